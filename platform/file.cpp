@@ -1,0 +1,101 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool File::Open(const std::string& path, Mode mode) {
+  Close();
+  int flags = O_CLOEXEC | (mode == Mode::kRead ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void File::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int64_t File::Read(void* buffer, int64_t size) {
+  auto* out = static_cast<char*>(buffer);
+  int64_t total = 0;
+  while (total < size) {
+    ssize_t n = ::read(fd_, out + total, static_cast<size_t>(size - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return total;
+}
+
+bool File::Write(const void* data, int64_t size) {
+  auto* in = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd_, in, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    in += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool File::Seek(int64_t position) { return ::lseek(fd_, position, SEEK_SET) == position; }
+
+int64_t File::Tell() const { return ::lseek(fd_, 0, SEEK_CUR); }
+
+int64_t File::Size() const {
+  struct stat st;
+  return fstat(fd_, &st) == 0 ? st.st_size : -1;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  File file;
+  if (!file.Open(path)) return false;
+  int64_t size = file.Size();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  int64_t n = file.Read(out.data(), size);
+  if (n < 0) return false;
+  out.resize(static_cast<size_t>(n));
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& data) {
+  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  File file;
+  if (!file.Open(temp, File::Mode::kWriteTruncate)) return false;
+  bool ok = file.Write(data.data(), static_cast<int64_t>(data.size()));
+  file.Close();
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// A file opened for reading or writing, on a POSIX descriptor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class File {
+ public:
+  enum class Mode { kRead, kWriteTruncate };
+
+  File() = default;
+  ~File() { Close(); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  File& operator=(File&& other) noexcept;
+
+  // Opens path; false with errno set on failure. A folder is not a file.
+  bool Open(const std::string& path, Mode mode = Mode::kRead);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads up to size bytes, retrying short reads until the end of the file;
+  // returns the count, or -1 on a read error.
+  int64_t Read(void* buffer, int64_t size);
+  // Writes all bytes; false on an error.
+  bool Write(const void* data, int64_t size);
+  // Moves to an absolute position; false on an error.
+  bool Seek(int64_t position);
+  int64_t Tell() const;
+  int64_t Size() const;
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Writes a whole file through a temporary name in the same folder, so a reader
+// never sees it half written; false on any error.
+bool WriteWholeFile(const std::string& path, const std::string& data);
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/find.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs.h"
+
+namespace platform {
+
+bool StatPath(const std::string& path, FindData& data) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  data.isLink = S_ISLNK(st.st_mode);
+  if (data.isLink && ::stat(path.c_str(), &st) != 0) return false;
+  uint32_t attributes = S_ISDIR(st.st_mode) ? kAttrFolder : kAttrArchive;
+  if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
+  data.attributes = attributes;
+  data.creationTime = ToLocalSeconds(st.st_ctime);
+  data.accessTime = ToLocalSeconds(st.st_atime);
+  data.writeTime = ToLocalSeconds(st.st_mtime);
+  uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+  data.sizeHigh = static_cast<uint32_t>(size >> 32);
+  data.sizeLow = static_cast<uint32_t>(size);
+  return true;
+}
+
+FolderEnum::FolderEnum(FolderEnum&& other) noexcept
+    : dir_(other.dir_), folder_(std::move(other.folder_)), name_(std::move(other.name_)),
+      knownFolder_(other.knownFolder_) {
+  other.dir_ = nullptr;
+}
+
+FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
+  if (this != &other) {
+    Close();
+    dir_ = other.dir_;
+    folder_ = std::move(other.folder_);
+    name_ = std::move(other.name_);
+    knownFolder_ = other.knownFolder_;
+    other.dir_ = nullptr;
+  }
+  return *this;
+}
+
+bool FolderEnum::Open(const std::string& folder) {
+  Close();
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  dir_ = dir;
+  folder_ = folder;
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+  return true;
+}
+
+void FolderEnum::Close() {
+  if (dir_) ::closedir(static_cast<DIR*>(dir_));
+  dir_ = nullptr;
+}
+
+bool FolderEnum::Next() {
+  if (!dir_) return false;
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = ::readdir(static_cast<DIR*>(dir_));
+    if (!entry) return false;
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    name_.assign(name);
+    switch (entry->d_type) {
+      case DT_DIR: knownFolder_ = 1; break;
+      case DT_LNK:
+      case DT_UNKNOWN: knownFolder_ = -1; break;
+      default: knownFolder_ = 0; break;
+    }
+    return true;
+  }
+}
+
+bool FolderEnum::Stat(FindData& data) const {
+  data.name = name_;
+  return StatPath(folder_ + name_, data);
+}
+
+bool IsNotReadyError(int error) {
+  switch (error) {
+    case EIO:
+    case ENOMEDIUM:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ESTALE:
+    case ENODEV:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform

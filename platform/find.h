@@ -1,0 +1,69 @@
+// Folder enumeration with the find-data record the scanner works on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// File attribute bits as the program stores them.
+enum : uint32_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrFolder = 0x10,
+  kAttrArchive = 0x20,
+};
+
+struct FindData {
+  uint32_t attributes = 0;
+  int64_t creationTime = 0;  // local-time seconds since 1970
+  int64_t accessTime = 0;
+  int64_t writeTime = 0;
+  uint32_t sizeHigh = 0;
+  uint32_t sizeLow = 0;
+  bool isLink = false;  // a symbolic link; a walk never enters one
+  std::string name;
+};
+
+// Fills attributes, times and size of path into data (name untouched).
+// Symbolic links are followed; isLink tells that one was.
+bool StatPath(const std::string& path, FindData& data);
+
+// Entries of one folder in the order the file system returns them, without
+// "." and "..". Names come first; the record is filled only on request, so
+// entries rejected by name cost no stat.
+class FolderEnum {
+ public:
+  FolderEnum() = default;
+  ~FolderEnum() { Close(); }
+  FolderEnum(const FolderEnum&) = delete;
+  FolderEnum& operator=(const FolderEnum&) = delete;
+  FolderEnum(FolderEnum&& other) noexcept;
+  FolderEnum& operator=(FolderEnum&& other) noexcept;
+
+  // Opens folder (with or without a trailing '/'); false with errno set.
+  bool Open(const std::string& folder);
+  void Close();
+  bool IsOpen() const { return dir_ != nullptr; }
+  // Next entry name; false at the end.
+  bool Next();
+  const std::string& Name() const { return name_; }
+  // What the file system told without a stat: 1 folder, 0 not a folder,
+  // -1 unknown (links and file systems that do not say).
+  int KnownFolder() const { return knownFolder_; }
+  // Fills data for the current entry; false when it vanished meanwhile.
+  bool Stat(FindData& data) const;
+
+ private:
+  void* dir_ = nullptr;
+  std::string folder_;
+  std::string name_;
+  int knownFolder_ = -1;
+};
+
+// The last enumeration error means a medium or network location that is not
+// there (rather than a folder that is simply empty or missing).
+bool IsNotReadyError(int error);
+
+}  // namespace platform

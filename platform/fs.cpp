@@ -1,0 +1,66 @@
+#include "platform/fs.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+bool CreateFolders(const std::string& path, unsigned mode) {
+  if (path.empty()) return false;
+  if (FolderExists(path)) return true;
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string part = path.substr(0, pos);
+    if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return FolderExists(path);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+std::string CurrentFolder() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+bool SetCurrentFolder(const std::string& path) { return !path.empty() && ::chdir(path.c_str()) == 0; }
+
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp && FolderExists(tmp)) return tmp;
+  return "/tmp";
+}
+
+int64_t ToLocalSeconds(std::time_t utc) {
+  struct tm local;
+  if (!localtime_r(&utc, &local)) return utc;
+  return static_cast<int64_t>(utc) + local.tm_gmtoff;
+}
+
+std::time_t FromLocalSeconds(int64_t local) {
+  std::time_t asUtc = static_cast<std::time_t>(local);
+  struct tm fields;
+  if (!gmtime_r(&asUtc, &fields)) return asUtc;
+  fields.tm_isdst = -1;
+  return mktime(&fields);
+}
+
+int64_t NowLocalSeconds() { return ToLocalSeconds(std::time(nullptr)); }
+
+}  // namespace platform

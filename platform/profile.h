@@ -1,0 +1,47 @@
+// The INI profile accessor: sections of key=value lines, read and written by
+// section and key. Sections and keys compare without regard to ASCII case.
+// The file is read anew for every call, so every holder sees the latest
+// writes; writes replace the file whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Profile {
+ public:
+  // A read string value holds at most this many bytes.
+  static constexpr size_t kMaxValue = 1023;
+
+  Profile() = default;
+  explicit Profile(std::string path) : path_(std::move(path)) {}
+
+  // Full path = folder + "/" (unless it ends with one) + name, plus "." and
+  // the extension when one is given; without a folder, the name alone.
+  // Returns whether the path is not empty.
+  bool SetFile(const std::string& name, const std::string& folder, const std::string& extension = "");
+  const std::string& Path() const { return path_; }
+
+  // A missing key gives the default; a value that is no number gives 0.
+  int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
+  std::string GetString(const std::string& section, const std::string& key,
+                        const std::string& defaultValue = "") const;
+  bool WriteInt(const std::string& section, const std::string& key, int value) const;
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value) const;
+
+  // base+"0", base+"1", ... up to the first empty or missing value.
+  std::vector<std::string> GetList(const std::string& section, const std::string& base) const;
+  // Writes the entries from index 0, then an empty value after the last.
+  bool WriteList(const std::string& section, const std::string& base, const std::vector<std::string>& items) const;
+
+  bool DeleteSection(const std::string& section) const;
+  // The keys of a section in file order.
+  std::vector<std::string> Keys(const std::string& section) const;
+  bool Exists() const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  testing_support::TempTree tree;
+  platform::Profile profile{tree.Path("kelpra.ini")};
+};
+
+TEST_F(ProfileTest, MissingFileAndKeysGiveDefaults) {
+  EXPECT_FALSE(profile.Exists());
+  EXPECT_EQ(profile.GetInt("FindOption", "iMaxLines", 5000), 5000);
+  EXPECT_EQ(profile.GetString("FindOption", "Editor", "vi"), "vi");
+  EXPECT_TRUE(profile.GetList("FindOption", "KickApps").empty());
+}
+
+TEST_F(ProfileTest, WritesAndReadsBackIgnoringCase) {
+  ASSERT_TRUE(profile.WriteInt("FindOption", "iMaxLines", 300));
+  ASSERT_TRUE(profile.WriteString("General", "Name", "漢字 text"));
+  EXPECT_EQ(profile.GetInt("findoption", "IMAXLINES", 0), 300);
+  EXPECT_EQ(profile.GetString("GENERAL", "name"), "漢字 text");
+  ASSERT_TRUE(profile.WriteInt("FindOption", "iMaxLines", 400));
+  EXPECT_EQ(profile.GetInt("FindOption", "iMaxLines", 0), 400);
+  EXPECT_EQ(profile.Keys("FindOption"), std::vector<std::string>{"iMaxLines"});
+}
+
+TEST_F(ProfileTest, NonNumericIntegerIsZeroAndLongValuesAreCut) {
+  profile.WriteString("S", "n", "abc");
+  EXPECT_EQ(profile.GetInt("S", "n", 7), 0);
+  profile.WriteString("S", "long", std::string(2000, 'x'));
+  EXPECT_EQ(profile.GetString("S", "long").size(), platform::Profile::kMaxValue);
+}
+
+TEST_F(ProfileTest, LineBreaksCannotInjectKeys) {
+  profile.WriteString("S", "a", "one\r\nb=two");
+  EXPECT_EQ(profile.GetString("S", "a"), "one");
+  EXPECT_EQ(profile.GetString("S", "b", "none"), "none");
+}
+
+TEST_F(ProfileTest, ShortenedListEndsAtTheEmptyKey) {
+  profile.WriteList("FindOption", "KickApps", {"a", "b", "c"});
+  profile.WriteList("FindOption", "KickApps", {"a", "c"});
+  EXPECT_EQ(profile.GetString("FindOption", "KickApps2", "missing"), "");
+  EXPECT_EQ(profile.GetList("FindOption", "KickApps"), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(ProfileTest, DeleteSectionKeepsOthers) {
+  profile.WriteInt("A", "x", 1);
+  profile.WriteInt("B", "y", 2);
+  profile.DeleteSection("a");
+  EXPECT_EQ(profile.GetInt("A", "x", -1), -1);
+  EXPECT_EQ(profile.GetInt("B", "y", -1), 2);
+}
+
+TEST_F(ProfileTest, ReadsHandWrittenFileWithCrLfAndComments) {
+  platform::WriteWholeFile(profile.Path(), "; comment\r\n[FindOption]\r\n  iReadSize = 500 \r\n\r\n[Other]\r\nk=v\r\n");
+  EXPECT_EQ(profile.GetInt("FindOption", "iReadSize", 0), 500);
+  EXPECT_EQ(profile.GetString("Other", "k"), "v");
+}
+
+TEST(ProfilePath, SetFileJoinsFolderNameAndExtension) {
+  platform::Profile p;
+  EXPECT_TRUE(p.SetFile("kelpra", "/home/u/.config/kelpra", "ini"));
+  EXPECT_EQ(p.Path(), "/home/u/.config/kelpra/kelpra.ini");
+  EXPECT_TRUE(p.SetFile("METASTR.INI", "/x/"));
+  EXPECT_EQ(p.Path(), "/x/METASTR.INI");
+  EXPECT_TRUE(p.SetFile("a.ini", ""));
+  EXPECT_EQ(p.Path(), "a.ini");
+  EXPECT_FALSE(p.SetFile("", ""));
+}
+
+}  // namespace
