@@ -1,0 +1,92 @@
+#include "voranaocx/text/code_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/voranaocx/encodings.h"
+
+namespace voranaocx {
+namespace {
+using voranaocx_test::Encode;
+using voranaocx_test::Sjis;
+
+const char* const kJapanese = "日本語のテキスト、ｶﾀｶﾅ以外。ABC 123";
+const char* const kFullWidth = "漢字とかな、カタカナ。ＡＢＣ";
+
+TEST(CodeConversionTest, JisToSjisMatchesIconv) {
+  std::string out;
+  JisToSjis(Encode("ISO-2022-JP", kFullWidth), out);
+  EXPECT_EQ(out, Sjis(kFullWidth));
+}
+
+TEST(CodeConversionTest, JisOlderShiftAndNulStop) {
+  // ESC K / ESC H switch double-byte mode on and off; 0x30 0x21 is 亜.
+  std::string in = std::string("a\x1BK\x30\x21\x1BHb", 8) + std::string("\0zz", 3);
+  std::string out;
+  JisToSjis(in, out);
+  EXPECT_EQ(out, "a" + Sjis("亜") + "b");
+}
+
+TEST(CodeConversionTest, EucJpToSjisIncludingHalfWidthKatakana) {
+  std::string out;
+  EucJpToSjis(Encode("EUC-JP", kJapanese), out);
+  EXPECT_EQ(out, Sjis(kJapanese));
+}
+
+TEST(CodeConversionTest, EucJpLoneFirstByteAtEndIsDropped) {
+  std::string out;
+  EucJpToSjis("ab\xB4", out);
+  EXPECT_EQ(out, "ab");
+}
+
+TEST(CodeConversionTest, Utf8ToSjisAndSurrogates) {
+  std::string out;
+  Utf8ToSjis(kJapanese, out);
+  EXPECT_EQ(out, Sjis(kJapanese));
+  std::u16string units;
+  Utf8ToUtf16("\xF0\x9F\x98\x80", units);  // U+1F600
+  ASSERT_EQ(units.size(), 2u);
+  EXPECT_EQ(units[0], 0xD83D);
+  EXPECT_EQ(units[1], 0xDE00);
+}
+
+TEST(CodeConversionTest, MalformedUtf8BecomesQuestionMarks) {
+  struct Case {
+    std::string in;
+    std::u16string expected;
+  } cases[] = {
+      {"a\x80" "b", u"a?b"},
+      {"a\xE3\x81", u"a??"},       // truncated at the end
+      {"\xE3\x41\x42", u"?AB"},    // broken continuation
+      {"\xFE\xFF", u"??"},
+  };
+  for (const Case& c : cases) {
+    std::u16string units;
+    Utf8ToUtf16(c.in, units);
+    EXPECT_EQ(units, c.expected) << c.in;
+  }
+}
+
+TEST(CodeConversionTest, Utf16ByteOrders) {
+  std::string le = Encode("UTF-16LE", kFullWidth);
+  std::string be = Encode("UTF-16BE", kFullWidth);
+  struct Case {
+    std::string in;
+  } cases[] = {{le}, {"\xFF\xFE" + le}, {"\xFE\xFF" + be}};
+  for (const Case& c : cases) {
+    std::string out;
+    Utf16BytesToSjis(c.in, out);
+    EXPECT_EQ(out, Sjis(kFullWidth));
+  }
+}
+
+TEST(CodeConversionTest, Utf16WithoutSjisFormGetsSubstitute) {
+  std::u16string units = u"a\u00E9b";  // é has no code page 932 form
+  std::string question, blank;
+  Utf16ToSjis(units, question);
+  Utf16ToSjis(units, blank, ' ');
+  EXPECT_EQ(question, "a?b");
+  EXPECT_EQ(blank, "a b");
+}
+
+}  // namespace
+}  // namespace voranaocx

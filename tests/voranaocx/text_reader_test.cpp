@@ -1,0 +1,78 @@
+#include "voranaocx/text/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_tree.h"
+#include "tests/voranaocx/encodings.h"
+#include "voranaocx/text/line_ends.h"
+
+namespace voranaocx {
+namespace {
+using voranaocx_test::Encode;
+using voranaocx_test::Sjis;
+
+const char* const kText = "一行目の文章\n二行目カタカナ\n";
+
+TEST(TextReaderTest, EveryCodeComesOutAsSjisWithCrLf) {
+  const std::string expected = Sjis("一行目の文章\r\n二行目カタカナ\r\n");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"shift_jis", Sjis(kText)},
+      {"iso-2022-jp", Encode("ISO-2022-JP", kText)},
+      {"euc-jp", Encode("EUC-JP", kText)},
+      {"utf-8", kText},
+      {"utf-16le with mark", "\xFF\xFE" + Encode("UTF-16LE", kText)},
+      {"utf-16be with mark", "\xFE\xFF" + Encode("UTF-16BE", kText)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CTextReader::Convert(c.bytes, {}), expected) << c.name;
+}
+
+TEST(TextReaderTest, ReadsAnOpenFileWhole) {
+  testing_support::TempTree tree;
+  platform::File file;
+  ASSERT_TRUE(file.Open(tree.Write("a.txt", Encode("EUC-JP", kText))));
+  char skip[3];
+  file.Read(skip, 3);  // the reader starts from the beginning wherever the file stands
+  EXPECT_EQ(CTextReader::Read(file, {}), Sjis("一行目の文章\r\n二行目カタカナ\r\n"));
+}
+
+TEST(TextReaderTest, ForcedCodeSkipsDetection) {
+  CTextReader::Options options;
+  options.forcedCode = TextCode::kSjis;
+  std::string utf8 = "日本";
+  EXPECT_EQ(CTextReader::Convert(utf8, options), utf8);
+}
+
+TEST(TextReaderTest, MimeDecodingOnlyWhenAsked) {
+  std::string mail = "MIME-Version: 1.0\nSubject: =?utf-8?B?5pel5pys?=\n\nbody\n";
+  CTextReader::Options mime;
+  mime.decodeMime = true;
+  EXPECT_EQ(CTextReader::Convert(mail, mime), Sjis("MIME-Version: 1.0\r\nSubject: 日本\r\n\r\nbody\r\n"));
+  EXPECT_EQ(CTextReader::Convert(mail, {}), "MIME-Version: 1.0\r\nSubject: =?utf-8?B?5pel5pys?=\r\n\r\nbody\r\n");
+}
+
+TEST(LineEndsTest, TwoThousandByteRule) {
+  struct Case {
+    const char* name;
+    std::string in, expected;
+  } cases[] = {
+      {"lf only", "a\nb\n", "a\r\nb\r\n"},
+      {"lone cr", "a\rb", "a\r\nb"},
+      {"mixed, crlf early", "a\r\nb\nc", "a\r\nb\nc"},
+      {"crlf after 2000 bytes", std::string(2000, 'x') + "\nb\r\n", std::string(2000, 'x') + "\r\nb\r\n"},
+      {"crlf at 1997", std::string(1997, 'x') + "\r\nb\n", std::string(1997, 'x') + "\r\nb\n"},
+      {"crlf only at the end of a short text", "a\nb\r\n", "a\r\nb\r\n"},
+      {"cut at nul", std::string("a\nb\0c\n", 6), "a\r\nb"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    NormaliseLineEnds(text);
+    EXPECT_EQ(text, c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace voranaocx

@@ -1,0 +1,37 @@
+// Conversions of the Japanese character codes a document may use into
+// Shift_JIS (code page 932). Each appends to out and never reads past in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace voranaocx {
+
+// Code numbers of the text reader.
+enum class TextCode { kDetect = 0, kSjis = 1, kJis = 2, kEucJp = 3, kUtf8 = 4, kUtf16 = 5 };
+
+// JIS X 0208 row/cell bytes (0x21-0x7E each) to the Shift_JIS pair.
+inline void AppendJisAsSjis(unsigned char j1, unsigned char j2, std::string& out) {
+  unsigned char s1 = static_cast<unsigned char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
+  unsigned char s2 = (j1 & 1) ? static_cast<unsigned char>(j2 + (j2 >= 0x60 ? 0x20 : 0x1F))
+                              : static_cast<unsigned char>(j2 + 0x7E);
+  out += static_cast<char>(s1);
+  out += static_cast<char>(s2);
+}
+
+// ISO-2022-JP (with the ESC K / ESC H shift of older mailers); stops at a NUL.
+void JisToSjis(std::string_view in, std::string& out);
+// EUC-JP, half-width katakana (SS2) included; stops at a NUL.
+void EucJpToSjis(std::string_view in, std::string& out);
+// UTF-8 to UTF-16 code units; a malformed or truncated sequence gives U+003F
+// so that one bad byte never hides the rest of the text.
+void Utf8ToUtf16(std::string_view in, std::u16string& out);
+// UTF-16 to Shift_JIS; characters without a Shift_JIS form become
+// substitute, a question mark or (for spreadsheet text objects) a blank.
+void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute = '?');
+// Byte-order handling of the reader: FF FE skipped, FE FF skipped and the
+// pairs read big-endian, otherwise little-endian; an odd last byte is dropped.
+void Utf16BytesToSjis(std::string_view in, std::string& out);
+void Utf8ToSjis(std::string_view in, std::string& out);
+
+}  // namespace voranaocx

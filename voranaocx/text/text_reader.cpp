@@ -1,0 +1,48 @@
+#include "voranaocx/text/text_reader.h"
+
+#include "voranaocx/engine/converter.h"
+#include "voranaocx/text/code_detect.h"
+#include "voranaocx/text/line_ends.h"
+#include "voranaocx/text/mime_decoder.h"
+
+namespace voranaocx {
+
+namespace {
+std::string ToSjis(std::string_view text, TextCode code) {
+  std::string out;
+  switch (code) {
+    case TextCode::kJis: JisToSjis(text, out); break;
+    case TextCode::kEucJp: EucJpToSjis(text, out); break;
+    case TextCode::kUtf8: Utf8ToSjis(text, out); break;
+    case TextCode::kUtf16: Utf16BytesToSjis(text, out); break;
+    case TextCode::kSjis:
+    case TextCode::kDetect: out.assign(text); break;
+  }
+  return out;
+}
+}  // namespace
+
+std::string ReadWholeOpenFile(platform::File& file) {
+  int64_t size = file.Size();
+  if (size < 0 || !file.Seek(0)) throw ConvertFailure("cannot read the file");
+  std::string bytes(static_cast<size_t>(size), '\0');
+  int64_t got = file.Read(bytes.data(), size);
+  if (got < 0) throw ConvertFailure("cannot read the file");
+  bytes.resize(static_cast<size_t>(got));
+  return bytes;
+}
+
+std::string CTextReader::Read(platform::File& file, const Options& options) {
+  return Convert(ReadWholeOpenFile(file), options);
+}
+
+std::string CTextReader::Convert(std::string_view bytes, const Options& options) {
+  std::string mime;
+  if (options.decodeMime && CMimeDecoder::Decode(bytes, mime)) bytes = mime;
+  TextCode code = options.forcedCode == TextCode::kDetect ? DetectCode(bytes) : options.forcedCode;
+  std::string text = ToSjis(bytes, code);
+  if (options.normaliseLineEnds) NormaliseLineEnds(text);
+  return text;
+}
+
+}  // namespace voranaocx
