@@ -32,6 +32,8 @@ class CDString {
   unsigned char operator[](size_t i) const { return static_cast<unsigned char>(data_[i]); }
 
   CDString& operator=(std::string_view text);
+  CDString& operator=(const std::string& text) { return *this = std::string_view(text); }
+  CDString& operator=(const char* text) { return *this = std::string_view(text); }
   CDString& operator+=(std::string_view text);
   CDString& operator+=(char c);
   friend CDString operator+(const CDString& a, std::string_view b) {

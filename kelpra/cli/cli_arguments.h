@@ -1,0 +1,19 @@
+// kelpra-cli's own options, split off from the dive's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kelpra/dive/dive_request.h"
+
+struct CCliArguments {
+  CCommandLineRequest request;
+  bool printLog = false;
+  bool help = false;
+  int maxLines = 0;    // 0: the settings' value
+  std::string error;   // a usage error to report
+};
+
+CCliArguments ParseCliArguments(const std::vector<std::string>& words);
+
+extern const char* const kCliUsage;

@@ -1,0 +1,62 @@
+// kelpra-cli: runs one dive from the command line and prints its result.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "kelpra/cli/cli_arguments.h"
+#include "kelpra/cli/result_printer.h"
+#include "kelpra/cli/terminal_hooks.h"
+#include "kelpra/common/dive_state.h"
+#include "kelpra/common/messages.h"
+#include "kelpra/dive/dive_driver.h"
+#include "platform/codepage.h"
+
+namespace {
+
+enum ExitStatus { kListed = 0, kNothingListed = 1, kUsageError = 2 };
+
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "kelpra-cli: %s\n", text.c_str());
+  return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CCliArguments arguments = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (arguments.help) {
+    std::fputs(kCliUsage, stdout);
+    return kListed;
+  }
+  if (!arguments.error.empty()) return Fail(arguments.error + "\n" + kCliUsage);
+
+  CDiveOptions options;
+  if (arguments.maxLines > 0) options.maxLines = arguments.maxLines;
+  CTerminalHooks hooks(isatty(STDERR_FILENO));
+  InstallUiHooks(&hooks);
+
+  CDiveRequest request;
+  ApplySwitches(arguments.request, request);
+  CRequestTexts texts = arguments.request.texts;
+  if (texts.area.empty()) texts.area = ".";
+  CValidation validation = ValidateRequest(texts, request);
+  if (validation.message) return Fail(std::string(MessageUtf8(validation.message)) + " " + validation.badFolder);
+  if (!request.keywordEmpty) return Fail("keyword dives are not available in this build");
+
+  CFindList list(options);
+  CWorkArea workArea;
+  CDiveDriver driver(list, options, workArea);
+  SetDiveRunning(true);
+  driver.PrepareDive(request);
+  driver.RunDive(nullptr, 0, 0);
+  driver.EndDive();
+
+  hooks.ClearProgress();
+  long printed = PrintResult(list, stdout);
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(hooks.PaneText(0).view()).c_str());
+  if (arguments.printLog) PrintLog(list, stdout);
+  InstallUiHooks(nullptr);
+  return printed > 0 ? kListed : kNothingListed;
+}

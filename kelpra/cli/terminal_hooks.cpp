@@ -1,0 +1,77 @@
+#include "kelpra/cli/terminal_hooks.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "kelpra/common/dive_state.h"
+#include "platform/codepage.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr size_t kProgressWidth = 100;
+
+}  // namespace
+
+CTerminalHooks::CTerminalHooks(bool showProgress) : showProgress_(showProgress) {
+  struct sigaction action{};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+CTerminalHooks::~CTerminalHooks() {
+  ClearProgress();
+  std::signal(SIGINT, SIG_DFL);
+}
+
+void CTerminalHooks::SetPaneText(int pane, const CDString& text) {
+  if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
+  panes_[static_cast<size_t>(pane)] = text;
+  if (!showProgress_) return;
+  auto now = std::chrono::steady_clock::now();
+  if (now - lastDraw_ < kRedrawInterval) return;
+  lastDraw_ = now;
+  DrawProgress();
+}
+
+// "folders files lines scanned | current path", cut to one terminal line.
+void CTerminalHooks::DrawProgress() {
+  std::string line;
+  for (int pane : {1, 2, 3, 4}) line += platform::Cp932ToUtf8(panes_[static_cast<size_t>(pane)].view()) + " ";
+  line += "| " + platform::Cp932ToUtf8(panes_[0].view());
+  if (line.size() > kProgressWidth) {
+    size_t cut = kProgressWidth;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole
+    line.resize(cut);
+  }
+  std::fprintf(stderr, "\r\x1b[K%s", line.c_str());
+  std::fflush(stderr);
+  progressShown_ = true;
+}
+
+void CTerminalHooks::ClearProgress() {
+  if (!progressShown_) return;
+  std::fprintf(stderr, "\r\x1b[K");
+  std::fflush(stderr);
+  progressShown_ = false;
+}
+
+CBoxAnswer CTerminalHooks::MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) {
+  ClearProgress();
+  std::fprintf(stderr, "kelpra-cli: %s\n", platform::Cp932ToUtf8(text.view()).c_str());
+  return CUiHooks::MessageBox(text, buttons, icon);
+}
+
+bool CTerminalHooks::PumpOneEvent() {
+  if (interrupted) {
+    interrupted = 0;
+    SetDiveRunning(false);
+  }
+  return true;
+}

@@ -1,0 +1,61 @@
+#include "kelpra/common/dfile.h"
+
+#include <algorithm>
+
+#include "kelpra/common/dive_state.h"
+#include "kelpra/common/ui_hooks.h"
+#include "platform/fs.h"
+
+namespace {
+
+// Name start of a list or chain: after the first separator when it comes
+// before the list mark, else the whole text is the name.
+size_t StartAfterFirstSeparatorBefore(std::string_view path, size_t mark) {
+  size_t first = path.find(CDFile::kSeparator);
+  return first != std::string_view::npos && first < mark ? first + 1 : 0;
+}
+
+}  // namespace
+
+size_t CDFile::NameStartOf(std::string_view path) {
+  size_t chain = path.find('>', 1);
+  if (chain != std::string_view::npos) return StartAfterFirstSeparatorBefore(path, chain);
+  size_t list = path.find(';', 1);
+  if (list != std::string_view::npos && !IsDiveRunning() && !UiHooks().IsCtrlHeld())
+    return StartAfterFirstSeparatorBefore(path, list);
+  size_t last = path.rfind(kSeparator);
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+std::string CDFile::FolderPart() const { return path_.substr(0, NameStartOf(path_)); }
+
+std::string CDFile::NamePart() const { return path_.substr(NameStartOf(path_)); }
+
+std::string CDFile::Extension() const {
+  size_t dot = path_.rfind('.');
+  if (dot == std::string::npos || path_.find(kSeparator, dot) != std::string::npos) return {};
+  return path_.substr(dot + 1);
+}
+
+void CDFile::AddTrailingSeparator() {
+  if (path_.empty() || path_.back() != kSeparator) path_ += kSeparator;
+}
+
+void CDFile::RemoveTrailingSeparator() {
+  if (path_.size() > 1 && path_.back() == kSeparator) path_.pop_back();
+}
+
+size_t CDFile::RootLength() const { return !path_.empty() && path_[0] == kSeparator ? 1 : 0; }
+
+int CDFile::SeparatorCount() const { return static_cast<int>(std::count(path_.begin(), path_.end(), kSeparator)); }
+
+bool CDFile::FileExists() const { return platform::FileExists(path_); }
+
+bool CDFile::FolderExists() const { return platform::FolderExists(path_); }
+
+std::string CDFile::Join(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != kSeparator) path += kSeparator;
+  path += name;
+  return path;
+}

@@ -1,0 +1,49 @@
+// What the core asks of the front end that shows it: the window (status
+// panes, title, message boxes, beeps, raising), the event pump of a running
+// dive, key states, and the result list's display. The window and the
+// console each implement it; the core never calls a toolkit itself.
+#pragma once
+
+#include <string_view>
+
+#include "kelpra/common/dstring.h"
+
+// Message box buttons and answers.
+enum class CBoxButtons { kOk, kYesNo, kAbortRetryIgnore };
+enum class CBoxAnswer { kOk, kYes, kNo, kAbort, kRetry, kIgnore };
+enum class CBoxIcon { kInformation, kExclamation, kQuestion, kStop };
+
+class CUiHooks {
+ public:
+  virtual ~CUiHooks() = default;
+
+  // Status bar pane 0-5 and the window title; Shift_JIS text.
+  virtual void SetPaneText(int pane, const CDString& text) { (void)pane, (void)text; }
+  virtual void SetTitle(const CDString& text) { (void)text; }
+  // Shows a message and returns the answer; Shift_JIS text.
+  virtual CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon);
+  virtual void Beep() {}
+  virtual void RaiseWindow() {}
+  virtual void MinimizeWindow(bool minimize) { (void)minimize; }
+  virtual bool IsWindowClosed() const { return false; }
+
+  // Handles one waiting event, if any (a running dive calls this at every
+  // cancel check). Returns false when a close request came in, which the
+  // dive treats as Esc.
+  virtual bool PumpOneEvent() { return true; }
+  virtual bool IsCtrlHeld() const { return false; }
+  virtual bool IsShiftHeld() const { return false; }
+  virtual bool IsEscHeld() const { return false; }
+
+  // The result list's display: entry index was appended and may be shown;
+  // false when the display cannot take another item.
+  virtual bool ShowEntry(int index) { (void)index; return true; }
+  virtual void RebuildList() {}
+  // Scrolls so the last item is the top one, unless an item is selected.
+  virtual void ScrollToEnd() {}
+};
+
+// The hooks in force: those installed by the front end, or ones that do
+// nothing and take every message box's default answer.
+CUiHooks& UiHooks();
+void InstallUiHooks(CUiHooks* hooks);

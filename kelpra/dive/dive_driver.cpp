@@ -1,0 +1,379 @@
+#include "kelpra/dive/dive_driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "kelpra/common/dive_state.h"
+#include "kelpra/common/messages.h"
+#include "kelpra/common/ui_hooks.h"
+#include "kelpra/dive/archive_kinds.h"
+#include "kelpra/dive/line_count.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+namespace {
+
+enum Pane { kPaneMessage = 0, kPaneScanned = 4, kPaneRequest = 5 };
+// Later blocks repeat this many bytes of the previous one.
+constexpr int kOverlap = 256;
+
+// Names go into the Shift_JIS world of panes and the log.
+CDString NameText(std::string_view name) { return CDString(platform::Utf8ToCp932(name)); }
+
+// Whether every pattern of the file types names an archive extension.
+bool IsArchiveOnly(const CDFileSpec& types) {
+  if (types.Count() == 0) return false;
+  for (int i = 0; i < types.Count(); ++i)
+    if (!IsArchiveExtension(CDFile(types.GetAt(i)).Extension())) return false;
+  return true;
+}
+
+}  // namespace
+
+CDiveDriver::CDiveDriver(CFindList& list, const CDiveOptions& options, CWorkArea& workArea)
+    : list_(list), options_(options), workArea_(workArea) {}
+
+int CDiveDriver::PrepareDive(const CDiveRequest& request) {
+  subFolders_ = request.subFolders;
+  archiveMode_ = request.archives;
+  keywordEmpty_ = request.keywordEmpty;
+  keyword_ = request.keyword;
+  area_ = request.area.Path();
+  typeSpec_.SetText(request.fileTypes.Text());
+  UiHooks().RebuildList();
+  const CFileCondition& conditions = request.conditions;
+  int kinds = conditions.KindsMask();
+  if (IsArchiveOnly(typeSpec_)) {
+    if (keywordEmpty_) {
+      archiveMode_ = 0;
+    } else {
+      archiveMode_ = 1;
+      scanner_.Setup(kinds, typeSpec_.Text(), conditions.dateFrom, conditions.dateTo, false);
+      workArea_.SetupExpansion(expansion_, 0, 1, scanner_.Conditions());
+      scanner_.Setup(kinds, typeSpec_.Text(), 0, 0, false);
+      return 1;
+    }
+  }
+  if (archiveMode_ == 1)
+    for (int kind = 0; kind < kArchiveKindCount; ++kind)
+      if (workArea_.IsAvailable(kind))
+        for (std::string_view extension : ArchiveExtensions(kind)) typeSpec_.Add("*." + std::string(extension));
+  scanner_.Setup(kinds, typeSpec_.Text(), conditions.dateFrom, conditions.dateTo, keywordEmpty_ != 0);
+  workArea_.SetupExpansion(expansion_, keywordEmpty_, archiveMode_, scanner_.Conditions());
+  return 1;
+}
+
+int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock) {
+  CUiHooks& ui = UiHooks();
+  if (readSize > 0) {
+    if (minimumBlock >= readSize) return 0;
+    try {
+      readBuffer_.assign(static_cast<size_t>(readSize), 0);
+    } catch (const std::bad_alloc&) {
+      readBuffer_.clear();
+      ui.Beep();
+      ui.MessageBox(Message(msg::kReadBufferFailed), CBoxButtons::kOk, CBoxIcon::kExclamation);
+      return 0;
+    }
+  }
+  block_.bufferSize = readSize;
+  minimumBlock_ = minimumBlock > 0 ? minimumBlock : 1;
+  searchFile_ = std::move(searchFile);
+  list_.SetFileListing(keywordEmpty_ != 0);
+
+  CDString title = CDString("[KeyWord] ") + keyword_.view() + " [FileType] " + NameText(typeSpec_.Text()).view() +
+                   (subFolders_ ? "\r\n[Paths]   " : "\r\n[Path]    ") + NameText(area_).view();
+  list_.Log().ClearLog();
+  list_.Log().AppendLogLine(title.view(), false);
+  for (int pane = 1; pane <= 5; ++pane) ui.SetPaneText(pane, CDString());
+  ui.SetTitle(CDString("    0 - Kelpra"));
+
+  int result;
+  if (keywordEmpty_) {
+    bool numbering = lineNumbering, capture = textCapture;
+    lineNumbering = textCapture = false;
+    ui.SetPaneText(kPaneRequest, NameText(typeSpec_.Text()));
+    result = WalkArea(area_);
+    lineNumbering = numbering;
+    textCapture = capture;
+  } else {
+    ui.SetPaneText(kPaneRequest, keyword_);
+    result = WalkArea(area_);
+  }
+  searchFile_ = nullptr;
+  if (ui.IsWindowClosed()) return result;
+  ShowSummary(result);
+  if (list_.Counters().hitLines > 0) ui.ScrollToEnd();
+  if (options_.sound) ui.Beep();
+  if (options_.toTopWindow) ui.RaiseWindow();
+  return result;
+}
+
+void CDiveDriver::ShowSummary(int walkResult) {
+  const CFindCounters& counters = list_.Counters();
+  int message = walkResult == 0 ? msg::kInterrupted
+                : counters.folderEntries || counters.fileEntries || counters.hitLines ? msg::kDiveFinished
+                                                                                     : msg::kNothingFound;
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, ": %u paths - %u files - %u lines Found", counters.folderEntries,
+                counters.fileEntries, counters.hitLines);
+  CDString text = Message(message) + numbers;
+  list_.Log().AppendLogLine(text.view(), true);
+  UiHooks().SetPaneText(kPaneMessage, text);
+  UiHooks().SetTitle(CDString("Kelpra"));
+}
+
+int CDiveDriver::WalkArea(const std::string& area) {
+  if (area.empty()) {
+    std::unique_ptr<CListEntryArray> old = list_.DetachContainer();
+    list_.ResetForDive();
+    return DiveListed(*old);
+  }
+  list_.ResetForDive();
+  CDPathSpec folders(area);
+  for (int i = 0; i < folders.Count(); ++i)
+    if (!DiveFolder(folders.GetAt(i))) return 0;
+  return 1;
+}
+
+int CDiveDriver::DiveFolder(const std::string& folder) {
+  try {
+    newFolder_ = true;
+    UiHooks().SetPaneText(kPaneMessage, NameText(folder));
+    if (!DiveFiles(folder)) return 0;
+    return subFolders_ ? DiveSubFolders(folder) : 1;
+  } catch (const std::bad_alloc&) {
+    list_.ReportDiveMessage(msg::kListMemoryExceeded);
+    CloseFile();
+    return 0;
+  }
+}
+
+int CDiveDriver::DiveFiles(const std::string& folder) {
+  for (int i = 0; i < typeSpec_.Count(); ++i) {
+    if (!scanner_.FindFirst(folder + typeSpec_.GetAt(i), 1)) {
+      if (platform::IsNotReadyError(scanner_.LastError())) {
+        list_.ReportDiveMessage(msg::kMediumNotReady);
+        return 0;
+      }
+      continue;
+    }
+    do {
+      if (CheckCancel()) return 0;
+      std::string path = folder + scanner_.Data().name;
+      expansion_.currentFile.SetPath(path);
+      for (int more = workArea_.FirstTarget(expansion_); more; more = workArea_.NextTarget(expansion_)) {
+        if (!DiveTarget(expansion_.currentFile.Path())) {
+          SetDiveRunning(false);
+          return 0;
+        }
+        expansion_.currentFile.SetPath(path);
+      }
+      if (CheckCancel()) return 0;
+    } while (scanner_.FindNext());
+  }
+  return 1;
+}
+
+int CDiveDriver::DiveTarget(const std::string& target) {
+  UiHooks().SetPaneText(kPaneMessage, NameText(expansion_.extracted ? expansion_.displayChain : target));
+  char scanned[16];
+  std::snprintf(scanned, sizeof scanned, "%6u", ++list_.Counters().scannedFiles);
+  UiHooks().SetPaneText(kPaneScanned, CDString(scanned));
+  if (keywordEmpty_) {
+    currentFile_.SetPath(target);
+    return list_.BeginFileEntry(*this, 1);
+  }
+  switch (OpenFile(target)) {
+    case 1: {
+      int go = searchFile_ ? searchFile_() : 1;
+      CloseFile();
+      return go;
+    }
+    case 3: return 0;
+    default: return 1;
+  }
+}
+
+int CDiveDriver::DiveSubFolders(const std::string& folder) {
+  for (int found = scanner_.FindFirst(folder + "*.*", 0); found; found = scanner_.FindNext()) {
+    if (CheckCancel()) return 0;
+    std::string sub = folder + scanner_.Data().name + "/";
+    CFileScan::State saved = scanner_.SaveState();
+    int go = DiveFolder(sub);
+    scanner_.RestoreState(std::move(saved));
+    if (!go) return 0;
+  }
+  return 1;
+}
+
+int CDiveDriver::DiveListed(CListEntryArray& old) {
+  try {
+    std::string folder;
+    for (int i = 0; i < old.Count(); ++i) {
+      if (CheckCancel()) return 0;
+      const CListEntry& entry = old[i];
+      CEntryKind kind = entry.Kind();
+      // Archive members cannot be found as files again.
+      if (kind == CEntryKind::kHitLine || entry.path.Path().find('>') != std::string::npos) continue;
+      if (kind == CEntryKind::kFolder) {
+        newFolder_ = true;
+        folder = entry.path.Path();
+        UiHooks().SetPaneText(kPaneMessage, NameText(folder));
+        continue;
+      }
+      std::string path = folder + TakeOffCodeLabel(entry.path.Path(), CFileCondition()).name;
+      if (!scanner_.FindFile(path)) continue;
+      expansion_.currentFile.SetPath(path);
+      expansion_.extracted = 0;
+      if (!DiveTarget(path)) return 0;
+    }
+    return 1;
+  } catch (const std::bad_alloc&) {
+    list_.ReportDiveMessage(msg::kListMemoryExceeded);
+    CloseFile();
+    return 0;
+  }
+}
+
+int CDiveDriver::OpenFile(const std::string& path) {
+  block_.bytes = readBuffer_.data();
+  block_.offset = 0;
+  block_.valid = 0;
+  block_.scanStart = 0;
+  textStart_ = 0;
+  currentLine_ = lineAtScanStart_ = 1;
+  currentFile_.SetPath(path);
+  for (;;) {
+    if (file_.Open(path)) return 1;
+    if (options_.noErrorDisplay) return ReportOpenFailure(path);
+    CDString text = Message(msg::kFileOpenErrorBox) + NameText(path).view();
+    switch (UiHooks().MessageBox(text, CBoxButtons::kAbortRetryIgnore, CBoxIcon::kExclamation)) {
+      case CBoxAnswer::kRetry: continue;
+      case CBoxAnswer::kAbort: ReportOpenFailure(path); return 3;
+      default: return ReportOpenFailure(path);
+    }
+  }
+}
+
+int CDiveDriver::ReportOpenFailure(const std::string& path) {
+  CDString line = NameText(path) + " " + Message(msg::kFileOpenErrorLog).view();
+  list_.Log().AppendLogLine(line.view(), true);
+  return 5;
+}
+
+void CDiveDriver::CloseFile() { file_.Close(); }
+
+int CDiveDriver::ReadNext() {
+  if (!file_.IsOpen()) return 0;
+  return block_.valid <= 0 ? ReadFirstBlock() : ReadLaterBlock();
+}
+
+int CDiveDriver::ReadFirstBlock() {
+  int64_t count = file_.Read(readBuffer_.data(), block_.bufferSize - 1);
+  if (count < 0) {
+    CloseFile();
+    return -1;
+  }
+  block_.valid = static_cast<int>(count);
+  if (block_.valid < minimumBlock_) return 0;
+  readBuffer_[static_cast<size_t>(block_.valid)] = '\n';
+  return block_.valid;
+}
+
+int CDiveDriver::ReadLaterBlock() {
+  if (block_.valid < block_.bufferSize - 1) return 0;
+  if (lineNumbering) KeepUnfinishedLine();
+  int64_t back = block_.offset + block_.valid - kOverlap;
+  if (!file_.Seek(back)) {
+    CloseFile();
+    return -1;
+  }
+  block_.scanStart = kOverlap;
+  block_.offset = back;
+  int64_t count = file_.Read(readBuffer_.data(), block_.bufferSize - 1);
+  if (count < 0) {
+    CloseFile();
+    return -1;
+  }
+  block_.valid = static_cast<int>(count);
+  if (block_.valid < minimumBlock_) return 0;
+  readBuffer_[static_cast<size_t>(block_.valid)] = '\n';
+  return block_.valid;
+}
+
+// Carries the line count over the block's end and keeps the beginning of the
+// line that the next block finishes.
+void CDiveDriver::KeepUnfinishedLine() {
+  int from = std::max<int64_t>(block_.scanStart, textStart_ - block_.offset);
+  CLineWalk walk = WalkLines(block_.bytes, from, block_.valid, currentLine_, options_.crIsNewLine);
+  if (textCapture) {
+    size_t kept = std::min<size_t>(static_cast<size_t>(block_.valid - walk.lineStart), CDiveOptions::kLineTextMax - 1);
+    std::memcpy(lineBuffer_, block_.bytes + walk.lineStart, kept);
+    lineBuffer_[kept] = 0;
+    lineSaved_ = kept;
+  }
+  currentLine_ = lineAtScanStart_ = walk.line;
+  textStart_ = block_.offset + walk.lineStart;
+}
+
+CLineLocation CDiveDriver::LocateLine(int64_t offset) {
+  const unsigned char* bytes = block_.bytes;
+  int hit = static_cast<int>(offset - block_.offset);
+  bool resumeAtText = offset >= textStart_ && textStart_ > block_.offset + block_.scanStart;
+  int resume = resumeAtText ? static_cast<int>(textStart_ - block_.offset) : block_.scanStart;
+  CLineWalk walk = WalkLines(bytes, resume, hit, resumeAtText ? currentLine_ : lineAtScanStart_, options_.crIsNewLine);
+
+  CLineLocation where;
+  where.line = walk.line;
+  if (walk.line != currentLine_) {
+    int start = walk.lineStart;
+    if (hit - start > CDiveOptions::kLineTextMax) {
+      start = hit < 6 ? 1 : hit - 6;
+      // Never start in the middle of a double-byte character.
+      for (int pos = walk.lineStart; pos < start;) {
+        int next = pos + (platform::IsSjisLead(bytes[pos]) ? 2 : 1);
+        if (next > start) {
+          start = pos;
+          break;
+        }
+        pos = next;
+      }
+    }
+    currentLine_ = walk.line;
+    textStart_ = block_.offset + start;
+  } else if (textStart_ < block_.offset) {
+    // The line began in an earlier block: its saved beginning, then this block.
+    if (textCapture) {
+      size_t saved = lineSaved_;
+      size_t more = std::min<size_t>(CDiveOptions::kLineTextMax - saved, static_cast<size_t>(block_.valid - resume));
+      std::memmove(lineBuffer_ + saved, bytes + resume, more);
+      lineBuffer_[saved + more] = '\n';
+      lineBuffer_[saved + more + 1] = 0;
+      where.text = lineBuffer_;
+      where.textOffset = textStart_;
+      where.available = static_cast<int>(saved + more + 1);
+    }
+    return where;
+  }
+  if (textCapture) {
+    int start = static_cast<int>(textStart_ - block_.offset);
+    where.text = bytes + start;
+    where.textOffset = textStart_;
+    where.available = block_.valid + 1 - start;
+  }
+  return where;
+}
+
+int CDiveDriver::CheckCancel() {
+  if (!IsDiveRunning()) return 1;
+  if (!UiHooks().PumpOneEvent()) return 0;
+  return IsDiveRunning() ? 0 : 1;
+}
+
+void CDiveDriver::EndDive(const std::string& returnFolder) {
+  SetDiveRunning(false);
+  if (options_.iconize) UiHooks().MinimizeWindow(false);
+  if (!returnFolder.empty()) platform::SetCurrentFolder(returnFolder);
+}

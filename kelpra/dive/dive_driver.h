@@ -1,0 +1,109 @@
+// CDiveDriver: runs a dive. It walks the area folder by folder, opens every
+// candidate file, reads it block by block for the matcher, numbers hit lines
+// and cuts out their text, and ends with the summary.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kelpra/dive/dive_options.h"
+#include "kelpra/dive/dive_request.h"
+#include "kelpra/dive/file_scan.h"
+#include "kelpra/dive/find_list.h"
+#include "kelpra/dive/work_area.h"
+#include "kelpra/keywords/grep_reader.h"
+#include "platform/file.h"
+
+// Where a hit's line is: its number and the start of its text.
+struct CLineLocation {
+  int line = 0;
+  const unsigned char* text = nullptr;  // null when text capture is off
+  int64_t textOffset = 0;               // file offset that text[0] stands for
+  int available = 0;                    // bytes readable from text
+};
+
+class CDiveDriver : public CGrepReader {
+ public:
+  // Reads the open file and returns 0 to stop the dive: the matcher's SearchFile.
+  using SearchFileFn = std::function<int()>;
+
+  CDiveDriver(CFindList& list, const CDiveOptions& options, CWorkArea& workArea);
+
+  int PrepareDive(const CDiveRequest& request);
+  // A file listing dive passes no search, 0 and 0.
+  int RunDive(SearchFileFn searchFile, int readSize, int minimumBlock);
+  int WalkArea(const std::string& area);
+  int DiveFolder(const std::string& folder);
+  int DiveListed(CListEntryArray& old);
+  // 1 opened, 3 abort the dive, 5 skip this file.
+  int OpenFile(const std::string& path);
+  CLineLocation LocateLine(int64_t offset);
+  void CloseFile();
+  // Ends every dive: clears the dive-running flag, restores the window and
+  // makes returnFolder (when given) the current folder.
+  void EndDive(const std::string& returnFolder = {});
+
+  // What the matcher sees.
+  const CGrepBlock& Block() const override { return block_; }
+  int ReadNext() override;
+  int CheckCancel() override;
+  int BeginFileEntry(int kind) override { return list_.BeginFileEntry(*this, kind); }
+  int AddHit(int64_t offset, int length, const unsigned char* position, int kind) override {
+    return list_.AddHit(*this, offset, length, position, kind);
+  }
+  int SettleFile(int verdict) override { return list_.SettleFile(*this, verdict); }
+  void WithdrawLastProvisionalHit() override { list_.WithdrawLastProvisionalHit(); }
+
+  // What the result list reads of the current candidate.
+  bool NewFolderFlag() const { return newFolder_; }
+  void SetNewFolderFlag(bool on) { newFolder_ = on; }
+  const CExpansion& Expansion() const { return expansion_; }
+  const CDFile& CurrentFile() const { return currentFile_; }
+  const CFileScan& Scanner() const { return scanner_; }
+  const CDFileSpec& TypeSpecification() const { return typeSpec_; }
+
+  // Not settings: a file listing dive turns both off while it runs.
+  bool lineNumbering = true;
+  bool textCapture = true;
+
+ private:
+  int DiveFiles(const std::string& folder);
+  int DiveSubFolders(const std::string& folder);
+  // 1 go on, 0 stop: reads (or lists) the current target.
+  int DiveTarget(const std::string& target);
+  int ReadFirstBlock();
+  int ReadLaterBlock();
+  void KeepUnfinishedLine();
+  int ReportOpenFailure(const std::string& path);
+  void ShowSummary(int walkResult);
+
+  CFindList& list_;
+  const CDiveOptions& options_;
+  CWorkArea& workArea_;
+
+  int subFolders_ = 1;
+  int archiveMode_ = 0;
+  int keywordEmpty_ = 1;
+  CDString keyword_;
+  CDFileSpec typeSpec_;
+  std::string area_;
+  // The beginning of a line that started in the previous block: up to 128
+  // text bytes, an LF and a NUL.
+  unsigned char lineBuffer_[CDiveOptions::kLineTextMax + 2] = {};
+  size_t lineSaved_ = 0;
+  std::vector<unsigned char> readBuffer_;
+  CGrepBlock block_;
+  int minimumBlock_ = 1;
+  CDFile currentFile_;
+  platform::File file_;
+  CFileScan scanner_;
+  int64_t textStart_ = 0;
+  int currentLine_ = 1;
+  int lineAtScanStart_ = 1;
+  SearchFileFn searchFile_;
+  bool newFolder_ = false;
+  CExpansion expansion_;
+};

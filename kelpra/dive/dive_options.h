@@ -1,0 +1,25 @@
+// The options a dive reads. The option record of the settings fills them;
+// the defaults are the settings' defaults.
+#pragma once
+
+struct CDiveOptions {
+  int maxLines = 5000;        // iMaxLines: most hit lines a result may hold
+  int readSize = 102400;      // iReadSize in bytes
+  bool crIsNewLine = true;    // bCRIsNewLine: a lone CR ends a line
+  bool noErrorDisplay = true; // fNoErrDsp: errors during a dive go to the log only
+  bool sound = true;          // fSound
+  bool toTopWindow = true;    // fToTopWin
+  bool iconize = false;       // fIcon: minimise the window while diving
+  int extractedFate = 0;      // optFTRemain: 0 delete, 1 delete unless hit, other keep
+  int positionDisplay = 1;    // OptDispNum: 1 line number, 2 byte position
+  bool showFolders = true;    // fDir
+
+  static constexpr int kLineTextMax = 128;
+  // A read size outside these bounds becomes the default.
+  static constexpr int kMinReadSize = 1024;
+  static constexpr int kMaxReadSize = 512000;
+  static constexpr int kDefaultReadSize = 102400;
+  static int ClampReadSize(int bytes) {
+    return bytes < kMinReadSize || bytes > kMaxReadSize ? kDefaultReadSize : bytes;
+  }
+};

@@ -1,0 +1,133 @@
+#include "kelpra/dive/dive_request.h"
+
+#include <cctype>
+
+#include "kelpra/common/messages.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+std::string NarrowingText() { return std::string(MessageUtf8(msg::kNarrowingSearch)); }
+
+CValidation ValidateRequest(const CRequestTexts& texts, CDiveRequest& request) {
+  CValidation result;
+  std::string types = texts.fileTypes.empty() ? "*.*" : texts.fileTypes;
+  if (texts.area == NarrowingText()) {
+    request.keyword = texts.keyword;
+    request.keywordEmpty = texts.keyword.empty();
+    request.fileTypes.SetText(types);
+    request.area.SetPath("");
+    return result;
+  }
+  CDPathSpec folders;
+  CDPathSpec given(texts.area);
+  for (int i = 0; i < given.Count(); ++i) {
+    std::string folder = given.GetAt(i);
+    // A relative folder is taken from the current one, so the result names
+    // files by their full paths.
+    if (folder[0] != CDFile::kSeparator) folder = CDFile::Join(platform::CurrentFolder(), folder);
+    if (!platform::FolderExists(folder)) {
+      result.message = msg::kFolderNotFound;
+      result.badFolder = given.GetAt(i);
+      return result;
+    }
+    folders.Add(folder);
+  }
+  if (folders.Count() == 0) {
+    result.message = msg::kFolderNotFound;
+    return result;
+  }
+  request.keyword = texts.keyword;
+  request.keywordEmpty = texts.keyword.empty();
+  request.fileTypes.SetText(LowerName(types));
+  request.area.SetPath(folders.Text());
+  return result;
+}
+
+namespace {
+
+// Third character a digit and exactly three characters: "/S1".
+bool IsDigitSwitch(const std::string& word) { return word.size() == 3 && std::isdigit(static_cast<unsigned char>(word[2])); }
+
+bool HasSwitchShape(const std::string& word) {
+  if (word.size() < 2) return false;
+  switch (std::toupper(static_cast<unsigned char>(word[1]))) {
+    case 'K':
+    case 'F':
+    case 'P': return word.size() >= 4;
+    case 'S':
+    case 'C':
+    case 'M':
+    case 'T': return IsDigitSwitch(word);
+    case 'D': return true;
+    default: return false;
+  }
+}
+
+bool IsSwitch(const std::string& word) {
+  if (word.size() >= 2 && word[0] == '-') return true;
+  return word.size() >= 2 && word[0] == '/' && HasSwitchShape(word) && !platform::FileExists(word) &&
+         !platform::FolderExists(word);
+}
+
+void ApplySwitch(const std::string& word, CCommandLineRequest& line) {
+  std::string text = word.size() >= 4 ? word.substr(3) : std::string();
+  int digit = IsDigitSwitch(word) ? word[2] - '0' : -1;
+  switch (std::toupper(static_cast<unsigned char>(word[1]))) {
+    case 'K':
+      if (word.size() >= 4) line.texts.keyword = platform::Utf8ToCp932(text);
+      break;
+    case 'F':
+      if (word.size() >= 4) line.texts.fileTypes = text;
+      break;
+    case 'P':
+      if (word.size() >= 4) line.texts.area = text;
+      break;
+    case 'S':
+      if (digit >= 0) line.subFolders = digit != 0;
+      break;
+    case 'C':
+      if (digit >= 0) line.archives = digit != 0;
+      break;
+    case 'M':
+      if (digit >= 0) line.expressionMode = digit != 0;
+      break;
+    case 'T':
+      if (digit >= 0) line.searchMethod = digit;
+      break;
+    case 'D':
+      line.diveAtOnce = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+CCommandLineRequest ParseCommandLine(const std::vector<std::string>& words) {
+  CCommandLineRequest line;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (IsSwitch(word)) {
+      ApplySwitch(word, line);
+    } else if (i == 0) {
+      // A folder given as the file argument is the area itself.
+      CDFile file(word);
+      if (platform::FolderExists(word)) file.AddTrailingSeparator();
+      std::string folder = file.FolderPart();
+      CDFile area(folder.empty() ? "." : folder);
+      area.RemoveTrailingSeparator();
+      line.texts.area = area.Path();
+    } else {
+      line.unknown.push_back(word);
+    }
+  }
+  return line;
+}
+
+void ApplySwitches(const CCommandLineRequest& line, CDiveRequest& request) {
+  if (line.subFolders >= 0) request.subFolders = line.subFolders;
+  if (line.archives >= 0) request.archives = line.archives;
+  if (line.expressionMode >= 0) request.expressionMode = line.expressionMode;
+  if (line.searchMethod >= 0) request.searchMethod = line.searchMethod;
+}

@@ -1,0 +1,61 @@
+// The dive request: what the user asks a dive to do, its validation and the
+// command-line form of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kelpra/common/dfile.h"
+#include "kelpra/common/dstring.h"
+#include "kelpra/dive/file_condition.h"
+#include "kelpra/dive/file_spec.h"
+
+struct CDiveRequest {
+  CDString keyword;        // Shift_JIS; empty: a file listing dive
+  int keywordEmpty = 1;    // set by validation
+  int expressionMode = 0;  // fMetaChars
+  int searchMethod = 0;
+  CDFileSpec fileTypes;    // lower-cased at validation; "*.*" when empty
+  CDFile area;             // ';'-separated folders; empty: a narrowing search
+  int subFolders = 1;      // fSubDir
+  int archives = 1;        // fArc
+  CFileCondition conditions;
+};
+
+// The texts as the user typed them, before validation.
+struct CRequestTexts {
+  CDString keyword;
+  std::string fileTypes;
+  std::string area;
+};
+
+struct CValidation {
+  int message = 0;          // 0 valid, else the message to show
+  std::string badFolder;    // the folder that does not exist (message 663)
+};
+
+// The area text that asks for a narrowing search over the current result.
+std::string NarrowingText();
+
+// The search dialog's OK check: fills request from texts when they are valid.
+CValidation ValidateRequest(const CRequestTexts& texts, CDiveRequest& request);
+
+// A command line: the texts, the switches that were given, and whether to
+// dive at once (D). Later switches override earlier ones.
+struct CCommandLineRequest {
+  CRequestTexts texts;
+  int subFolders = -1;      // -1: not given
+  int archives = -1;
+  int expressionMode = -1;
+  int searchMethod = -1;
+  bool diveAtOnce = false;
+  std::vector<std::string> unknown;  // words that are neither switches nor the file argument
+};
+
+// Switches start with '-', or with '/' when they have a switch shape and no
+// file or folder of that name exists; the first other word is the file
+// argument, whose folder gives the area. Words arrive as UTF-8; the keyword
+// becomes Shift_JIS.
+CCommandLineRequest ParseCommandLine(const std::vector<std::string>& words);
+// Copies the given switches into the request.
+void ApplySwitches(const CCommandLineRequest& line, CDiveRequest& request);

@@ -1,0 +1,131 @@
+#include "kelpra/dive/file_scan.h"
+
+#include <cerrno>
+
+#include "kelpra/dive/file_condition.h"
+#include "kelpra/dive/wildcard.h"
+
+namespace {
+
+CDFileSpec excludedFiles("*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.class");
+bool excludedInForce = true;
+
+}  // namespace
+
+CDFileSpec& ExcludedFiles() { return excludedFiles; }
+void SetExcludedFilesInForce(bool inForce) { excludedInForce = inForce; }
+bool ExcludedFilesInForce() { return excludedInForce; }
+
+void CFileScan::Setup(int kindsMask, std::string_view nameSpec, int64_t dateFrom, int64_t dateTo, bool namesOnly) {
+  Close();
+  conditions_.kindsMask = namesOnly ? 0 : kindsMask;
+  conditions_.nameSpec.SetText(nameSpec);
+  conditions_.dateFrom = dateFrom;
+  conditions_.dateTo = dateTo;
+  conditions_.allowedAttributes = CScanConditions::kFileAttributes;
+  conditions_.excludedAttributes = 0;
+  CDFileSpec& spec = conditions_.nameSpec;
+  if (!namesOnly && spec.Count() >= 2 && IsMatchAllElement(spec.GetAt(0))) {
+    std::string_view text = spec.Text();
+    spec.SetText(text.substr(text.find(';') + 1));
+    if (spec.Find("*.*") == 0) spec.SetText(spec.Text() + ";*.*");
+  }
+}
+
+int CFileScan::FindFirst(const std::string& path, int files) {
+  Close();
+  conditions_.allowedAttributes = files ? CScanConditions::kFileAttributes : CScanConditions::kFolderAttributes;
+  conditions_.excludedAttributes = files ? CScanConditions::kFolderAttributes : 0;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  lastError_ = 0;
+  if (!state_.folder.Open(folder)) {
+    lastError_ = errno;
+    return 0;
+  }
+  state_.pattern = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return FindNext();
+}
+
+int CFileScan::FindNext() {
+  while (state_.folder.Next())
+    if (AcceptCurrent()) return 1;
+  Close();
+  return 0;
+}
+
+void CFileScan::Close() { state_.folder.Close(); }
+
+int CFileScan::FindFile(const std::string& path) {
+  Close();
+  conditions_.allowedAttributes = CScanConditions::kFileAttributes;
+  conditions_.excludedAttributes = CScanConditions::kFolderAttributes;
+  platform::FindData data;
+  size_t slash = path.rfind('/');
+  data.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (!platform::StatPath(path, data) || !Filter(data)) return 0;
+  state_.data = std::move(data);
+  return 1;
+}
+
+// Name tests come before the stat, so entries rejected by name cost nothing
+// more; the verdict is the same as testing in the full rule order, because
+// every rule that a name decides is a rejection.
+bool CFileScan::AcceptCurrent() {
+  const std::string& name = state_.folder.Name();
+  if (name[0] == '.') return false;
+  if (state_.pattern != "*.*" && !WildcardMatch(state_.pattern, LowerName(name))) return false;
+  bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
+  int known = state_.folder.KnownFolder();
+  if (folders) {
+    if (known == 0) return false;
+    if (known == 1) {
+      // A real folder: what the walk needs is its name.
+      state_.data = platform::FindData{};
+      state_.data.attributes = platform::kAttrFolder;
+      state_.data.name = name;
+      return true;
+    }
+  } else if (known == 1) {
+    return false;
+  }
+  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(name);
+  if (byName == NameVerdict::kReject) return false;
+  if (!state_.folder.Stat(state_.data)) return false;
+  if (folders && state_.data.isLink) return false;  // a walk never follows a link into a folder
+  return FilterRecord(state_.data, byName);
+}
+
+CFileScan::NameVerdict CFileScan::FilterName(const std::string& name) const {
+  switch (conditions_.nameSpec.Find(name)) {
+    case 0: return NameVerdict::kReject;
+    case 1: return NameVerdict::kAccept;
+    default: break;
+  }
+  if (excludedInForce && excludedFiles.Find(name) == 1) return NameVerdict::kReject;
+  return NameVerdict::kMatchAll;
+}
+
+bool CFileScan::Filter(const platform::FindData& data) const {
+  if (data.name.empty() || data.name[0] == '.') return false;
+  bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
+  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(data.name);
+  return byName != NameVerdict::kReject && FilterRecord(data, byName);
+}
+
+bool CFileScan::FilterRecord(const platform::FindData& data, NameVerdict byName) const {
+  uint32_t attributes = data.attributes;
+  if (attributes != 0 && (attributes & conditions_.allowedAttributes) == 0) return false;
+  if (attributes & conditions_.excludedAttributes) return false;
+  if (conditions_.allowedAttributes == CScanConditions::kFolderAttributes) return true;
+  if (conditions_.dateFrom && data.writeTime < conditions_.dateFrom) return false;
+  if (conditions_.dateTo && data.writeTime > conditions_.dateTo) return false;
+  if (byName == NameVerdict::kAccept) return true;
+  int mask = conditions_.kindsMask;
+  if (mask == 0) return true;
+  if ((attributes & platform::kAttrHidden) && !(mask & kKindHidden)) return false;
+  if (attributes & platform::kAttrSystem) return (mask & kKindSystem) != 0;
+  if ((mask & (kKindProgram | kKindDocument | kKindOther)) == (kKindProgram | kKindDocument | kKindOther)) return true;
+  if (IsProgramFile(data.name)) return (mask & kKindProgram) != 0;
+  return (mask & kKindDocument) != 0;
+}

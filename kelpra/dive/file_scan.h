@@ -1,0 +1,78 @@
+// CFileScan: enumerates one folder at a time and lets through only the
+// entries that pass the dive's conditions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kelpra/dive/file_spec.h"
+#include "platform/find.h"
+
+// The part of the scanner that archive member listings share with it.
+struct CScanConditions {
+  CDFileSpec nameSpec;
+  int kindsMask = 0;  // 0: no kind test
+  uint32_t allowedAttributes = kFileAttributes;
+  uint32_t excludedAttributes = 0;
+  int64_t dateFrom = 0;  // local-time seconds, 0 = not set
+  int64_t dateTo = 0;
+
+  static constexpr uint32_t kFileAttributes = 0x19A7;
+  static constexpr uint32_t kFolderAttributes = 0x10;
+};
+
+class CFileScan {
+ public:
+  // The enumeration state a walk saves around each sub-folder.
+  struct State {
+    platform::FindData data;
+    platform::FolderEnum folder;
+    std::string pattern;
+  };
+
+  virtual ~CFileScan() = default;
+
+  // Prepares the conditions for a walk over files. Unless names-only, a
+  // leading match-all type moves to the end, so specific patterns are tried
+  // first and what they accept escapes the excluded files and kinds test.
+  void Setup(int kindsMask, std::string_view nameSpec, int64_t dateFrom, int64_t dateTo, bool namesOnly);
+
+  // path = folder + one pattern; files 1 enumerates files, 0 folders.
+  // 1 with the first accepted entry in Data(), 0 when there is none.
+  virtual int FindFirst(const std::string& path, int files);
+  // 1 with the next accepted entry, 0 at the end (the enumeration closes).
+  virtual int FindNext();
+  // 1 when the file at path exists and passes the conditions for files,
+  // with its record in Data(); looks at that one entry only.
+  int FindFile(const std::string& path);
+  void Close();
+
+  const platform::FindData& Data() const { return state_.data; }
+  CScanConditions& Conditions() { return conditions_; }
+  const CScanConditions& Conditions() const { return conditions_; }
+  // errno of a folder that could not be opened by the last FindFirst.
+  int LastError() const { return lastError_; }
+
+  State SaveState() { return std::move(state_); }
+  void RestoreState(State&& state) { state_ = std::move(state); }
+
+  // The whole test on a find record, for entries not enumerated here.
+  bool Filter(const platform::FindData& data) const;
+
+ private:
+  enum class NameVerdict { kReject, kAccept, kMatchAll };
+  NameVerdict FilterName(const std::string& name) const;
+  bool FilterRecord(const platform::FindData& data, NameVerdict byName) const;
+  bool AcceptCurrent();
+
+  CScanConditions conditions_;
+  State state_;
+  int lastError_ = 0;
+};
+
+// Files never searched when the file types accept them only through "*.*"
+// or "*". The program keeps one list; deleting a folder tree suspends it.
+CDFileSpec& ExcludedFiles();
+void SetExcludedFilesInForce(bool inForce);
+bool ExcludedFilesInForce();

@@ -1,0 +1,317 @@
+#include "kelpra/dive/find_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <strings.h>
+#include <vector>
+
+#include "kelpra/common/dive_state.h"
+#include "kelpra/common/messages.h"
+#include "kelpra/common/ui_hooks.h"
+#include "kelpra/dive/dive_driver.h"
+#include "kelpra/dive/file_condition.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+namespace {
+
+enum Pane { kPaneMessage = 0, kPaneFolders = 1, kPaneFiles = 2, kPaneLines = 3 };
+
+CDString Formatted(const char* format, long long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return CDString(text);
+}
+
+void ShowCount(int pane, const char* format, uint32_t value) { UiHooks().SetPaneText(pane, Formatted(format, value)); }
+
+void ShowTitleCount(uint32_t hitLines) { UiHooks().SetTitle(Formatted("%5lld - Kelpra", hitLines)); }
+
+void CopyFindData(CDFileExp& path, const platform::FindData& data) {
+  path.attributes = data.attributes;
+  path.writeTime = data.writeTime;
+  path.sizeHigh = data.sizeHigh;
+  path.sizeLow = data.sizeLow;
+}
+
+// A hit line's text: up to 128 bytes before the first CR or LF, control
+// bytes shown as blanks.
+void CopyLineText(CDString& out, const unsigned char* text, int available) {
+  char line[CDiveOptions::kLineTextMax];
+  size_t most = std::min<size_t>(sizeof line, static_cast<size_t>(std::max(available, 0)));
+  size_t n = 0;
+  for (; n < most && text[n] != '\r' && text[n] != '\n'; ++n) line[n] = text[n] < 0x20 ? ' ' : static_cast<char>(text[n]);
+  out = std::string_view(line, n);
+}
+
+}  // namespace
+
+CFindList::CFindList(const CDiveOptions& options)
+    : options_(options), container_(std::make_unique<CListEntryArray>()) {}
+
+void CFindList::ResetForDive() {
+  container_->SetCount(0);
+  container_->sortKey = 0;
+  container_->sortDirection = 1;
+  counters_ = {};
+  previousLine_ = -1;
+  previousFile_.clear();
+  provisionalCount_ = 0;
+  lastAppended_ = -1;
+  lastFileEntry_ = 0;
+  UiHooks().RebuildList();
+}
+
+std::unique_ptr<CListEntryArray> CFindList::DetachContainer() {
+  std::unique_ptr<CListEntryArray> old = std::move(container_);
+  container_ = std::make_unique<CListEntryArray>();
+  return old;
+}
+
+void CFindList::ReplaceContainer(std::unique_ptr<CListEntryArray> container) {
+  container_ = std::move(container);
+  lastAppended_ = container_->Count() - 1;
+  provisionalCount_ = 0;
+  previousLine_ = -1;
+}
+
+int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
+  pending_.text.clear();
+  pending_.marks.Clear();
+  pending_.numberA = 1;
+  pending_.numberB = -1;
+  const CExpansion& expansion = driver.Expansion();
+  if (driver.NewFolderFlag()) {
+    CDFile folder(expansion.extracted ? expansion.folder.Path() : driver.CurrentFile().FolderPart());
+    folder.AddTrailingSeparator();
+    pending_.path.SetPath(folder.Path());
+    CopyFindData(pending_.path, platform::FindData{});
+    if (kind == 1) {
+      if (!AppendAndShow()) return 0;
+      driver.SetNewFolderFlag(false);
+      ShowCount(kPaneFolders, "%3lld", ++counters_.folderEntries);
+    } else if (!AppendProvisionally()) {
+      return 0;
+    }
+  }
+  if (expansion.extracted) {
+    pending_.path.SetPath(expansion.displayChain);
+    if (!fileListing_) pending_.text = expansion.extractionChain;
+    CopyFindData(pending_.path, expansion.memberData);
+  } else {
+    pending_.path.SetPath(driver.CurrentFile().NamePart());
+    CopyFindData(pending_.path, driver.Scanner().Data());
+  }
+  pending_.marks.Clear();
+  int result;
+  if (kind == 1) {
+    ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
+    result = AppendAndShow();
+  } else {
+    result = AppendProvisionally();
+  }
+  if (result) lastFileEntry_ = lastAppended_;
+  return result;
+}
+
+int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char*, int kind) {
+  pending_.path.SetPath("");
+  CopyFindData(pending_.path, platform::FindData{});
+  pending_.numberA = 0;
+  pending_.numberB = static_cast<int>(offset);
+  CLineLocation where = driver.LocateLine(offset);
+  const std::string& file = driver.CurrentFile().Path();
+  if (where.line != previousLine_ || strcasecmp(file.c_str(), previousFile_.c_str()) != 0) {
+    pending_.numberA = where.line;
+    if (where.text)
+      CopyLineText(pending_.text, where.text, where.available);
+    else
+      pending_.text.clear();
+    pending_.marks.Clear();
+    previousLine_ = where.line;
+    previousFile_ = file;
+  }
+  MARK_FIND mark{static_cast<int32_t>(offset - where.textOffset), length};
+  pending_.marks.Add(mark);
+  if (pending_.marks.Count() > 1) {
+    if (lastAppended_ >= 0) (*container_)[lastAppended_].marks.Add(mark);
+    return 1;
+  }
+  if (kind == 2) return AppendProvisionally();
+  ++counters_.hitLines;
+  ShowHitLineCount();
+  return AppendAndShow();
+}
+
+void CFindList::ShowHitLineCount() {
+  ShowCount(kPaneLines, "%5lld", counters_.hitLines);
+  ShowTitleCount(counters_.hitLines);
+}
+
+bool CFindList::MaxLinesReached() {
+  if (counters_.hitLines <= static_cast<uint32_t>(options_.maxLines)) return false;
+  --counters_.hitLines;
+  ShowCount(kPaneLines, "%5lld", counters_.hitLines);
+  ReportDiveMessage(msg::kMaxLinesReached);
+  return true;
+}
+
+int CFindList::AppendPending() {
+  CListEntry* slot = container_->Append();
+  if (!slot) {
+    ReportDiveMessage(msg::kListMemoryExceeded);
+    return 0;
+  }
+  slot->CopyFrom(pending_);
+  lastAppended_ = container_->Count() - 1;
+  return 1;
+}
+
+int CFindList::AppendAndShow() {
+  if (MaxLinesReached() || !AppendPending()) return 0;
+  if (!UiHooks().ShowEntry(lastAppended_)) {
+    ReportDiveMessage(msg::kListMemoryExceeded);
+    SetDiveRunning(false);
+    return 0;
+  }
+  return 1;
+}
+
+int CFindList::AppendProvisionally() {
+  if (!AppendPending()) return 0;
+  ++provisionalCount_;
+  return 1;
+}
+
+int CFindList::SettleFile(CDiveDriver& driver, int verdict) {
+  if (provisionalCount_ == 0) return 1;
+  int first = container_->Count() - provisionalCount_;
+  int settled = 0;
+  int result = 1;
+  if (verdict == 1) {
+    committing_ = true;
+    for (int index = first; index < container_->Count(); ++index) {
+      if (driver.CheckCancel()) {
+        result = 0;
+        break;
+      }
+      switch ((*container_)[index].Kind()) {
+        case CEntryKind::kHitLine:
+          ShowCount(kPaneLines, "%5lld", ++counters_.hitLines);
+          break;
+        case CEntryKind::kFolder:
+          if (driver.NewFolderFlag()) {
+            ShowCount(kPaneFolders, "%3lld", ++counters_.folderEntries);
+            driver.SetNewFolderFlag(false);
+          }
+          break;
+        default:
+          ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
+          break;
+      }
+      if (MaxLinesReached() || !UiHooks().ShowEntry(index)) {
+        result = 0;
+        break;
+      }
+      ++settled;
+    }
+    ShowTitleCount(counters_.hitLines);
+    UiHooks().ScrollToEnd();
+  }
+  committing_ = false;
+  container_->SetCount(first + settled);
+  lastAppended_ = container_->Count() - 1;
+  provisionalCount_ = 0;
+  return result;
+}
+
+void CFindList::WithdrawLastProvisionalHit() {
+  if (provisionalCount_ == 0) return;
+  container_->SetCount(container_->Count() - 1);
+  --provisionalCount_;
+  lastAppended_ = container_->Count() - 1;
+  // A later hit in the withdrawn line starts a line entry of its own.
+  previousLine_ = -1;
+}
+
+void CFindList::ReportDiveMessage(int id) {
+  CDString text = Message(id);
+  bool diving = IsDiveRunning();
+  if (diving) log_.AppendLogLine(text.view(), true);
+  if (diving && options_.noErrorDisplay) return;
+  UiHooks().Beep();
+  UiHooks().MessageBox(text, CBoxButtons::kOk, CBoxIcon::kInformation);
+}
+
+int CFindList::OwningFile(int index) const {
+  for (int i = std::min(index, container_->Count() - 1); i >= 0; --i) {
+    CEntryKind kind = (*container_)[i].Kind();
+    if (kind == CEntryKind::kFolder) return -1;
+    if (kind != CEntryKind::kHitLine) return i;
+  }
+  return -1;
+}
+
+int CFindList::OwningFolder(int index) const {
+  for (int i = std::min(index, container_->Count() - 1); i >= 0; --i)
+    if ((*container_)[i].Kind() == CEntryKind::kFolder) return i;
+  return -1;
+}
+
+std::string CFindList::EntryLineText(int index) const {
+  const CListEntry& entry = (*container_)[index];
+  CEntryKind kind = entry.Kind();
+  if (kind == CEntryKind::kFolder || (kind != CEntryKind::kHitLine && !fileListing_)) return {};
+  int folder = OwningFolder(index);
+  std::string path = folder >= 0 ? (*container_)[folder].path.Path() : std::string();
+  if (kind != CEntryKind::kHitLine) return path + entry.path.Path();
+  int file = OwningFile(index);
+  if (file >= 0) path += (*container_)[file].path.Path();
+  char position[24];
+  if (options_.positionDisplay == 1)
+    std::snprintf(position, sizeof position, "(%d):", entry.numberA);
+  else
+    std::snprintf(position, sizeof position, "(%X):", static_cast<unsigned>(entry.numberB));
+  return path + position + platform::Cp932ToUtf8(entry.text.view());
+}
+
+CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions) {
+  CLabelledName result{std::string(name), 0};
+  size_t open = name.rfind('<');
+  if (name.empty() || name.back() != '>' || open == std::string_view::npos) return result;
+  std::string_view label = name.substr(open + 1, name.size() - open - 2);
+  if (label == "jis" || label == "euc" || label == "utf")
+    result.converterKind = 6;
+  else if (conditions.DocumentKind(label) >= 0)
+    result.converterKind = 7;
+  else
+    return result;
+  size_t cut = open > 0 && name[open - 1] == ' ' ? open - 1 : open;
+  result.name = std::string(name.substr(0, cut));
+  return result;
+}
+
+std::string CFindList::ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions) const {
+  if (index < 0 || index >= container_->Count()) return {};
+  if ((*container_)[index].Kind() == CEntryKind::kHitLine) index = OwningFile(index);
+  if (index < 0) return {};
+  const CListEntry& entry = (*container_)[index];
+  if (entry.Kind() == CEntryKind::kFolder) {
+    if (!nameOnly) return entry.path.Path();
+    CDFile folder(entry.path.Path());
+    folder.RemoveTrailingSeparator();
+    return folder.NamePart();
+  }
+  std::string name = TakeOffCodeLabel(entry.path.Path(), conditions).name;
+  if (!entry.text.empty() || name.find('>') != std::string::npos) {
+    if (mode == 0) return name;
+    // The innermost extracted file, while the work area still holds it.
+    std::string_view chain = entry.text.view();
+    std::string innermost(chain.substr(chain.rfind('>') == std::string_view::npos ? 0 : chain.rfind('>') + 1));
+    return platform::FileExists(innermost) ? innermost : std::string();
+  }
+  if (nameOnly) return name;
+  int folder = OwningFolder(index);
+  return (folder >= 0 ? (*container_)[folder].path.Path() : std::string()) + name;
+}

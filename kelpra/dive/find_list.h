@@ -1,0 +1,100 @@
+// CFindList's model: the result of a dive. The driver and the matcher add
+// folder, file and hit-line entries through it, provisionally while an
+// expression's verdict is open; it keeps the counters and the search log,
+// orders file entries for the sort commands and resolves entries to files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kelpra/dive/dive_options.h"
+#include "kelpra/dive/list_entry.h"
+#include "kelpra/dive/search_log.h"
+
+class CDiveDriver;
+struct CFileCondition;
+
+struct CFindCounters {
+  uint32_t scannedFiles = 0;
+  uint32_t folderEntries = 0;
+  uint32_t fileEntries = 0;
+  uint32_t hitLines = 0;
+};
+
+class CFindList {
+ public:
+  explicit CFindList(const CDiveOptions& options);
+
+  // Empties the result: count 0, counters 0, no sort, no pending hit line.
+  void ResetForDive();
+  // Hands over the current container; the list gets a new empty one.
+  std::unique_ptr<CListEntryArray> DetachContainer();
+  void ReplaceContainer(std::unique_ptr<CListEntryArray> container);
+
+  // Each returns 1 to go on and 0 to stop the dive. Kind 1 final, 2 provisional.
+  int BeginFileEntry(CDiveDriver& driver, int kind);
+  int AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char* position, int kind);
+  int SettleFile(CDiveDriver& driver, int verdict);
+  void WithdrawLastProvisionalHit();
+
+  // Shows message id; while a dive runs it also goes to the search log, and
+  // with fNoErrDsp on it goes there only.
+  void ReportDiveMessage(int id);
+
+  // Orders the file entries by key 1 name, 2 extension, 3 size, 4 date; the
+  // same key again reverses the order. Ranks go into number B.
+  void Sort(int key);
+
+  // "path(line):text" of a hit line, the full path of a file entry in a
+  // file listing, else empty; UTF-8.
+  std::string EntryLineText(int index) const;
+  // The nearest file (folder) entry at or above index, or -1.
+  int OwningFile(int index) const;
+  int OwningFolder(int index) const;
+  // The path a command is to open: mode 0 the file as listed, 1 to edit,
+  // 2 to open with its application. Converter labels are taken off.
+  std::string ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions) const;
+
+  const CListEntryArray& Entries() const { return *container_; }
+  CListEntryArray& Entries() { return *container_; }
+  CFindCounters& Counters() { return counters_; }
+  const CFindCounters& Counters() const { return counters_; }
+  CFindLog& Log() { return log_; }
+  const CFindLog& Log() const { return log_; }
+  bool IsFileListing() const { return fileListing_; }
+  void SetFileListing(bool fileListing) { fileListing_ = fileListing; }
+  // The file entry added last (0 when none or already used).
+  int LastFileEntry() const { return lastFileEntry_; }
+  void ClearLastFileEntry() { lastFileEntry_ = 0; }
+  int ProvisionalCount() const { return provisionalCount_; }
+
+ private:
+  int AppendAndShow();
+  int AppendProvisionally();
+  // Copies the pending entry into a new slot; 0 (message 629) when full.
+  int AppendPending();
+  bool MaxLinesReached();
+  void ShowHitLineCount();
+
+  const CDiveOptions& options_;
+  std::unique_ptr<CListEntryArray> container_;
+  int previousLine_ = -1;
+  std::string previousFile_;
+  CListEntry pending_;
+  bool committing_ = false;
+  int provisionalCount_ = 0;
+  int lastAppended_ = -1;
+  CFindLog log_;
+  CFindCounters counters_;
+  int lastFileEntry_ = 0;
+  bool fileListing_ = false;
+};
+
+// The name of a listed file without its converter label (" <euc>" and the
+// like), and the label's converter kind: 6 kanji codes, 7 documents, 0 none.
+struct CLabelledName {
+  std::string name;
+  int converterKind = 0;
+};
+CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions);

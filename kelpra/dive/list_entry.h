@@ -1,0 +1,65 @@
+// Result entries: a folder entry, the file entries found in it, each
+// followed by its hit lines. The container creates entry slots in batches and
+// reuses them, so adding an entry normally allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kelpra/common/dfile.h"
+#include "kelpra/common/dstring.h"
+
+// One hit inside a hit line's text.
+struct MARK_FIND {
+  int32_t start;   // bytes from the start of the line's text
+  int32_t length;  // bytes
+};
+
+// The hits of one line in the order found. Grows by an eighth of its size,
+// at least 4 and at most 1024 elements at a time.
+class CMarkFinds {
+ public:
+  void Add(MARK_FIND mark);
+  void Clear() { marks_.clear(); }
+  size_t Count() const { return marks_.size(); }
+  const MARK_FIND& operator[](size_t i) const { return marks_[i]; }
+  const std::vector<MARK_FIND>& All() const { return marks_; }
+  void Assign(const CMarkFinds& other) { marks_.assign(other.marks_.begin(), other.marks_.end()); }
+
+ private:
+  std::vector<MARK_FIND> marks_;
+};
+
+enum class CEntryKind { kHitLine = 0, kProgram = 1, kSystem = 2, kDocument = 3, kOther = 4, kFolder = 5 };
+
+struct CListEntry {
+  CDFileExp path;   // hit line: empty; file: its name or display chain; folder: the folder with '/'
+  CDString text;    // hit line: its text; file: the extraction chain of an archive member
+  CMarkFinds marks;
+  int numberA = 0;  // hit line: line number; file and folder: open flag
+  int numberB = -1; // hit line: file offset of its first hit; file and folder: sort rank
+
+  CEntryKind Kind() const;
+  // Overwrites this slot's objects with other's values.
+  void CopyFrom(const CListEntry& other);
+};
+
+class CListEntryArray {
+ public:
+  int Count() const { return count_; }
+  CListEntry& operator[](int index) { return slots_[static_cast<size_t>(index)]; }
+  const CListEntry& operator[](int index) const { return slots_[static_cast<size_t>(index)]; }
+  // Makes room for n entries; false when memory runs out.
+  bool Reserve(int n);
+  // Raises the count by one, growing when needed; nullptr when it cannot grow.
+  CListEntry* Append();
+  // Removing entries only lowers the count; the slots stay for reuse.
+  void SetCount(int count) { count_ = count; }
+
+  int sortKey = 0;        // 0 none, 1 name, 2 extension, 3 size, 4 date
+  int sortDirection = 1;  // 1 first order, 0 reversed
+
+ private:
+  std::vector<CListEntry> slots_;
+  int count_ = 0;
+};
