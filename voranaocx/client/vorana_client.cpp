@@ -1,0 +1,50 @@
+#include "voranaocx/client/vorana_client.h"
+
+#include "platform/fs.h"
+#include "platform/xdg.h"
+#include "voranaocx/registry/component_file.h"
+
+namespace voranaocx {
+
+std::string FindControlLibrary() {
+  std::string registered = RegisteredLibrary(VO_CLSID_VORANA_CTRL);
+  if (!registered.empty() && platform::FileExists(registered)) return registered;
+  return platform::ExecutableFolder() + "/" VO_LIBRARY_FILE;
+}
+
+CVoranaClient::~CVoranaClient() {
+  if (control_) control_->vtbl->Release(control_);
+}
+
+bool CVoranaClient::Create(const std::string& libraryPath) {
+  if (control_) return true;
+  if (!library_.LoadPath(libraryPath.empty() ? FindControlLibrary() : libraryPath)) return false;
+  auto getClassObject = library_.Function<VoDllGetClassObjectFn>("DllGetClassObject");
+  clear_ = library_.Function<VoVariantClearFn>("VoVariantClear");
+  VoClassFactory* factory = nullptr;
+  if (!getClassObject || !clear_ || getClassObject(VO_CLSID_VORANA_CTRL, &factory) != VO_S_OK) return false;
+  VoResult created = factory->vtbl->CreateInstance(factory, &control_);
+  factory->vtbl->Release(factory);
+  if (created != VO_S_OK) control_ = nullptr;
+  return control_ != nullptr;
+}
+
+bool CVoranaClient::SetProperty(int32_t dispid, int32_t value) {
+  if (!control_) return false;
+  VoVariant argument{VO_VT_I4, value, nullptr, 0};
+  return control_->vtbl->Invoke(control_, dispid, VO_DISPATCH_PROPERTYPUT, &argument, 1, nullptr) == VO_S_OK;
+}
+
+std::string CVoranaClient::Convert(const std::string& inPath) {
+  if (!control_) return {};
+  VoVariant argument{VO_VT_STR, 0, const_cast<char*>(inPath.c_str()), inPath.size()};
+  VoVariant result{};
+  std::string text;
+  if (control_->vtbl->Invoke(control_, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &argument, 1, &result) == VO_S_OK &&
+      result.type == VO_VT_STR)
+    text.assign(result.str, result.length);
+  clear_(&result);
+  return text;
+}
+
+}  // namespace voranaocx

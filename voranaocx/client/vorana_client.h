@@ -1,0 +1,40 @@
+// Creates the document-to-text control by its class identifier and calls it
+// by dispatch id, as a program hosting the control does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/library.h"
+#include "voranaocx/component_abi.h"
+
+namespace voranaocx {
+
+// The library registered for the control in the per-user component file; when
+// none is (or the registered file is gone), the one installed beside the program.
+std::string FindControlLibrary();
+
+class CVoranaClient {
+ public:
+  CVoranaClient() = default;
+  ~CVoranaClient();
+  CVoranaClient(const CVoranaClient&) = delete;
+  CVoranaClient& operator=(const CVoranaClient&) = delete;
+
+  // Loads the library at libraryPath (FindControlLibrary() when empty) and
+  // creates one control; false when either fails.
+  bool Create(const std::string& libraryPath = "");
+  bool IsCreated() const { return control_ != nullptr; }
+
+  // Sets the Ruby or Cache property (VO_DISPID_RUBY, VO_DISPID_CACHE).
+  bool SetProperty(int32_t dispid, int32_t value);
+  // Convert(inPath): the document's Shift_JIS text, empty on any failure.
+  std::string Convert(const std::string& inPath);
+
+ private:
+  platform::Library library_;
+  VoDispatch* control_ = nullptr;
+  VoVariantClearFn clear_ = nullptr;
+};
+
+}  // namespace voranaocx

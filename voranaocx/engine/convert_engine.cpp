@@ -1,0 +1,65 @@
+#include "voranaocx/engine/convert_engine.h"
+
+#include <atomic>
+#include <exception>
+
+namespace voranaocx {
+
+namespace {
+// One conversion at a time in the process: a call that arrives while one runs
+// (through a message pumped by a long conversion) gets the empty text.
+std::atomic<bool> g_busy{false};
+
+class BusyGuard {
+ public:
+  BusyGuard() : acquired_(!g_busy.exchange(true)) {}
+  ~BusyGuard() {
+    if (acquired_) g_busy.store(false);
+  }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+  bool Acquired() const { return acquired_; }
+
+ private:
+  bool acquired_;
+};
+}  // namespace
+
+CConvertEngine::CConvertEngine(const EngineSettings& settings, const ConverterTable& converters)
+    : ruby_(settings.ruby),
+      converters_(converters),
+      cache_(settings.cacheFolder, settings.cache ? CConvertCache::kCapacity : 0) {
+  mailDefs_.Load(settings.mailDefPath);
+}
+
+std::string CConvertEngine::Run(platform::File& file, const std::string& path) {
+  BusyGuard busy;
+  if (!busy.Acquired()) return {};
+  try {
+    return Dispatch(file, path);
+  } catch (const std::exception&) {
+    return {};  // damaged or hostile input: nothing to search
+  }
+}
+
+std::string CConvertEngine::Dispatch(platform::File& file, const std::string& path) {
+  const std::string extension = ExtensionOf(path);
+  if (!mailDefs_.Match(path) && neverConvert_.Contains(extension)) return {};
+  const FormatKind kind = ClassifyExtension(extension);
+  const Converter* converter = converters_.Find(kind);
+  if (!converter) return {};
+  ConverterInput input{file, path, extension, ruby_};
+  return kind == FormatKind::kPdf ? ConvertCached(*converter, input) : (*converter)(input);
+}
+
+std::string CConvertEngine::ConvertCached(const Converter& converter, const ConverterInput& input) {
+  const uint32_t stamp = FileStamp(input.path);
+  if (auto slot = cache_.Lookup(input.path, stamp))
+    if (auto text = cache_.Fetch(*slot)) return *text;
+  std::string text = converter(input);
+  // An empty result is not kept, so a later, better converter gets its chance.
+  if (!text.empty()) cache_.Store(input.path, stamp, text);
+  return text;
+}
+
+}  // namespace voranaocx

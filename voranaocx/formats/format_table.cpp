@@ -1,0 +1,15 @@
+#include "voranaocx/formats/format_table.h"
+
+namespace voranaocx {
+
+const ConverterTable& DefaultConverters() {
+  static const ConverterTable table = [] {
+    ConverterTable t;
+    t.Set(FormatKind::kText, ConvertPlainText);
+    t.Set(FormatKind::kMarkup, ConvertMarkup);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace voranaocx

@@ -1,0 +1,19 @@
+// The converters built so far, one per format kind; each lives in its own
+// file of this folder. A kind missing here gives the empty text.
+#pragma once
+
+#include <string>
+
+#include "voranaocx/engine/converter.h"
+#include "voranaocx/engine/converter_table.h"
+
+namespace voranaocx {
+
+const ConverterTable& DefaultConverters();
+
+// Files of no known kind: the text reader without MIME decoding.
+std::string ConvertPlainText(const ConverterInput& input);
+// HTML, XML, SGML and web archives.
+std::string ConvertMarkup(const ConverterInput& input);
+
+}  // namespace voranaocx

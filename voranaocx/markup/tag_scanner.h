@@ -1,0 +1,53 @@
+// A forgiving scanner for HTML, XML and SGML: start tags, end tags, empty
+// elements and the text runs between them, in document order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace voranaocx {
+
+struct MarkupAttribute {
+  std::string_view name;
+  std::string_view value;
+};
+
+struct MarkupToken {
+  enum class Kind { kStartTag, kEndTag, kEmptyElement, kText };
+  static constexpr size_t kMaxAttributes = 10;
+
+  Kind kind = Kind::kText;
+  std::string_view name;  // tags: up to the first blank, "/" or ">"
+  std::string_view text;  // text runs: leading white space dropped, but one
+                          // blank kept when a blank stood right before the text
+  std::array<MarkupAttribute, kMaxAttributes> attributes{};
+  size_t attributeCount = 0;
+
+  // Name compared by prefix without regard to ASCII case.
+  bool NameStartsWith(std::string_view prefix) const;
+};
+
+class CTagScanner {
+ public:
+  explicit CTagScanner(std::string_view markup) : markup_(markup) {}
+
+  // The next token; false at the end. Comments are skipped; runs of white
+  // space alone give no token; a "<" that cannot open a tag is text.
+  bool Next(MarkupToken& token);
+  // Moves on to the next end tag named endName (ignoring case) without
+  // looking inside: script bodies are not markup.
+  void SkipRawTextUntil(std::string_view endName);
+
+ private:
+  bool OpensTag(size_t at) const;
+  void ReadTag(MarkupToken& token);
+  void ReadAttributes(MarkupToken& token);
+
+  std::string_view markup_;
+  size_t pos_ = 0;
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+}  // namespace voranaocx
