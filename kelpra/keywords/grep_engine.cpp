@@ -1,0 +1,160 @@
+#include "kelpra/keywords/grep_engine.h"
+
+#include <algorithm>
+#include <new>
+
+#include "kelpra/keywords/pattern_compiler.h"
+
+namespace {
+int FirstByteOrNone(const CDString& symbol) {
+  return symbol.empty() ? CCompileOptions::kNoSymbol : symbol[0];
+}
+}  // namespace
+
+void CGrepEngin_SIMPLE::DecodeRequest() {
+  using Position = CSearchMethodRecord::Position;
+  const CSearchMethodRecord& method = request_.method;
+  japanese_ = method.IsJapanese();
+  ignoreCase_ = method.Flag(Position::kIgnoreCase);
+  widthFolding_ = japanese_ && method.Flag(Position::kIgnoreWidth);
+  ignoreSpaces_ = method.Flag(Position::kIgnoreSpaces);
+  ignoreLineBreaks_ = method.Flag(Position::kIgnoreLineBreaks);
+  wholeWord_ = method.Flag(Position::kWholeWord);
+  wordClasses_ = CWordClasses(japanese_);
+
+  // Japanese text has no word gaps: a keyword that begins or ends with it
+  // is searched anywhere.
+  const CDString& keyword = request_.keyword;
+  if (wholeWord_ && japanese_ && !keyword.empty() &&
+      (wordClasses_.ClassOf(keyword[0]) == CWordClasses::kJapanese ||
+       wordClasses_.ClassOf(keyword[keyword.size() - 1]) == CWordClasses::kJapanese)) {
+    wholeWord_ = false;
+  }
+  ignorables_ = CIgnorables(IgnoreOptions());
+}
+
+CIgnoreOptions CGrepEngin_SIMPLE::IgnoreOptions() const {
+  return {japanese_, ignoreSpaces_, ignoreLineBreaks_, request_.method.otherIgnored};
+}
+
+int CGrepEngin_SIMPLE::Prepare() {
+  try {
+    DecodeRequest();
+    singlePattern_.reset();
+    if (request_.keyword.empty()) return 0;
+    // Expression mode compiles the evaluator's pieces and builds the
+    // expression skip table at this point; until the evaluator exists an
+    // expression dive cannot run.
+    if (request_.expressionMode) return 0;
+    if (!PreparePlain()) return 0;
+    AdjustSkipTable(IgnoreOptions(), skip_);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CGrepEngin_SIMPLE::PreparePlain() {
+  // Every byte of a plain keyword, spaces and symbols too, is searched as
+  // written; the strip flags take effect only in expression mode.
+  singlePattern_ = std::make_unique<CGrepPattern>(request_.keyword);
+  if (!Compile(*singlePattern_, true, true)) return 0;
+  BuildPlainSkipTable(*singlePattern_, skip_);
+  comparer_ = CUnitComparer(*singlePattern_, {japanese_, ignoreCase_, ignoreLineBreaks_}, ignorables_);
+  return 1;
+}
+
+int CGrepEngin_SIMPLE::Compile(CGrepPattern& pattern, bool stripLeading, bool stripTrailing) {
+  CCompileOptions options;
+  options.japanese = japanese_;
+  options.ignoreCase = ignoreCase_;
+  options.widthFolding = widthFolding_;
+  options.expressionMode = request_.expressionMode;
+  options.anyOneChar = FirstByteOrNone(request_.metaChars.AnyOneChar());
+  options.anyString = FirstByteOrNone(request_.metaChars.AnyString());
+  options.escape = FirstByteOrNone(request_.metaChars.Escape());
+  return CompilePattern(pattern, options, stripLeading, stripTrailing);
+}
+
+int CGrepEngin_SIMPLE::SearchFile() {
+  reader_.SettleFile(0);  // provisional entries an earlier file left behind
+  if (!singlePattern_) return 0;
+  // Expression mode resets the evaluator and lists the file provisionally
+  // here, and settles the file's verdict at its end.
+  CFileState file;
+  for (;;) {
+    if (reader_.CheckCancel()) return Stop();
+    int valid = reader_.ReadNext();
+    if (valid == 0) return 1;
+    if (valid < 0) return Stop();
+    if (ScanBlockPlain(file) == BlockEnd::kStopDive) return 0;
+  }
+}
+
+CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockPlain(CFileState& file) {
+  const CGrepBlock& block = reader_.Block();
+  const unsigned char* text = block.bytes;
+  const ptrdiff_t end = block.valid;
+  const uint8_t* skip = skip_.data();
+  ptrdiff_t i = block.scanStart;
+  if (file.recheckLastAlignment && i > 0) --i;
+  file.recheckLastAlignment = false;
+
+  while (i < end) {
+    // The hot loop: one table look-up and one addition per step.
+    for (uint8_t d; (d = skip[text[i]]) != 0;) {
+      i += d;
+      if (i >= end) return BlockEnd::kNextBlock;
+    }
+    CUnitComparer::CState state = comparer_.Start();
+    ptrdiff_t at = i;
+    switch (comparer_.Compare(text, at, state)) {
+      case CUnitComparer::Result::kMatched: {
+        if (reader_.CheckCancel()) {
+          Stop();
+          return BlockEnd::kStopDive;
+        }
+        Bounds bounds = wholeWord_ ? WholeWordBounds(block, at, state.matched) : Bounds::kBounded;
+        if (bounds == Bounds::kInNextBlock) {
+          file.recheckLastAlignment = true;
+          return BlockEnd::kNextBlock;
+        }
+        if (bounds == Bounds::kNotBounded) {
+          // The match's first byte counts as a mismatch with the rest matched.
+          i = at + std::max<ptrdiff_t>(skip[text[at]], state.matched);
+          break;
+        }
+        if (!file.listed) {
+          if (!reader_.BeginFileEntry(1)) return BlockEnd::kStopDive;
+          file.listed = true;
+        }
+        if (!reader_.AddHit(block.offset + at, state.matched, text + at, 1)) return BlockEnd::kStopDive;
+        // Every alignment end is examined once, so overlapping hits all count.
+        i = at + state.matched;
+        break;
+      }
+      case CUnitComparer::Result::kMismatch:
+        i = at + std::max<ptrdiff_t>(skip[text[at]], state.matched + 1);
+        break;
+      case CUnitComparer::Result::kRanIntoStart:
+        // The overlap repeated from the previous block bounds how far a
+        // match reaches back; this alignment is given up.
+        i = state.matched;
+        break;
+    }
+  }
+  return BlockEnd::kNextBlock;
+}
+
+CGrepEngin_SIMPLE::Bounds CGrepEngin_SIMPLE::WholeWordBounds(const CGrepBlock& block, ptrdiff_t first,
+                                                             int length) const {
+  const unsigned char* text = block.bytes;
+  // At a block's start the byte before is known only in the file's first block.
+  bool leftBounded = first == 0 ? block.scanStart == 0 : !wordClasses_.Continue(text[first], text[first - 1]);
+  if (!leftBounded) return Bounds::kNotBounded;
+  ptrdiff_t after = first + length;
+  // Behind a full block's data the file may go on: the next block, which
+  // repeats this block's end, tells.
+  if (after >= block.valid && block.valid == block.bufferSize - 1) return Bounds::kInNextBlock;
+  return wordClasses_.Continue(text[after], text[after - 1]) ? Bounds::kNotBounded : Bounds::kBounded;
+}

@@ -1,0 +1,96 @@
+// The keyword matcher: finds the dive's keyword in the blocks the dive's
+// reader hands out and reports every hit to the result list through it.
+// One engine exists per dive.
+#pragma once
+
+#include <memory>
+
+#include "kelpra/common/dstring.h"
+#include "kelpra/keywords/grep_pattern.h"
+#include "kelpra/keywords/grep_reader.h"
+#include "kelpra/keywords/ignorables.h"
+#include "kelpra/keywords/metachars.h"
+#include "kelpra/keywords/search_method_record.h"
+#include "kelpra/keywords/skip_table.h"
+#include "kelpra/keywords/unit_comparer.h"
+#include "kelpra/keywords/word_classes.h"
+
+// What the dive asks of the matcher.
+struct CGrepRequest {
+  CDString keyword;  // Shift_JIS
+  bool expressionMode = false;
+  CSearchMethodRecord method;
+  CMetaChars metaChars;
+};
+
+class CGrepEngin {
+ public:
+  virtual ~CGrepEngin() = default;
+
+  // Compiles the keyword and builds the skip table: 1, or 0 when no dive can
+  // run (out of memory, nothing to search for).
+  virtual int Prepare() = 0;
+  // Compiles the text held by a pattern: 1, or 0 when memory runs out.
+  virtual int Compile(CGrepPattern& pattern, bool stripLeading, bool stripTrailing) = 0;
+  // Searches the file open in the reader: 1 to go on with the next file, 0
+  // to stop the dive.
+  virtual int SearchFile() = 0;
+
+ protected:
+  std::unique_ptr<CGrepPattern> singlePattern_;
+};
+
+class CGrepEngin_SIMPLE : public CGrepEngin {
+ public:
+  CGrepEngin_SIMPLE(CGrepReader& reader, CGrepRequest request)
+      : reader_(reader), request_(std::move(request)) {}
+  CGrepEngin_SIMPLE(const CGrepEngin_SIMPLE&) = delete;
+  CGrepEngin_SIMPLE& operator=(const CGrepEngin_SIMPLE&) = delete;
+
+  int Prepare() override;
+  int Compile(CGrepPattern& pattern, bool stripLeading, bool stripTrailing) override;
+  int SearchFile() override;
+
+  const CSkipTable& SkipTable() const { return skip_; }
+  bool WholeWord() const { return wholeWord_; }
+
+ private:
+  enum class BlockEnd { kNextBlock, kStopDive };
+
+  // State of one file's scan that outlives a block.
+  struct CFileState {
+    bool listed = false;
+    // The last alignment of a full block matched but the byte after it, the
+    // whole-word test's right side, lies in the next block: compare it again
+    // there.
+    bool recheckLastAlignment = false;
+  };
+
+  void DecodeRequest();
+  CIgnoreOptions IgnoreOptions() const;
+  int PreparePlain();
+  BlockEnd ScanBlockPlain(CFileState& file);
+  // Whole-word verdict on a complete match: bounded, not bounded, or not
+  // decidable in this block.
+  enum class Bounds { kBounded, kNotBounded, kInNextBlock };
+  Bounds WholeWordBounds(const CGrepBlock& block, ptrdiff_t first, int length) const;
+  int Stop() {
+    reader_.SettleFile(0);
+    return 0;
+  }
+
+  CGrepReader& reader_;
+  CGrepRequest request_;
+
+  bool japanese_ = true;
+  bool ignoreCase_ = false;
+  bool widthFolding_ = false;
+  bool ignoreSpaces_ = false;
+  bool ignoreLineBreaks_ = false;
+  bool wholeWord_ = false;
+
+  CWordClasses wordClasses_;
+  CIgnorables ignorables_;
+  CUnitComparer comparer_;
+  CSkipTable skip_{};
+};

@@ -1,0 +1,47 @@
+// The user's list of search methods: named attribute strings, one of them
+// selected for the next dive. Names and attribute strings are Shift_JIS in
+// memory and UTF-8 in the settings file.
+#pragma once
+
+#include <vector>
+
+#include "kelpra/common/dstring.h"
+#include "kelpra/keywords/search_method_record.h"
+#include "platform/profile.h"
+
+class CSearchMethodList {
+ public:
+  // The two methods every fresh installation has, "デフォルト" selected.
+  CSearchMethodList();
+
+  // Reads the list from the settings; without a stored selection the default
+  // list is installed.
+  void Load(const platform::Profile& profile);
+  // Writes the selection and both lists, each followed by an empty key so
+  // that the keys of a longer earlier list end there.
+  bool Save(const platform::Profile& profile) const;
+
+  // Replaces the list by the two default methods, the first selected.
+  void InstallDefaults();
+  void CopyFrom(const CSearchMethodList& other) { *this = other; }
+
+  size_t Count() const { return names_.size(); }
+  int Selection() const { return selection_; }
+  // Clamped to the list.
+  void Select(int index);
+  const CDString& Name(size_t index) const { return names_[index]; }
+  // Empty when the settings held fewer attribute strings than names.
+  CDString Attributes(size_t index) const;
+
+  // Decodes the selected entry's attribute string into the decoded record.
+  const CSearchMethodRecord& DecodeSelected();
+  const CSearchMethodRecord& Decoded() const { return decoded_; }
+
+ private:
+  void KeepUsable();
+
+  int selection_ = 0;
+  std::vector<CDString> names_;
+  std::vector<CDString> attributes_;
+  CSearchMethodRecord decoded_;
+};
