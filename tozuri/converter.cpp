@@ -1,0 +1,292 @@
+#include "tozuri/converter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "tozuri/library_state.h"
+
+namespace tozuri {
+
+namespace {
+// Undecided input is held in memory from its first non-ASCII byte; beyond this
+// much the best score decides, so that a huge file of sparse non-ASCII bytes
+// cannot exhaust memory.
+constexpr size_t kMaxUndecidedBytes = size_t{16} << 20;
+}  // namespace
+
+bool HasConversion(int inputCode, int outputCode) {
+  switch (inputCode) {
+    case kJis:
+      return outputCode >= kAscii && outputCode <= kUtf8;
+    case kEuc:
+      return outputCode == kJis || outputCode == kSjis;
+    case kSjis:
+      return outputCode == kJis || outputCode == kEuc || outputCode == kUtf8;
+    case kUtf8:
+      return outputCode == kSjis;
+    default:
+      return false;
+  }
+}
+
+bool CTozuri::Open(const std::string& path) {
+  started_ = false;
+  return window_.Open(path);
+}
+
+void CTozuri::Start(int length) {
+  window_.Rewind();
+  readSize_ = static_cast<size_t>(length);
+  detector_.Reset();
+  invalid_.Reset(true);
+  output_ = OutputState{options_.lineEnd, options_.kanjiIn, options_.kanjiOut, JisMode::kAscii};
+  jisInput_ = JisInputState{};
+  inputCode_ = kAscii;
+  passThrough_ = rawUnchanged_ = markSet_ = finished_ = false;
+  mark_ = 0;
+  delivered_ = 0;
+  started_ = true;
+  if (options_.inputCode != kAscii) SetInputCode(options_.inputCode);
+}
+
+void CTozuri::SetInputCode(int code) {
+  inputCode_ = code;
+  passThrough_ = !HasConversion(code, options_.outputCode);
+}
+
+int CTozuri::Read(uint8_t* dest, int length, int32_t* stats) {
+  if (stats) stats[0] = 0;
+  if (!window_.IsOpen() || dest == nullptr || length <= 0) return 0;
+  if (!started_) Start(length);
+  const bool check = options_.mode == Mode::kCheck;
+  if (!IsEOF() && !(check && inputCode_ != kAscii)) {
+    if (delivered_ > 0) invalid_.Disarm();
+    OutputWriter out(dest, length, output_);
+    if (ConvertInto(out, stats) == ReadEnd::kEmpty) return 0;
+    delivered_ += out.Written();
+    if (stats && !check && inputCode_ > kAscii) stats[0] = kReadEndedNormally;
+    if (stats && check) std::copy_n(detector_.scores(), 4, stats);
+    return out.Written();
+  }
+  if (stats && check) std::copy_n(detector_.scores(), 4, stats);
+  return 0;
+}
+
+CTozuri::ReadEnd CTozuri::ConvertInto(OutputWriter& out, int32_t* stats) {
+  for (;;) {
+    PumpOneMessage();
+    if (passThrough_) {
+      CopyRaw(out);
+      return ReadEnd::kDone;
+    }
+    const size_t pos = window_.pos(), end = window_.end();
+    const bool holding = Undecided() && markSet_;
+    if (end - pos < 3 && !window_.at_file_end()) {
+      if (holding && end - mark_ >= kMaxUndecidedBytes) {
+        ReadEnd result = Decide(detector_.BestCode(), out, stats);
+        if (result != ReadEnd::kRestart) return result;
+      } else {
+        Refill();
+      }
+      continue;
+    }
+    if (pos >= end) {
+      if (!holding) return ReadEnd::kDone;
+      ReadEnd result = Decide(detector_.BestCode(), out, stats);
+      if (result != ReadEnd::kRestart) return result;
+      continue;
+    }
+    if (!out.HasRoom() && !holding) {
+      // Leading text filled the block: the file counts as ASCII from here on.
+      if (Undecided()) passThrough_ = true;
+      return ReadEnd::kDone;
+    }
+    int decided = kAscii;
+    StepEnd step = RunStep(out, &decided);
+    if (step == StepEnd::kBinary) {
+      ReadEnd result = BecomeBinary(out, stats);
+      if (result != ReadEnd::kRestart) return result;
+    } else if (decided != kAscii) {
+      ReadEnd result = Decide(decided, out, stats);
+      if (result != ReadEnd::kRestart) return result;
+    }
+  }
+}
+
+void CTozuri::Refill() {
+  const bool holding = Undecided() && markSet_;
+  size_t shift = 0;
+  size_t got = window_.Fill(readSize_, holding ? mark_ : window_.pos(), &shift);
+  if (markSet_) mark_ -= shift;
+  if (got == 0) return;
+  invalid_.set_last_fill(got);
+  if (delivered_ == 0) detector_.SetThresholdFromFill(got);
+}
+
+void CTozuri::RestartFromFileStart(OutputWriter& out) {
+  window_.Rewind();
+  markSet_ = false;
+  jisInput_ = JisInputState{};
+  out.Discard();
+}
+
+CTozuri::ReadEnd CTozuri::Decide(int code, OutputWriter& out, int32_t* stats) {
+  if (options_.mode == Mode::kCheck) {
+    inputCode_ = code;
+    return ReadEnd::kDone;
+  }
+  if (code != kAscii && HasConversion(code, options_.outputCode)) {
+    SetInputCode(code);
+    window_.set_pos(mark_);
+    markSet_ = false;
+    invalid_.Reset(delivered_ == 0);
+    return ReadEnd::kRestart;
+  }
+  inputCode_ = code;
+  if (code != kAscii && stats) {
+    stats[0] = kReadNoConversion;
+    finished_ = true;
+    return ReadEnd::kEmpty;
+  }
+  passThrough_ = true;
+  RestartFromFileStart(out);
+  return ReadEnd::kRestart;
+}
+
+CTozuri::ReadEnd CTozuri::BecomeBinary(OutputWriter& out, int32_t* stats) {
+  inputCode_ = kBinary;
+  if (options_.mode == Mode::kCheck) return ReadEnd::kDone;
+  if (stats) {
+    stats[0] = kReadBinary;
+    finished_ = true;
+    return ReadEnd::kEmpty;
+  }
+  passThrough_ = rawUnchanged_ = true;
+  RestartFromFileStart(out);
+  return ReadEnd::kRestart;
+}
+
+StepEnd CTozuri::RunStep(OutputWriter& out, int* decided) {
+  const uint8_t* data = window_.data();
+  const size_t end = window_.end();
+  DecodeContext cx{data + window_.pos(), data + (window_.at_file_end() ? end : end - 2), out, invalid_,
+                   options_.gaiji};
+  StepEnd step = Undecided() ? DetectStep(cx, decided) : DecodeStep(cx);
+  window_.set_pos(std::min(static_cast<size_t>(cx.p - data), end));
+  return step;
+}
+
+StepEnd CTozuri::DetectStep(DecodeContext& cx, int* decided) {
+  const uint8_t* p = cx.p;
+  if (!markSet_) {
+    // Leading text goes out at once.
+    while (p < cx.stop && cx.out.HasRoom() && Is(*p, kText)) p += cx.out.Text<false>(p);
+    cx.p = p;
+    if (p >= cx.stop) return StepEnd::kInput;
+    if (!cx.out.HasRoom()) return StepEnd::kOutput;
+    markSet_ = true;
+    mark_ = static_cast<size_t>(p - window_.data());
+    if (delivered_ == 0 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+      *decided = kUtf8;
+      return StepEnd::kInput;
+    }
+  }
+  while (p < cx.stop) {
+    if (kByteClass[*p] == 0) {
+      ++p;
+      if (cx.invalid.Add()) {
+        cx.p = p;
+        return StepEnd::kBinary;
+      }
+      continue;
+    }
+    int consumed = 1;
+    int code = detector_.Step(p, &consumed);
+    p += consumed;
+    if (code != kAscii) {
+      *decided = code;
+      break;
+    }
+  }
+  cx.p = p;
+  return StepEnd::kInput;
+}
+
+StepEnd CTozuri::DecodeStep(DecodeContext& cx) {
+  const int out = options_.outputCode;
+  switch (inputCode_) {
+    case kJis:
+      switch (out) {
+        case kEuc:
+          return DecodeJis<kEuc>(cx, jisInput_);
+        case kSjis:
+          return DecodeJis<kSjis>(cx, jisInput_);
+        case kUtf8:
+          return DecodeJis<kUtf8>(cx, jisInput_);
+        default:
+          return DecodeJis<kJis>(cx, jisInput_);
+      }
+    case kEuc:
+      return out == kJis ? DecodeEuc<kJis>(cx) : DecodeEuc<kSjis>(cx);
+    case kSjis:
+      switch (out) {
+        case kJis:
+          return DecodeSjis<kJis>(cx);
+        case kEuc:
+          return DecodeSjis<kEuc>(cx);
+        default:
+          return DecodeSjis<kUtf8>(cx);
+      }
+    default:
+      return DecodeUtf8(cx);
+  }
+}
+
+void CTozuri::CopyRaw(OutputWriter& out) {
+  const bool rewrite = output_.lineEnd != LineEnd::kKeep && !rawUnchanged_;
+  const size_t need = rewrite ? 2 : 1;  // a rewritten line end may take two bytes
+  for (;;) {
+    const size_t pos = window_.pos(), end = window_.end();
+    const bool atFileEnd = window_.at_file_end();
+    if (end - pos < need && !atFileEnd) {
+      Refill();
+      continue;
+    }
+    if (pos >= end || static_cast<size_t>(out.end() - out.cursor()) < need) return;
+    const uint8_t* data = window_.data();
+    if (!rewrite) {
+      size_t n = std::min(end - pos, static_cast<size_t>(out.end() - out.cursor()));
+      std::memcpy(out.cursor(), data + pos, n);
+      out.set_cursor(out.cursor() + n);
+      window_.set_pos(pos + n);
+      continue;
+    }
+    const uint8_t* p = data + pos;
+    const uint8_t* stop = data + (atFileEnd ? end : end - 1);
+    while (p < stop && out.end() - out.cursor() >= 2) p += out.Text<false>(p);
+    window_.set_pos(static_cast<size_t>(p - data));
+  }
+}
+
+int CTozuri::Detect(int32_t* percent) {
+  std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[options_.readSize]);
+  if (!scratch) return kMemoryError;
+  // The check runs as a first read of its own; the next real read starts over.
+  struct CheckModeScope {
+    CTozuri& self;
+    Mode saved;
+    ~CheckModeScope() {
+      self.options_.mode = saved;
+      self.started_ = false;
+    }
+  } scope{*this, options_.mode};
+  options_.mode = Mode::kCheck;
+  started_ = false;
+  Read(scratch.get(), options_.readSize, nullptr);
+  if (percent) ScoresToPercent(detector_.scores(), percent);
+  return inputCode_;
+}
+
+}  // namespace tozuri

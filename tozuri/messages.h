@@ -1,0 +1,30 @@
+// The texts the library delivers: usage, errors and check results.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tozuri {
+
+// Result codes of a command.
+constexpr int kCommandOk = 0;
+constexpr int kParameterError = -4;
+constexpr int kSourceError = -5;
+constexpr int kDestinationError = -6;
+constexpr int kAllocationError = -7;
+
+extern const char kUsageText[];
+extern const char kParameterErrorText[];
+extern const char kMemoryErrorText[];
+
+// "error:"<name>" can not open."
+std::string CannotOpenText(std::string_view name);
+// The check result for a code (-1 binary to 4 UTF-8).
+std::string CheckText(int code);
+
+// Copies text into the caller's buffer (cut to length - 1 and terminated)
+// when there is one; otherwise, when no window could receive it, writes it to
+// the standard output.
+void DeliverMessage(std::string_view text, char* buffer, int length, void* window);
+
+}  // namespace tozuri

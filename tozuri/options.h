@@ -1,0 +1,24 @@
+// What a command line asks of a converter.
+#pragma once
+
+namespace tozuri {
+
+// Input side: 0 undetermined, -1 binary; output side: 0 none given.
+enum Code : int { kBinary = -1, kAscii = 0, kJis = 1, kEuc = 2, kSjis = 3, kUtf8 = 4 };
+enum class Mode { kConvert = 0, kCheck = 1, kHelp = 2 };
+enum class LineEnd { kKeep = 0, kCrLf = 1, kLf = 2, kCr = 3 };
+
+constexpr int kDefaultReadSize = 65536;
+
+struct Options {
+  Mode mode = Mode::kConvert;
+  int inputCode = kAscii;
+  int outputCode = kAscii;
+  LineEnd lineEnd = LineEnd::kKeep;
+  char kanjiIn = 'B';
+  char kanjiOut = 'B';
+  bool gaiji = false;
+  int readSize = kDefaultReadSize;
+};
+
+}  // namespace tozuri
