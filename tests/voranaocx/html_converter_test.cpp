@@ -1,0 +1,73 @@
+#include "voranaocx/formats/html_converter.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/voranaocx/encodings.h"
+
+namespace voranaocx {
+namespace {
+using voranaocx_test::Sjis;
+
+// markup and expected output written in UTF-8, compared in Shift_JIS.
+std::string Html(std::string_view markup, int32_t ruby = 1) { return CHtmlConverter(ruby).Convert(Sjis(markup)); }
+
+TEST(HtmlConverterTest, PageWithTitleAndParagraph) {
+  EXPECT_EQ(Html("<html><head><title>題名</title></head>\r\n<body>\r\n<p>本文です。</p>\r\n</body></html>"),
+            Sjis("本文です。\r\n"));
+}
+
+TEST(HtmlConverterTest, TableRowWithTwoCells) {
+  EXPECT_EQ(Html("<html><body><table><tr><td>一</td><td>二</td></tr></table></body></html>"),
+            Sjis("一\t二\t\r\n\r\n"));
+}
+
+TEST(HtmlConverterTest, NestedLists) {
+  EXPECT_EQ(Html("<html><body><ol><li>a<li>b<ol start=\"5\"><li>c</ol></ol>"
+                 "<ul><li>d<ul><li>e</ul></ul></body></html>"),
+            Sjis("\r\n  1. a\r\n  2. b\r\n    5) c\r\n\r\n  ・d\r\n    - e\r\n"));
+}
+
+TEST(HtmlConverterTest, ListItemOutsideAListAndUnbalancedEnds) {
+  EXPECT_EQ(Html("<html><body></ul></ol></pre><li>x</li></body></html>"), Sjis("\r\nx"));
+}
+
+TEST(HtmlConverterTest, RubyInEachMode) {
+  const char* page = "<html><body>私の<ruby><rb>名前</rb><rp>(</rp><rt>なまえ</rt><rp>)</rp></ruby>と"
+                     "日本<ruby><rb>漢字</rb><rt>かんじ</rt></ruby></body></html>";
+  struct Case {
+    int32_t ruby;
+    const char* expected;
+  } cases[] = {
+      {1, "私の名前（なまえ）と日本漢字（かんじ）"},
+      {2, "私の名前《なまえ》と日本｜漢字《かんじ》"},
+      {0, "私の名前と日本漢字"},
+      {7, "私の名前と日本漢字"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Html(page, c.ruby), Sjis(c.expected)) << c.ruby;
+}
+
+TEST(HtmlConverterTest, XmlWithoutHtmlGivesEachRunOnItsOwnLine) {
+  EXPECT_EQ(Html("<?xml version=\"1.0\"?>\r\n<doc>\r\n  <a>一つ目</a>\r\n  <b>二つ目 &amp; 三</b>\r\n</doc>"),
+            Sjis("一つ目\r\n二つ目 & 三\r\n"));
+}
+
+TEST(HtmlConverterTest, PreKeepsLineBreaks) {
+  EXPECT_EQ(Html("<html><body><p>a\r\nb</p><pre>c\r\nd\r\n</pre>e\r\nf</body></html>"),
+            Sjis("ab\r\nc\r\nd\r\nef"));
+}
+
+TEST(HtmlConverterTest, ScriptsAndHeadAreDropped) {
+  EXPECT_EQ(Html("<html><head><style>p{}</style></head><body><script>if (a<b) x=\"</p>\";</script>"
+                 "<h1>見出し</h1><div>x<br>y</div></body></html>"),
+            Sjis("\r\n見出し\r\nx\r\ny\r\n"));
+}
+
+TEST(HtmlConverterTest, OutputIsBounded) {
+  std::string markup = "<html><body>";
+  for (int i = 0; i < 2000; ++i) markup += "<li>";
+  std::string out = CHtmlConverter(1).Convert(markup);
+  EXPECT_LE(out.size(), markup.size() + 1024);
+}
+
+}  // namespace
+}  // namespace voranaocx
