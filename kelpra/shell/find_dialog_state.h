@@ -1,0 +1,44 @@
+// CFindDlgState: what the search dialog keeps for the whole program run: the
+// current request, the texts of its three boxes with their histories, the
+// file conditions, and the parts of other subsystems stored with it (search
+// methods, metacharacters). Loaded at start-up, saved at exit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kelpra/dive/dive_request.h"
+#include "kelpra/shell/history.h"
+#include "kelpra/shell/stored_settings.h"
+#include "platform/profile.h"
+
+class CFindDlgState {
+ public:
+  CFindDlgState();
+
+  // Stored with the dialog's keys, in the order attached; not owned.
+  void Attach(CStoredSettings& part) { parts_.push_back(&part); }
+
+  // currentFolder is the first area when the history holds none.
+  void Load(const platform::Profile& profile, const std::string& currentFolder);
+  // Writes fSubDir first: when that fails, message 626 lets the user abort
+  // (nothing more is written), retry, or ignore. Returns whether everything
+  // was written.
+  bool Save(const platform::Profile& profile) const;
+
+  // The dialog's OK: validates the current texts into the request and, when
+  // valid, puts the three texts at the head of their histories.
+  CValidation Validate();
+  // Makes the request's texts the current ones and the heads of their
+  // histories: after a valid request and after a tag file was read.
+  void PutRequestAtHead();
+
+  CDiveRequest request;
+  CRequestTexts texts;  // what the three boxes show
+  CHistory keywords{"Str", CHistory::Encoding::kShiftJis};
+  CHistory fileTypes{"File", CHistory::Encoding::kName};
+  CHistory areas{"Path", CHistory::Encoding::kName};
+
+ private:
+  std::vector<CStoredSettings*> parts_;
+};

@@ -1,0 +1,38 @@
+// A history of texts, most recent first, as the search dialog keeps them for
+// keyword expressions, file types and areas.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+
+class CHistory {
+ public:
+  static constexpr size_t kCapacity = 21;
+
+  // Text encoding of the stored items: Shift_JIS in memory for keyword
+  // expressions (UTF-8 in the file), file-system names otherwise.
+  enum class Encoding { kName, kShiftJis };
+
+  CHistory(std::string keyBase, Encoding encoding) : keyBase_(std::move(keyBase)), encoding_(encoding) {}
+
+  // Makes text the head: an empty text changes nothing; the head stays;
+  // an entry further down moves up; otherwise the oldest entry gives way
+  // when the history is full.
+  void PutAtHead(const std::string& text);
+
+  const std::vector<std::string>& Items() const { return items_; }
+  // The head, or empty.
+  std::string Head() const { return items_.empty() ? std::string() : items_.front(); }
+
+  // keyBase+"0" to keyBase+"20", keeping the non-empty values in order.
+  void Load(const platform::Profile& profile, const std::string& section);
+  // Each entry under its number. Returns whether every write succeeded.
+  bool Save(const platform::Profile& profile, const std::string& section) const;
+
+ private:
+  std::string keyBase_;
+  Encoding encoding_;
+  std::vector<std::string> items_;
+};

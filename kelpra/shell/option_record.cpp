@@ -1,0 +1,210 @@
+#include "kelpra/shell/option_record.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <variant>
+
+#include "kelpra/dive/file_scan.h"
+#include "kelpra/shell/exe_params.h"
+#include "kelpra/shell/profile_text.h"
+#include "platform/fs.h"
+#include "platform/xdg.h"
+
+namespace {
+
+constexpr const char* kFind = "FindOption";
+constexpr const char* kDisp = "DispOption";
+constexpr const char* kGeneral = "General";
+
+// Stands for "centred on the screen": it lies beyond every screen, so the
+// placement rule replaces it.
+constexpr int kCentred = INT_MAX;
+
+using IntField = int COptionRecord::*;
+using TextField = std::string COptionRecord::*;
+using ListField = std::vector<std::string> COptionRecord::*;
+
+struct CStoredKey {
+  const char* section;
+  const char* key;
+  std::variant<IntField, TextField, ListField> field;
+  int intDefault = 0;
+  const char* textDefault = "";
+  int scale = 1;  // memory value = stored value x scale
+};
+
+// The keys in file order.
+const CStoredKey kKeys[] = {
+    {kFind, "fSound", &COptionRecord::fSound, 1},
+    {kFind, "fToTopWin", &COptionRecord::fToTopWin, 1},
+    {kFind, "fIcon", &COptionRecord::fIcon, 0},
+    {kFind, "fMetaHelp", &COptionRecord::fMetaHelp, 1},
+    {kFind, "fNoErrDsp", &COptionRecord::fNoErrDsp, 1},
+    {kFind, "iReadSize", &COptionRecord::iReadSize, 0, "", 1024},
+    {kFind, "FindFileEnt", &COptionRecord::FindFileEnt},
+    {kFind, "ExeParam", &COptionRecord::ExeParam},
+    {kFind, "KickApps", &COptionRecord::KickApps},
+    {kFind, "Editor", &COptionRecord::Editor},
+    {kFind, "bCRIsNewLine", &COptionRecord::bCRIsNewLine, 1},
+    {kFind, "fDir", &COptionRecord::fDir, 1},
+    {kFind, "fFile", &COptionRecord::fFile, 1},
+    {kFind, "fKftTransFileView", &COptionRecord::fKftTransFileView, 1},
+    {kDisp, "cxDown", &COptionRecord::cxDown, 25},
+    {kDisp, "cxTreePath", &COptionRecord::cxTreePath, 25},
+    {kDisp, "cxTreeFile", &COptionRecord::cxTreeFile, 33},
+    {kDisp, "cxTreeLine", &COptionRecord::cxTreeLine, 49},
+    {kDisp, "cxListLine", &COptionRecord::cxListLine, 25},
+    {kDisp, "cxPathPath", &COptionRecord::cxPathPath, 25},
+    {kDisp, "cxPathLine", &COptionRecord::cxPathLine, 41},
+    {kDisp, "cxFileFile", &COptionRecord::cxFileFile, 25},
+    {kDisp, "cxFileLine", &COptionRecord::cxFileLine, 41},
+    {kDisp, "cxName", &COptionRecord::cxName, 175},
+    {kDisp, "cxSize", &COptionRecord::cxSize, 75},
+    {kDisp, "cxDate", &COptionRecord::cxDate, 100},
+    {kDisp, "cxAttr", &COptionRecord::cxAttr, 50},
+    {kDisp, "cxPath", &COptionRecord::cxPath, 125},
+    {kDisp, "cxLine", &COptionRecord::cxLine, 37},
+    {kDisp, "lfHeight", &COptionRecord::lfHeight, 13},
+    {kDisp, "lfCharSet", &COptionRecord::lfCharSet, 128},
+    {kDisp, "lfPitchAndFamily", &COptionRecord::lfPitchAndFamily, 50},
+    {kDisp, "lfFaceName", &COptionRecord::lfFaceName, 0, "ＭＳ Ｐゴシック"},
+    {kDisp, "bkColor", &COptionRecord::bkColor, 0, "255,255,255"},
+    {kDisp, "frColor", &COptionRecord::frColor, 0, "0,0,0"},
+    {kDisp, "ratioBetweenLine", &COptionRecord::ratioBetweenLine, 30},
+    {kFind, "OptDispNum", &COptionRecord::OptDispNum, 1},
+    {kFind, "fDispDoc", &COptionRecord::fDispDoc, 1},
+    {kFind, "fDragServer", &COptionRecord::fDragServer, 1},
+    {kFind, "iMaxLines", &COptionRecord::iMaxLines, 5000},
+    {kFind, "fDefTagAuto", &COptionRecord::fDefTagAuto, 1},
+    {kFind, "fFTLha", &COptionRecord::fFTLha, 1},
+    {kFind, "fFTZip", &COptionRecord::fFTZip, 1},
+    {kFind, "fFTArj", &COptionRecord::fFTArj, 1},
+    {kFind, "fFTTar", &COptionRecord::fFTTar, 1},
+    {kFind, "fFTCab", &COptionRecord::fFTCab, 1},
+    {kFind, "fFTRar", &COptionRecord::fFTRar, 1},
+    {kFind, "fFTKft", &COptionRecord::fFTKft, 1},
+    {kFind, "fFTvorana", &COptionRecord::fFTvorana, 1},
+    {kFind, "optFTRemain", &COptionRecord::optFTRemain, 0},
+    {kFind, "strFTWorkPath", &COptionRecord::strFTWorkPath},
+    {kGeneral, "fAlwaysTop", &COptionRecord::fAlwaysTop, 0},
+    {kGeneral, "left", &COptionRecord::left, kCentred},
+    {kGeneral, "top", &COptionRecord::top, kCentred},
+    {kGeneral, "width", &COptionRecord::width, COptionRecord::kWindowWidth},
+    {kGeneral, "hight", &COptionRecord::hight, COptionRecord::kWindowHeight},
+    {kGeneral, "ToolBar", &COptionRecord::ToolBar, 1},
+    {kGeneral, "HeaderBar", &COptionRecord::HeaderBar, 1},
+    {kGeneral, "StatusBar", &COptionRecord::StatusBar, 1},
+};
+
+constexpr const char* kExtraFileSpecKey = "strExtraFileSpec";
+constexpr const char* kDefaultExtraFileSpec = "*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.class";
+constexpr const char* kOldEditorKey = "Editer";
+
+constexpr const char* kDefaultFileTypes[] = {"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp"};
+constexpr const char* kHtmlFileTypes = "*.html;*.htm;*.shtml";
+
+int Scaled(int stored, int scale) {
+  int64_t value = static_cast<int64_t>(stored) * scale;
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// Placement beyond the screen goes back to the centre.
+int OnScreen(int position, int screenSize, int windowSize) {
+  return position >= screenSize ? (screenSize - windowSize) / 2 : position;
+}
+
+void AddDefaultFileTypes(std::vector<std::string>& entries) {
+  if (entries.empty()) entries.assign(std::begin(kDefaultFileTypes), std::end(kDefaultFileTypes));
+  if (std::find(entries.begin(), entries.end(), kHtmlFileTypes) == entries.end()) entries.emplace_back(kHtmlFileTypes);
+}
+
+std::string WithoutTrailingSeparator(std::string folder) {
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+std::string DefaultWorkFolder() {
+  std::string work = platform::CacheFolder() + "/work";
+  if (platform::CreatePrivateFolder(work)) return work;
+  std::string program = platform::ProgramDataFolder();
+  platform::CreateFolders(program, 0700);
+  return program;
+}
+
+COptionRecord::COptionRecord() {
+  for (const CStoredKey& key : kKeys) {
+    if (auto* field = std::get_if<IntField>(&key.field)) this->*(*field) = Scaled(key.intDefault, key.scale);
+    if (auto* field = std::get_if<TextField>(&key.field)) this->*(*field) = key.textDefault;
+  }
+  iReadSize = CDiveOptions::ClampReadSize(iReadSize);
+  AddDefaultFileTypes(FindFileEnt);
+  AppendDefaultExeParams(ExeParam);
+  CScreenSize nominal;
+  left = OnScreen(left, nominal.width, kWindowWidth);
+  top = OnScreen(top, nominal.height, kWindowHeight);
+}
+
+void COptionRecord::Load(const platform::Profile& profile, const CScreenSize& screen) {
+  for (const CStoredKey& key : kKeys) {
+    if (auto* field = std::get_if<IntField>(&key.field))
+      this->*(*field) = Scaled(profile.GetInt(key.section, key.key, key.intDefault), key.scale);
+    else if (auto* text = std::get_if<TextField>(&key.field))
+      this->*(*text) = ReadValue(profile, key.section, key.key, key.textDefault);
+    else
+      this->*std::get<ListField>(key.field) = ReadValueList(profile, key.section, key.key);
+  }
+  if (Editor.empty()) Editor = ReadValue(profile, kFind, kOldEditorKey);
+  ExcludedFiles().SetText(ReadValue(profile, kFind, kExtraFileSpecKey, kDefaultExtraFileSpec));
+  ApplyLoadRules(screen);
+}
+
+void COptionRecord::ApplyLoadRules(const CScreenSize& screen) {
+  AddDefaultFileTypes(FindFileEnt);
+  AppendDefaultExeParams(ExeParam);
+  strFTWorkPath = WithoutTrailingSeparator(strFTWorkPath);
+  if (strFTWorkPath.empty() || !platform::FolderExists(strFTWorkPath)) strFTWorkPath = DefaultWorkFolder();
+  left = OnScreen(left, screen.width, kWindowWidth);
+  top = OnScreen(top, screen.height, kWindowHeight);
+  iReadSize = CDiveOptions::ClampReadSize(iReadSize);
+  if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
+}
+
+bool COptionRecord::Save(const platform::Profile& profile) const {
+  bool ok = true;
+  for (const CStoredKey& key : kKeys) {
+    if (auto* field = std::get_if<IntField>(&key.field))
+      ok = profile.WriteInt(key.section, key.key, this->*(*field) / key.scale) && ok;
+    else if (auto* text = std::get_if<TextField>(&key.field))
+      ok = WriteValue(profile, key.section, key.key, this->*(*text)) && ok;
+    else
+      ok = WriteValueList(profile, key.section, key.key, this->*std::get<ListField>(key.field)) && ok;
+  }
+  ok = WriteValue(profile, kFind, kOldEditorKey, "") && ok;
+  ok = WriteValue(profile, kFind, kExtraFileSpecKey, ExcludedFiles().Text()) && ok;
+  return ok;
+}
+
+void COptionRecord::FillDiveOptions(CDiveOptions& options) const {
+  options.maxLines = iMaxLines;
+  options.readSize = iReadSize;
+  options.crIsNewLine = bCRIsNewLine != 0;
+  options.noErrorDisplay = fNoErrDsp != 0;
+  options.sound = fSound != 0;
+  options.toTopWindow = fToTopWin != 0;
+  options.iconize = fIcon != 0;
+  options.extractedFate = optFTRemain;
+  options.positionDisplay = OptDispNum;
+  options.showFolders = fDir != 0;
+}
+
+bool COptionRecord::IsPluginSwitchOn(int kind) const {
+  const int* switches[] = {&fFTLha, &fFTZip, &fFTArj, &fFTTar, &fFTCab, &fFTRar, &fFTKft, &fFTvorana};
+  if (kind < 0 || kind > 7) return false;
+  if (kind == 6) return fFTKft && fKftTransFileView;
+  return *switches[kind] != 0;
+}
+
+std::string COptionRecord::FindExeParam(std::string_view program) const { return ::FindExeParam(ExeParam, program); }

@@ -1,0 +1,75 @@
+// COptionRecord: the general options, one record for the program, loaded
+// from "kelpra.ini" at start-up and saved at exit. Members carry the names
+// of their settings keys.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kelpra/dive/dive_options.h"
+#include "platform/profile.h"
+
+// The screen the main window is placed on; a front end without a window
+// passes the nominal one.
+struct CScreenSize {
+  int width = 1920;
+  int height = 1080;
+};
+
+class COptionRecord {
+ public:
+  COptionRecord();
+
+  // Every key of the record; missing keys give their defaults. Also sets the
+  // program-wide exclusion specification from strExtraFileSpec.
+  void Load(const platform::Profile& profile, const CScreenSize& screen = {});
+  // Writes every key; returns whether every write succeeded.
+  bool Save(const platform::Profile& profile) const;
+
+  // What a dive reads of the options.
+  void FillDiveOptions(CDiveOptions& options) const;
+  // Whether plug-in kind 0-7 is switched on; kind 6 needs both the
+  // conversion switch and the menu toggle.
+  bool IsPluginSwitchOn(int kind) const;
+  std::string FindExeParam(std::string_view program) const;
+
+  // Not stored: the header captions and the longest kept hit-line text.
+  static constexpr std::array<std::string_view, 7> kColumnCaptions = {"Name", "Size", "Date", "Attr",
+                                                                      "Path", "Line", "Text"};
+  static constexpr int kLineTextMax = CDiveOptions::kLineTextMax;
+  static constexpr int kWindowWidth = 520;
+  static constexpr int kWindowHeight = 400;
+
+  // FindOption
+  int fSound, fToTopWin, fIcon, fMetaHelp, fNoErrDsp;
+  int iReadSize;  // bytes; stored in kilobytes
+  std::vector<std::string> FindFileEnt, ExeParam, KickApps;
+  std::string Editor;
+  int bCRIsNewLine;
+  int fDir, fFile;  // read and written in FindOption
+  int fKftTransFileView;
+  // DispOption
+  int cxDown, cxTreePath, cxTreeFile, cxTreeLine, cxListLine, cxPathPath, cxPathLine, cxFileFile, cxFileLine;
+  int cxName, cxSize, cxDate, cxAttr, cxPath, cxLine;
+  int lfHeight, lfCharSet, lfPitchAndFamily;
+  std::string lfFaceName;
+  std::string bkColor, frColor;  // "red,green,blue"
+  int ratioBetweenLine;
+  // FindOption
+  int OptDispNum, fDispDoc, fDragServer, iMaxLines, fDefTagAuto;
+  int fFTLha, fFTZip, fFTArj, fFTTar, fFTCab, fFTRar, fFTKft, fFTvorana;
+  int optFTRemain;
+  std::string strFTWorkPath;
+  // General
+  int fAlwaysTop, left, top, width, hight, ToolBar, HeaderBar, StatusBar;
+
+ private:
+  void ApplyLoadRules(const CScreenSize& screen);
+};
+
+// The work folder a dive extracts into when the stored one is empty or
+// gone: the private work folder of the cache, or the program folder when
+// that cannot be made. No trailing '/'.
+std::string DefaultWorkFolder();
