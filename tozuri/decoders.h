@@ -183,18 +183,15 @@ StepEnd DecodeEuc(DecodeContext& cx) {
       if (valid) detail::PutKana<kOut>(cx.out, p[1]);
       p += valid ? 2 : 1;
     } else if (b == 0x8F) {
-      valid = Is(p[1], kEucByte) && Is(p[2], kEucByte);
-      if (valid) {
-        uint16_t sjis = cx.gaiji ? GaijiEucToSjis(static_cast<uint16_t>(p[1] << 8 | p[2])) : 0;
-        if (cx.gaiji && sjis == 0) {
-          valid = false;
-        } else if (kOut == kSjis && sjis != 0) {
-          cx.out.Put2(sjis);
-        } else {
-          cx.out.Marks<kJisOut>(2);
-        }
-      }
-      p += valid ? 3 : 1;
+      // A JIS X 0212 character: the gaiji table or "**".
+      const bool complete = Is(p[1], kEucByte) && Is(p[2], kEucByte);
+      const uint16_t sjis = complete && cx.gaiji ? GaijiEucToSjis(static_cast<uint16_t>(p[1] << 8 | p[2])) : 0;
+      valid = complete && (!cx.gaiji || sjis != 0);
+      if (valid && kOut == kSjis && sjis != 0)
+        cx.out.Put2(sjis);
+      else if (valid)
+        cx.out.Marks<kJisOut>(2);
+      p += complete ? 3 : 1;
     } else {
       // A lone EUC byte or a byte of no class is invalid; the other bytes
       // (80-8D, 90-A0, SO, SI, ESC) are dropped.

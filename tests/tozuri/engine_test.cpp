@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/tozuri/convert_helper.h"
+#include "tozuri/converter.h"
+#include "tozuri/detector.h"
+
+namespace {
+
+using tozuri::kAscii;
+using tozuri::kBinary;
+using tozuri::kEuc;
+using tozuri::kJis;
+using tozuri::kSjis;
+using tozuri::kUtf8;
+using tozuri::LineEnd;
+using tozuri::Options;
+using tozuri_test::ConvertFile;
+using tozuri_test::Repeat;
+
+struct ConversionCase {
+  const char* name;
+  std::string input;
+  int inputCode;  // forced, or 0 to detect
+  int outputCode;
+  std::string expected;
+  int expectedCode;
+  LineEnd lineEnd = LineEnd::kKeep;
+  char kanjiIn = 'B';
+  char kanjiOut = 'B';
+  bool gaiji = false;
+};
+
+const std::string kSjisA = "\x82\xA0";     // あ
+const std::string kEucA = "\xA4\xA2";      // あ
+const std::string kEucAa = "\xB0\xA1";     // 亜
+const std::string kSjisAa = "\x88\x9F";    // 亜
+const std::string kUtf8A = "\xE3\x81\x82"; // あ
+
+const ConversionCase kConversions[] = {
+    {"EmptyFile", "", 0, kSjis, "", kAscii},
+    {"PureAscii", "hello\r\nworld\n", 0, kSjis, "hello\r\nworld\n", kAscii},
+    {"SjisKanaToEuc", "\xB1", 0, kEuc, "\x8E\xB1", kSjis},
+    {"SjisKanaToJisShiftsOutBeforeAscii", "\xB1" "a", 0, kJis, "\x0E" "1\x0F" "a", kSjis},
+    {"SjisToJisKanjiInAtKanjiOutJ", kSjisA + "a", 0, kJis, "\x1B$@$\"\x1B(Ja", kSjis, LineEnd::kKeep, '@', 'J'},
+    {"SjisToJisKanjiInKKanjiOutH", kSjisA + "a", 0, kJis, "\x1BK$\"\x1BHa", kSjis, LineEnd::kKeep, 'K', 'H'},
+    {"SjisToJisKanaThenKanjiLeavesKanaFirst", "\xB1" + kSjisA, kSjis, kJis, "\x0E" "1\x0F\x1B$B$\"", kSjis},
+    {"EucGaijiOnToSjis", "\x8F\xA2\xC3", kEuc, kSjis, "\xFA\x55", kEuc, LineEnd::kKeep, 'B', 'B', true},
+    {"EucGaijiOffToSjis", "\x8F\xA2\xC3", kEuc, kSjis, "**", kEuc},
+    {"EucGaijiOnToJisIsMarked", "\x8F\xA2\xC3", kEuc, kJis, "**", kEuc, LineEnd::kKeep, 'B', 'B', true},
+    {"EucGaijiOnUnknownIsInvalid", "\x8F\xA1\xA1", kEuc, kSjis, "*", kEuc, LineEnd::kKeep, 'B', 'B', true},
+    {"SjisGaijiOnToEuc", "\xFA\x55", kSjis, kEuc, "\x8F\xA2\xC3", kSjis, LineEnd::kKeep, 'B', 'B', true},
+    {"SjisGaijiNotSignIsJisX0208", "\xFA\x54", kSjis, kEuc, "\xA2\xCC", kSjis, LineEnd::kKeep, 'B', 'B', true},
+    {"SjisGaijiOffToEuc", "\xFA\x55", kSjis, kEuc, "**", kSjis},
+    {"Utf8MarkIsDropped", "\xEF\xBB\xBF" + kUtf8A + "\n", 0, kSjis, kSjisA + "\n", kUtf8},
+    {"Utf8Unmappable", "\xC3\xA9", kUtf8, kSjis, "**", kUtf8},
+    {"Utf8LeadWithoutContinuation", "\xE3" "a", kUtf8, kSjis, "*a", kUtf8},
+    {"JisToSjis", "\x1B$B$\"\x1B(Ba\n", 0, kSjis, kSjisA + "a\n", kJis},
+    {"JisToEuc", "\x1B$B0!\x1B(B", 0, kEuc, kEucAa, kJis},
+    {"JisShiftedKanaToSjis", "\x0E" "1\x0F" "a", kJis, kSjis, "\xB1" "a", kJis},
+    {"JisToUtf8", "\x1B$B$\"\x1B(B", 0, kUtf8, kUtf8A, kJis},
+    {"JisToJisRewritesSequences", "\x1B$@$\"\x1B(J", 0, kJis, "\x1B$B$\"", kJis},
+    {"EucToJisWithKana", kEucAa + "\x8E\xB1" "a", kEuc, kJis, "\x1B$B0!\x1B(B\x0E" "1\x0F" "a", kEuc},
+    {"EucToJisLineEndReturnsToAscii", kEucAa + "\n", kEuc, kJis, "\x1B$B0!\x1B(B\n", kEuc},
+    {"EucToJisAddsNothingAtTheEnd", kEucAa, kEuc, kJis, "\x1B$B0!", kEuc},
+    {"SjisToUtf8Kana", "\xB1", kSjis, kUtf8, "\xEF\xBD\xB1", kSjis},
+    {"SjisInvalidByte", kSjisA + "\x01x", kSjis, kEuc, kEucA + "*x", kSjis},
+    {"SjisLeadBeforeLineEndKeepsIt", kSjisA + "\x82\n", kSjis, kEuc, kEucA + "*\n", kSjis},
+    {"EucDropsStrayBytes", "\x85" + kEucAa, kEuc, kSjis, kSjisAa, kEuc},
+    {"NoConversionPassesThrough", kEucAa + kEucAa, 0, kUtf8, kEucAa + kEucAa, kEuc},
+    {"LineEndsToLf", "a\r\nb\rc\nd", 0, kSjis, "a\nb\nc\nd", kAscii, LineEnd::kLf},
+    {"LineEndsToCrLf", "a\r\nb\rc\nd", 0, kSjis, "a\r\nb\r\nc\r\nd", kAscii, LineEnd::kCrLf},
+    {"LineEndsToCr", "a\r\nb\rc\nd", 0, kSjis, "a\rb\rc\rd", kAscii, LineEnd::kCr},
+    {"LineEndsInConversion", kEucAa + "\r\n" + kEucAa + "\n", kEuc, kSjis, kSjisAa + "\r\n" + kSjisAa + "\r\n", kEuc,
+     LineEnd::kCrLf},
+};
+
+class Conversion : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(Conversion, GivesExpectedBytesAndCode) {
+  const ConversionCase& c = GetParam();
+  testing_support::TempTree tree;
+  Options options = tozuri_test::OutputTo(c.outputCode, c.inputCode);
+  options.lineEnd = c.lineEnd;
+  options.kanjiIn = c.kanjiIn;
+  options.kanjiOut = c.kanjiOut;
+  options.gaiji = c.gaiji;
+  auto result = ConvertFile(tree.Write("in.txt", c.input), options);
+  EXPECT_EQ(result.text, c.expected);
+  EXPECT_EQ(result.code, c.expectedCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tozuri, Conversion, testing::ValuesIn(kConversions),
+                         [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+
+struct DetectionCase {
+  const char* name;
+  std::string input;
+  int expectedCode;
+};
+
+const DetectionCase kDetections[] = {
+    {"EqualScoresGoToSjis", "\xE0\xA1\n", kSjis},
+    {"LargerScoreAtTheEnd", kEucAa + kEucAa, kEuc},
+    {"ThresholdDecidesMidWindow", Repeat(kEucAa, 130) + Repeat(kSjisA, 1000), kEuc},
+    {"ThresholdNotReachedFirst", Repeat(kEucAa, 100) + Repeat(kSjisA, 1000), kSjis},
+    {"HundredTimesTheOthersDecides", Repeat(kSjisA, 51) + Repeat(kEucAa, 200), kSjis},
+    {"HundredTimesNotExceeded", Repeat(kSjisA, 50) + Repeat(kEucAa, 200), kEuc},
+    {"JisEscapeDecidesAtOnce", "a\x1B$B" + Repeat("$\"", 10) + "\x1B(B" + Repeat(kEucAa, 200), kJis},
+    {"Utf8Text", Repeat(kUtf8A, 20), kUtf8},
+    {"AsciiWithUnknownEscape", "a\x1B[1mb\n", kAscii},
+    {"ElevenInvalidIn40BytesIsBinary", "abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n", kBinary},
+    {"ElevenInvalidIn100BytesIsNot", "abc" + std::string(11, '\x01') + std::string(85, 'x') + "\n", kAscii},
+};
+
+class Detection : public testing::TestWithParam<DetectionCase> {};
+
+TEST_P(Detection, CheckFindsTheCode) {
+  const DetectionCase& c = GetParam();
+  testing_support::TempTree tree;
+  tozuri::CTozuri converter;
+  ASSERT_TRUE(converter.Open(tree.Write("in.txt", c.input)));
+  EXPECT_EQ(converter.Detect(nullptr), c.expectedCode);
+  // A conversion read decides the same way.
+  EXPECT_EQ(ConvertFile(tree.Path("in.txt"), tozuri_test::OutputTo(kSjis)).code, c.expectedCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tozuri, Detection, testing::ValuesIn(kDetections),
+                         [](const testing::TestParamInfo<DetectionCase>& info) { return info.param.name; });
+
+TEST(TozuriEngine, EmptyFileFirstReadReturnsZero) {
+  testing_support::TempTree tree;
+  tozuri::CTozuri converter;
+  ASSERT_TRUE(converter.Open(tree.Write("empty.txt", "")));
+  EXPECT_FALSE(converter.IsEOF());
+  uint8_t block[64];
+  EXPECT_EQ(converter.Read(block, sizeof block, nullptr), 0);
+  EXPECT_EQ(converter.InputCode(), kAscii);
+  EXPECT_TRUE(converter.IsEOF());
+}
+
+TEST(TozuriEngine, NonAsciiAfterTheFirstBlockPassesUnchanged) {
+  testing_support::TempTree tree;
+  const std::string late = Repeat("a", 70) + kEucAa + "\n";
+  auto result = ConvertFile(tree.Write("late.txt", late), tozuri_test::OutputTo(kSjis), 64);
+  EXPECT_EQ(result.text, late);
+  EXPECT_EQ(result.code, kAscii);
+  ASSERT_FALSE(result.readSizes.empty());
+  EXPECT_EQ(result.readSizes[0], 64 - 5);
+
+  const std::string early = Repeat("a", 50) + kEucAa + "\n";
+  result = ConvertFile(tree.Write("early.txt", early), tozuri_test::OutputTo(kSjis), 64);
+  EXPECT_EQ(result.text, Repeat("a", 50) + kSjisAa + "\n");
+  EXPECT_EQ(result.code, kEuc);
+}
+
+TEST(TozuriEngine, WindowGrowsWhileUndecided) {
+  testing_support::TempTree tree;
+  // 129 characters are needed to pass the threshold: many blocks of 32 bytes.
+  const std::string text = "ab" + Repeat(kEucAa, 200) + "\n";
+  auto result = ConvertFile(tree.Write("in.txt", text), tozuri_test::OutputTo(kSjis), 32);
+  EXPECT_EQ(result.code, kEuc);
+  EXPECT_EQ(result.text, "ab" + Repeat(kSjisAa, 200) + "\n");
+}
+
+TEST(TozuriEngine, BinaryFileIsDeliveredUnchanged) {
+  testing_support::TempTree tree;
+  const std::string binary = "abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n";
+  Options options = tozuri_test::OutputTo(kSjis);
+  options.lineEnd = LineEnd::kCrLf;
+  auto result = ConvertFile(tree.Write("bin", binary), options);
+  EXPECT_EQ(result.code, kBinary);
+  EXPECT_EQ(result.text, binary);
+}
+
+TEST(TozuriEngine, StatisticsRecordReportsTheOutcome) {
+  testing_support::TempTree tree;
+  uint8_t block[256];
+  int32_t stats[4] = {7, 7, 7, 7};
+  struct {
+    std::string input;
+    int outputCode;
+    int expectedRead;
+    int32_t expectedFirst;
+  } cases[] = {
+      {"abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n", kSjis, 0, tozuri::kReadBinary},
+      {kEucAa + kEucAa, kUtf8, 0, tozuri::kReadNoConversion},
+      {kEucAa + kEucAa, kSjis, 4, tozuri::kReadEndedNormally},
+      {"plain", kSjis, 5, 0},
+  };
+  for (const auto& c : cases) {
+    tozuri::CTozuri converter;
+    converter.options().outputCode = c.outputCode;
+    ASSERT_TRUE(converter.Open(tree.Write("in.txt", c.input)));
+    EXPECT_EQ(converter.Read(block, sizeof block, stats), c.expectedRead) << c.input;
+    EXPECT_EQ(stats[0], c.expectedFirst) << c.input;
+  }
+}
+
+TEST(TozuriEngine, CheckModeReturnsScoresAndPercentages) {
+  testing_support::TempTree tree;
+  tozuri::CTozuri converter;
+  converter.options().mode = tozuri::Mode::kCheck;
+  ASSERT_TRUE(converter.Open(tree.Write("in.txt", kEucAa + kEucAa)));
+  uint8_t block[256];
+  int32_t stats[4] = {};
+  converter.Read(block, sizeof block, stats);
+  EXPECT_EQ(converter.InputCode(), kEuc);
+  EXPECT_EQ(std::vector<int32_t>(stats, stats + 4), (std::vector<int32_t>{0, 4, 2, 0}));
+  int32_t percent[4] = {};
+  tozuri::ScoresToPercent(stats, percent);
+  EXPECT_EQ(std::vector<int32_t>(percent, percent + 4), (std::vector<int32_t>{0, 100, 50, 0}));
+}
+
+TEST(TozuriEngine, DetectBeforeReadingLeavesTheStreamWhole) {
+  testing_support::TempTree tree;
+  tozuri::CTozuri converter;
+  converter.options().outputCode = kSjis;
+  ASSERT_TRUE(converter.Open(tree.Write("in.txt", "x" + kEucAa + "\n")));
+  int32_t percent[4] = {};
+  EXPECT_EQ(converter.Detect(percent), kEuc);
+  EXPECT_FALSE(converter.HasRead());
+  uint8_t block[256];
+  int n = converter.Read(block, sizeof block, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(block), n), "x" + kSjisAa + "\n");
+  EXPECT_TRUE(converter.IsEOF());
+}
+
+TEST(TozuriEngine, BlockSizeDoesNotChangeTheResult) {
+  testing_support::TempTree tree;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += kEucAa + "\x8E\xB1" + (i % 7 ? "x" : "\r\n");
+  const std::string path = tree.Write("in.txt", text);
+  for (int out : {kSjis, kJis}) {
+    Options options = tozuri_test::OutputTo(out, kEuc);
+    options.lineEnd = LineEnd::kLf;
+    const std::string whole = ConvertFile(path, options, 1 << 16).text;
+    for (int block : {7, 8, 13, 64, 1000}) EXPECT_EQ(ConvertFile(path, options, block).text, whole) << block;
+  }
+}
+
+// Hostile input: every pair over random bytes in small blocks must end, stay
+// within the destination and never read out of bounds (the sanitizer build
+// checks the latter).
+TEST(TozuriEngine, RandomBytesThroughEveryPair) {
+  testing_support::TempTree tree;
+  std::mt19937 random(6);
+  std::string noise(5000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const std::string path = tree.Write("noise.bin", noise);
+  for (int in = kAscii; in <= kUtf8; ++in) {
+    for (int out = kAscii; out <= kUtf8; ++out) {
+      for (int block : {6, 7, 11, 4096}) {
+        Options options = tozuri_test::OutputTo(out, in);
+        options.gaiji = true;
+        options.lineEnd = LineEnd::kCrLf;
+        auto result = ConvertFile(path, options, block);
+        for (int n : result.readSizes) EXPECT_LE(n, block);
+        EXPECT_LE(result.text.size(), noise.size() * 6);
+      }
+    }
+  }
+}
+
+}  // namespace
