@@ -42,6 +42,7 @@ void CFindDlgState::Load(const platform::Profile& profile, const std::string& cu
   texts.area = areas.Head();
   request.conditions.Load(profile);
   for (CStoredSettings* part : parts_) part->Load(profile);
+  request.searchMethod = methods.Selection();
 }
 
 bool CFindDlgState::Save(const platform::Profile& profile) const {
@@ -58,6 +59,8 @@ bool CFindDlgState::Save(const platform::Profile& profile) const {
 }
 
 CValidation CFindDlgState::Validate() {
+  methods.Select(request.searchMethod);
+  request.searchMethod = methods.Selection();
   CValidation validation = ValidateRequest(texts, request);
   if (validation.message != 0) return validation;
   PutRequestAtHead();

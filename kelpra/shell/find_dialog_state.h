@@ -1,13 +1,14 @@
 // CFindDlgState: what the search dialog keeps for the whole program run: the
 // current request, the texts of its three boxes with their histories, the
-// file conditions, and the parts of other subsystems stored with it (search
-// methods, metacharacters). Loaded at start-up, saved at exit.
+// file conditions, the search method list, and the parts of other
+// subsystems stored with it. Loaded at start-up, saved at exit.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "kelpra/dive/dive_request.h"
+#include "kelpra/keywords/search_method_list.h"
 #include "kelpra/shell/history.h"
 #include "kelpra/shell/stored_settings.h"
 #include "platform/profile.h"
@@ -15,8 +16,11 @@
 class CFindDlgState {
  public:
   CFindDlgState();
+  CFindDlgState(const CFindDlgState&) = delete;
+  CFindDlgState& operator=(const CFindDlgState&) = delete;
 
-  // Stored with the dialog's keys, in the order attached; not owned.
+  // Stored after the dialog's own keys and the search methods, in the order
+  // attached; not owned.
   void Attach(CStoredSettings& part) { parts_.push_back(&part); }
 
   // currentFolder is the first area when the history holds none.
@@ -38,7 +42,9 @@ class CFindDlgState {
   CHistory keywords{"Str", CHistory::Encoding::kShiftJis};
   CHistory fileTypes{"File", CHistory::Encoding::kName};
   CHistory areas{"Path", CHistory::Encoding::kName};
+  CSearchMethodList methods;
 
  private:
-  std::vector<CStoredSettings*> parts_;
+  CStoredObject<CSearchMethodList> storedMethods_{methods};
+  std::vector<CStoredSettings*> parts_{&storedMethods_};
 };

@@ -177,4 +177,21 @@ TEST_F(FindDialogStateTest, MissingFolderChangesNoHistory) {
   EXPECT_EQ(state.areas.Items(), std::vector<std::string>{"/start"});
 }
 
+TEST_F(FindDialogStateTest, SearchMethodsAreStoredWithTheDialog) {
+  platform::Profile profile = Settings("");
+  CFindDlgState state;
+  state.Load(profile, "/start");
+  EXPECT_EQ(state.methods.Count(), 2u);
+  EXPECT_EQ(state.request.searchMethod, 0);
+  state.request.searchMethod = 1;
+  state.texts = {CDString(""), "*.txt", NarrowingText()};
+  ASSERT_EQ(state.Validate().message, 0);
+  ASSERT_TRUE(state.Save(profile));
+  EXPECT_EQ(profile.GetInt("StrSpec", "FindStrSel", -1), 1);
+
+  CFindDlgState again;
+  again.Load(profile, "/start");
+  EXPECT_EQ(again.request.searchMethod, 1);
+}
+
 }  // namespace

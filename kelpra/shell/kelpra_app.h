@@ -1,0 +1,75 @@
+// CKelpraApp: the application core both front ends create. Start-up fixes
+// the settings location, loads the option record and creates the long-lived
+// objects in their fixed order; Exit tears them down in reverse, saving the
+// search dialog's state and then, last, the option record. The matcher and
+// the keyword objects live for one dive and are not held here.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kelpra/dive/dive_driver.h"
+#include "kelpra/dive/dive_options.h"
+#include "kelpra/dive/find_list.h"
+#include "kelpra/dive/work_area.h"
+#include "kelpra/shell/find_dialog_state.h"
+#include "kelpra/shell/option_record.h"
+#include "platform/profile.h"
+
+// When the settings file is written: a window saves it at every exit; a
+// console run writes it only when it does not exist yet, with every default.
+enum class CSettingsWrite { kAtExit, kOnlyWhenMissing };
+
+struct CAppSetup {
+  std::string settingsFolder;  // empty: the user's settings folder
+  std::string programFolder;   // empty: the user's program data folder
+  CScreenSize screen;
+  CSettingsWrite settingsWrite = CSettingsWrite::kAtExit;
+};
+
+class CKelpraApp {
+ public:
+  CKelpraApp() = default;
+  ~CKelpraApp() { Exit(); }
+  CKelpraApp(const CKelpraApp&) = delete;
+  CKelpraApp& operator=(const CKelpraApp&) = delete;
+
+  void Startup(const CAppSetup& setup);
+  // Safe to call more than once; the destructor calls it.
+  void Exit();
+  bool IsRunning() const { return options_ != nullptr; }
+
+  const platform::Profile& Settings() const { return settings_; }
+  COptionRecord& Options() { return *options_; }
+  // Copies the option record into what dives read; after the options change.
+  void ApplyOptions();
+  const CDiveOptions& DiveOptions() const { return diveOptions_; }
+  CFindDlgState& FindDialog() { return *findDialog_; }
+  CFindList& Result() { return *result_; }
+  CWorkArea& WorkArea() { return *workArea_; }
+  CDiveDriver& Driver() { return *driver_; }
+
+  // The folder of the automatic tag file and the text output; created when
+  // something is written there.
+  const std::string& ProgramFolder() const { return programFolder_; }
+  // The tag file the result was last read from or saved to (empty: none).
+  const std::string& DocumentPath() const { return documentPath_; }
+  void SetDocumentPath(std::string path) { documentPath_ = std::move(path); }
+
+  // Ends a dive: clears the dive-running flag and returns to the folder of
+  // the current tag file, or the program folder.
+  void EndDive();
+
+ private:
+  platform::Profile settings_;
+  CSettingsWrite settingsWrite_ = CSettingsWrite::kAtExit;
+  std::string programFolder_;
+  std::string documentPath_;
+  CDiveOptions diveOptions_;
+  // Created in this order at start-up, destroyed in reverse at exit.
+  std::unique_ptr<COptionRecord> options_;
+  std::unique_ptr<CFindList> result_;
+  std::unique_ptr<CWorkArea> workArea_;
+  std::unique_ptr<CDiveDriver> driver_;
+  std::unique_ptr<CFindDlgState> findDialog_;
+};
