@@ -1,7 +1,6 @@
 #include "kelpra/dive/dive_driver.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "kelpra/common/dive_state.h"
@@ -243,6 +242,7 @@ int CDiveDriver::OpenFile(const std::string& path) {
   block_.valid = 0;
   block_.scanStart = 0;
   textStart_ = 0;
+  textFixed_ = false;
   currentLine_ = lineAtScanStart_ = 1;
   currentFile_.SetPath(path);
   for (;;) {
@@ -284,7 +284,7 @@ int CDiveDriver::ReadFirstBlock() {
 
 int CDiveDriver::ReadLaterBlock() {
   if (block_.valid < block_.bufferSize - 1) return 0;
-  if (lineNumbering) KeepUnfinishedLine();
+  if (lineNumbering) CarryLineCount();
   int64_t back = block_.offset + block_.valid - kOverlap;
   if (!file_.Seek(back)) {
     CloseFile();
@@ -303,63 +303,55 @@ int CDiveDriver::ReadLaterBlock() {
   return block_.valid;
 }
 
-// Carries the line count over the block's end and keeps the beginning of the
-// line that the next block finishes.
-void CDiveDriver::KeepUnfinishedLine() {
-  int from = std::max<int64_t>(block_.scanStart, textStart_ - block_.offset);
+// Carries the line count over the block's end. When the block ends inside a
+// line, the text start stays with that line (its start, or the start a hit
+// fixed), so a hit in the next block can still show it.
+void CDiveDriver::CarryLineCount() {
+  int from = static_cast<int>(std::max<int64_t>(block_.scanStart, textStart_ - block_.offset));
   CLineWalk walk = WalkLines(block_.bytes, from, block_.valid, currentLine_, options_.crIsNewLine);
-  if (textCapture) {
-    size_t kept = std::min<size_t>(static_cast<size_t>(block_.valid - walk.lineStart), CDiveOptions::kLineTextMax - 1);
-    std::memcpy(lineBuffer_, block_.bytes + walk.lineStart, kept);
-    lineBuffer_[kept] = 0;
-    lineSaved_ = kept;
+  if (walk.line != currentLine_) {
+    textStart_ = block_.offset + walk.lineStart;
+    textFixed_ = false;
   }
   currentLine_ = lineAtScanStart_ = walk.line;
-  textStart_ = block_.offset + walk.lineStart;
+}
+
+int64_t CDiveDriver::HitTextStart(int64_t lineStart, int hit) const {
+  int64_t hitOffset = block_.offset + hit;
+  if (hitOffset - lineStart <= CDiveOptions::kLineTextMax) return lineStart;
+  int start = hit < 6 ? 1 : hit - 6;
+  // Never start in the middle of a double-byte character: walk characters
+  // from the earliest byte of the line that this block holds.
+  int pos = static_cast<int>(std::max<int64_t>(lineStart - block_.offset, 0));
+  while (pos < start) {
+    int next = pos + (platform::IsSjisLead(block_.bytes[pos]) ? 2 : 1);
+    if (next > start) return block_.offset + pos;
+    pos = next;
+  }
+  return block_.offset + start;
 }
 
 CLineLocation CDiveDriver::LocateLine(int64_t offset) {
-  const unsigned char* bytes = block_.bytes;
   int hit = static_cast<int>(offset - block_.offset);
   bool resumeAtText = offset >= textStart_ && textStart_ > block_.offset + block_.scanStart;
   int resume = resumeAtText ? static_cast<int>(textStart_ - block_.offset) : block_.scanStart;
-  CLineWalk walk = WalkLines(bytes, resume, hit, resumeAtText ? currentLine_ : lineAtScanStart_, options_.crIsNewLine);
+  int resumeLine = resumeAtText ? currentLine_ : lineAtScanStart_;
+  CLineWalk walk = WalkLines(block_.bytes, resume, hit, resumeLine, options_.crIsNewLine);
 
+  bool sameLine = walk.line == currentLine_;
+  if (!(sameLine && textFixed_ && textStart_ >= block_.offset)) {
+    // The first hit of its line: the walk found the line's start, or the
+    // line is the one the block began in, whose start is kept.
+    int64_t lineStart = walk.line != resumeLine || !sameLine ? block_.offset + walk.lineStart : textStart_;
+    textStart_ = HitTextStart(lineStart, hit);
+    textFixed_ = true;
+    currentLine_ = walk.line;
+  }
   CLineLocation where;
   where.line = walk.line;
-  if (walk.line != currentLine_) {
-    int start = walk.lineStart;
-    if (hit - start > CDiveOptions::kLineTextMax) {
-      start = hit < 6 ? 1 : hit - 6;
-      // Never start in the middle of a double-byte character.
-      for (int pos = walk.lineStart; pos < start;) {
-        int next = pos + (platform::IsSjisLead(bytes[pos]) ? 2 : 1);
-        if (next > start) {
-          start = pos;
-          break;
-        }
-        pos = next;
-      }
-    }
-    currentLine_ = walk.line;
-    textStart_ = block_.offset + start;
-  } else if (textStart_ < block_.offset) {
-    // The line began in an earlier block: its saved beginning, then this block.
-    if (textCapture) {
-      size_t saved = lineSaved_;
-      size_t more = std::min<size_t>(CDiveOptions::kLineTextMax - saved, static_cast<size_t>(block_.valid - resume));
-      std::memmove(lineBuffer_ + saved, bytes + resume, more);
-      lineBuffer_[saved + more] = '\n';
-      lineBuffer_[saved + more + 1] = 0;
-      where.text = lineBuffer_;
-      where.textOffset = textStart_;
-      where.available = static_cast<int>(saved + more + 1);
-    }
-    return where;
-  }
   if (textCapture) {
     int start = static_cast<int>(textStart_ - block_.offset);
-    where.text = bytes + start;
+    where.text = block_.bytes + start;
     where.textOffset = textStart_;
     where.available = block_.valid + 1 - start;
   }

@@ -76,7 +76,10 @@ class CDiveDriver : public CGrepReader {
   int DiveTarget(const std::string& target);
   int ReadFirstBlock();
   int ReadLaterBlock();
-  void KeepUnfinishedLine();
+  void CarryLineCount();
+  // Where the text of the first hit in a line starts: the line's start, or
+  // 6 bytes before a hit more than 128 bytes into its line.
+  int64_t HitTextStart(int64_t lineStart, int hit) const;
   int ReportOpenFailure(const std::string& path);
   void ShowSummary(int walkResult);
 
@@ -90,17 +93,14 @@ class CDiveDriver : public CGrepReader {
   CDString keyword_;
   CDFileSpec typeSpec_;
   std::string area_;
-  // The beginning of a line that started in the previous block: up to 128
-  // text bytes, an LF and a NUL.
-  unsigned char lineBuffer_[CDiveOptions::kLineTextMax + 2] = {};
-  size_t lineSaved_ = 0;
   std::vector<unsigned char> readBuffer_;
   CGrepBlock block_;
   int minimumBlock_ = 1;
   CDFile currentFile_;
   platform::File file_;
   CFileScan scanner_;
-  int64_t textStart_ = 0;
+  int64_t textStart_ = 0;   // file offset of the current line's text
+  bool textFixed_ = false;  // a hit has fixed textStart_ for the current line
   int currentLine_ = 1;
   int lineAtScanStart_ = 1;
   SearchFileFn searchFile_;

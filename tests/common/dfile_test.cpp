@@ -1,0 +1,67 @@
+#include "kelpra/common/dfile.h"
+
+#include <gtest/gtest.h>
+
+#include "kelpra/common/dive_state.h"
+#include "tests/support/recording_hooks.h"
+
+namespace {
+
+struct PathCase {
+  const char* path;
+  const char* folder;
+  const char* name;
+  const char* extension;
+};
+
+TEST(CDFile, SplitsFolderNameAndExtension) {
+  const PathCase cases[] = {
+      {"/home/u/a.txt", "/home/u/", "a.txt", "txt"},
+      {"/home/u/", "/home/u/", "", ""},
+      {"a.txt", "", "a.txt", "txt"},
+      {"/home/u.d/readme", "/home/u.d/", "readme", ""},
+      // An archive chain: the name is everything after the first separator.
+      {"/w/a.zip>dir/b.txt", "/", "w/a.zip>dir/b.txt", "txt"},
+      {"a.zip>dir/b.txt", "", "a.zip>dir/b.txt", "txt"},
+      // A typed folder list, while no dive runs.
+      {"/a;/b/c", "/", "a;/b/c", ""},
+  };
+  for (const PathCase& c : cases) {
+    CDFile file(c.path);
+    EXPECT_EQ(file.FolderPart(), c.folder) << c.path;
+    EXPECT_EQ(file.NamePart(), c.name) << c.path;
+    EXPECT_EQ(file.Extension(), c.extension) << c.path;
+  }
+}
+
+TEST(CDFile, ListSeparatorCountsOnlyWhileNoDiveRunsAndCtrlIsUp) {
+  testing_support::RecordingHooks hooks;
+  CDFile list("/a;/b/c");
+  hooks.ctrlHeld = true;
+  EXPECT_EQ(list.FolderPart(), "/a;/b/");
+  hooks.ctrlHeld = false;
+  SetDiveRunning(true);
+  EXPECT_EQ(list.FolderPart(), "/a;/b/");
+  SetDiveRunning(false);
+  EXPECT_EQ(list.FolderPart(), "/");
+}
+
+TEST(CDFile, TrailingSeparatorRootAndJoin) {
+  CDFile folder("/home/u");
+  folder.AddTrailingSeparator();
+  EXPECT_EQ(folder.Path(), "/home/u/");
+  folder.AddTrailingSeparator();
+  EXPECT_EQ(folder.Path(), "/home/u/");
+  folder.RemoveTrailingSeparator();
+  EXPECT_EQ(folder.Path(), "/home/u");
+  CDFile root("/");
+  root.RemoveTrailingSeparator();
+  EXPECT_EQ(root.Path(), "/");
+  EXPECT_EQ(root.RootLength(), 1u);
+  EXPECT_EQ(CDFile("rel/x").RootLength(), 0u);
+  EXPECT_EQ(CDFile("/a/b/c").SeparatorCount(), 3);
+  EXPECT_EQ(CDFile::Join("/a", "b"), "/a/b");
+  EXPECT_EQ(CDFile::Join("/a/", "b"), "/a/b");
+}
+
+}  // namespace

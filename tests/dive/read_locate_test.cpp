@@ -1,0 +1,177 @@
+// Reading blocks and locating hit lines, through a client that asks for hits
+// at chosen file offsets.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/dive_harness.h"
+
+namespace {
+
+using testing_support::DiveHarness;
+using testing_support::WantedHit;
+
+// The hit lines of one file, "(line)text" each.
+std::vector<std::string> HitLines(DiveHarness& dive, const std::string& content, const std::vector<WantedHit>& hits) {
+  dive.tree.Write("f.txt", content);
+  EXPECT_TRUE(dive.Prepare("k", "*.txt", dive.tree.Root()));
+  dive.Run(hits);
+  std::vector<std::string> lines = dive.Lines();
+  if (lines.size() >= 2) lines.erase(lines.begin(), lines.begin() + 2);  // folder and file entries
+  return lines;
+}
+
+TEST(ReadLocate, LineBreakKinds) {
+  struct Case {
+    bool crIsNewLine;
+    std::string content;
+    int64_t hit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, "one\ntwo\nthree", 8, "(3)three"},
+      {true, "one\r\ntwo\r\nthree", 10, "(3)three"},
+      {true, "one\rtwo\rthree", 8, "(3)three"},
+      {true, "one\r\rthree", 5, "(3)three"},
+      {false, "one\rtwo\rthree", 8, "(1)one"},  // a CR-only file is one long line
+      {false, "one\r\ntwo\nthree", 9, "(3)three"},
+      {true, "a\tb\x01" "c\n", 0, "(1)a b c"},  // control bytes show as blanks
+  };
+  for (const Case& c : cases) {
+    DiveHarness dive;
+    dive.options.crIsNewLine = c.crIsNewLine;
+    EXPECT_EQ(HitLines(dive, c.content, {{c.hit, 1}}), std::vector<std::string>{c.expected})
+        << c.crIsNewLine << " " << c.content;
+  }
+}
+
+TEST(ReadLocate, LongLineTextStartsSixBytesBeforeTheHitAndMarksShareIt) {
+  DiveHarness dive;
+  std::string line(300, 'x');
+  line.replace(200, 3, "KEY");
+  line.replace(250, 3, "KEY");
+  std::vector<std::string> lines = HitLines(dive, "first\n" + line + "\n", {{6 + 200, 3}, {6 + 250, 3}});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "(2)xxxxxxKEY" + std::string(47, 'x') + "KEY" + std::string(47, 'x'));
+  const CListEntry& entry = dive.list.Entries()[2];
+  ASSERT_EQ(entry.marks.Count(), 2u);
+  EXPECT_EQ(entry.marks[0].start, 6);
+  EXPECT_EQ(entry.marks[1].start, 56);
+  EXPECT_EQ(entry.numberB, 206);
+}
+
+TEST(ReadLocate, SixBytesBeforeNeverSplitsADoubleByteCharacter) {
+  DiveHarness dive;
+  // 100 times あ (0x82A0), then the hit at byte 201: 201 - 6 = 195 is a trail byte.
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "\x82\xa0";
+  line += "xKEY";
+  std::vector<std::string> lines = HitLines(dive, line, {{201, 3}});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "(1)\x82\xa0\x82\xa0\x82\xa0xKEY");
+  EXPECT_EQ(dive.list.Entries()[2].marks[0].start, 7);
+}
+
+TEST(ReadLocate, LineStartingInTheOverlapIsReadFromTheNewBlock) {
+  DiveHarness dive;
+  dive.options.readSize = 1024;  // blocks of 1023 bytes; the next one starts at 767
+  std::string content(990, 'a');
+  content += "\nbegin-" + std::string(60, 'b') + "-KEY-tail\nnext";
+  int64_t key = static_cast<int64_t>(content.find("KEY"));
+  ASSERT_GT(key, 1023);
+  std::vector<std::string> lines = HitLines(dive, content, {{key, 3}});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "(2)begin-" + std::string(60, 'b') + "-KEY-tail");
+  EXPECT_EQ(dive.list.Entries()[2].marks[0].start, key - 991);
+}
+
+TEST(ReadLocate, LineStartingBeforeTheBlockShowsTheTextAroundItsFirstHit) {
+  DiveHarness dive;
+  dive.options.readSize = 1024;
+  std::string content = std::string(599, 'a') + "\n" + std::string(500, 'c') + "KEY\nnext KEY\n";
+  std::vector<std::string> lines = HitLines(dive, content, {{1100, 3}, {1109, 3}});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "(2)ccccccKEY");
+  EXPECT_EQ(lines[1], "(3)next KEY");
+  EXPECT_EQ(dive.list.Entries()[2].marks[0].start, 6);
+}
+
+TEST(ReadLocate, HitFarIntoALineThatGoesOnInTheNextBlock) {
+  DiveHarness dive;
+  dive.options.readSize = 1024;
+  // Line 2 starts at 10 and runs past the first block; hits on it in both blocks.
+  std::string content = "123456789\n" + std::string(1500, 'd') + "\nend";
+  std::vector<std::string> lines = HitLines(dive, content, {{1000, 2}, {1200, 2}, {1512, 3}});
+  ASSERT_EQ(lines.size(), 2u);
+  // The text is what the block holds: it ends where the block does.
+  EXPECT_EQ(lines[0], "(2)" + std::string(1023 - 994, 'd'));
+  EXPECT_EQ(lines[1], "(3)end");
+  const CListEntry& line = dive.list.Entries()[2];
+  ASSERT_EQ(line.marks.Count(), 2u);
+  EXPECT_EQ(line.marks[0].start, 6);
+  EXPECT_EQ(line.marks[1].start, 206);  // measured from the same text start
+}
+
+TEST(ReadLocate, KeywordInTheOverlapIsSeenOnceWithItsOffset) {
+  DiveHarness dive;
+  dive.options.readSize = 1024;
+  std::string content(1020, 'a');
+  content += "KEYWORD and more";
+  // The client reports the hit from the block where it starts after the scan start.
+  std::vector<std::string> lines = HitLines(dive, content, {{1020, 7}});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(dive.list.Entries()[2].numberB, 1020);
+}
+
+// Line numbers over many blocks with mixed line ends, against a plain count
+// of the whole file.
+TEST(ReadLocate, LineNumbersAcrossManyBlocks) {
+  for (bool crIsNewLine : {true, false}) {
+    std::mt19937 random(crIsNewLine ? 7 : 11);
+    std::string content;
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    while (content.size() < 20000) {
+      content += std::string(random() % 90, 'x');
+      content += ends[random() % 3];
+    }
+    // A CR LF pair split exactly where a block ends.
+    content[1021] = 'y';
+    content[1022] = '\r';
+    content[1023] = '\n';
+    std::vector<WantedHit> hits;
+    std::vector<int> expected;
+    int line = 1;
+    int lastLine = 0;
+    for (size_t pos = 0; pos < content.size(); ++pos) {
+      char c = content[pos];
+      if (c != '\r' && c != '\n' && random() % 40 == 0 && line != lastLine) {
+        hits.push_back({static_cast<int64_t>(pos), 1});
+        expected.push_back(line);
+        lastLine = line;
+      }
+      if (c == '\n' && !(crIsNewLine && pos > 0 && content[pos - 1] == '\r')) ++line;
+      if (c == '\r' && crIsNewLine) ++line;
+    }
+    DiveHarness dive;
+    dive.options.readSize = 1024;
+    dive.options.maxLines = 100000;
+    dive.options.crIsNewLine = crIsNewLine;
+    dive.tree.Write("f.txt", content);
+    ASSERT_TRUE(dive.Prepare("k", "*.txt", dive.tree.Root()));
+    dive.Run(hits);
+    std::vector<int> got;
+    const CListEntryArray& entries = dive.list.Entries();
+    for (int i = 0; i < entries.Count(); ++i)
+      if (entries[i].Kind() == CEntryKind::kHitLine) got.push_back(entries[i].numberA);
+    EXPECT_EQ(got, expected) << "crIsNewLine " << crIsNewLine;
+  }
+}
+
+TEST(ReadLocate, EmptyFileIsOpenedAndClosedWithoutHits) {
+  DiveHarness dive;
+  EXPECT_TRUE(HitLines(dive, "", {{0, 1}}).empty());
+  EXPECT_EQ(dive.list.Counters().scannedFiles, 1u);
+  EXPECT_EQ(dive.list.Entries().Count(), 0);
+}
+
+}  // namespace

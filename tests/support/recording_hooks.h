@@ -1,0 +1,42 @@
+// UI hooks that remember what the core showed, for tests.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "kelpra/common/ui_hooks.h"
+#include "platform/codepage.h"
+
+namespace testing_support {
+
+class RecordingHooks : public CUiHooks {
+ public:
+  RecordingHooks() { InstallUiHooks(this); }
+  ~RecordingHooks() override { InstallUiHooks(nullptr); }
+
+  void SetPaneText(int pane, const CDString& text) override { panes[static_cast<size_t>(pane)] = Utf8(text); }
+  void SetTitle(const CDString& text) override { title = Utf8(text); }
+  CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) override {
+    boxes.push_back(Utf8(text));
+    return answers.empty() ? CUiHooks::MessageBox(text, buttons, icon) : NextAnswer();
+  }
+  bool IsCtrlHeld() const override { return ctrlHeld; }
+
+  static std::string Utf8(const CDString& text) { return platform::Cp932ToUtf8(text.view()); }
+
+  std::array<std::string, 6> panes;
+  std::string title;
+  std::vector<std::string> boxes;
+  std::vector<CBoxAnswer> answers;  // given to message boxes in order
+  bool ctrlHeld = false;
+
+ private:
+  CBoxAnswer NextAnswer() {
+    CBoxAnswer answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+};
+
+}  // namespace testing_support
