@@ -64,7 +64,9 @@ int CTozuri::Read(uint8_t* dest, int length, int32_t* stats) {
   if (!IsEOF() && !(check && inputCode_ != kAscii)) {
     if (delivered_ > 0) invalid_.Disarm();
     OutputWriter out(dest, length, output_);
-    if (ConvertInto(out, stats) == ReadEnd::kEmpty) return 0;
+    const ReadEnd end = ConvertInto(out, stats);
+    out.SaveState();
+    if (end == ReadEnd::kEmpty) return 0;
     delivered_ += out.Written();
     if (stats && !check && inputCode_ > kAscii) stats[0] = kReadEndedNormally;
     if (stats && check) std::copy_n(detector_.scores(), 4, stats);

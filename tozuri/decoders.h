@@ -43,6 +43,8 @@ struct JisInputState {
   JisMode beforeShift = JisMode::kAscii;  // the mode SI returns to
 };
 
+// The loops work on copies of the cursor and the writer, which the compiler
+// then keeps in registers, and store them back when they end.
 struct DecodeContext {
   const uint8_t* p;
   const uint8_t* stop;  // p[0..2] are readable while p < stop
@@ -53,15 +55,15 @@ struct DecodeContext {
 
 namespace detail {
 
-// Writes a JIS X 0208 character in the output code.
+// Writes a JIS X 0208 character (both bytes 0x21-0x7E) in the output code.
 template <int kOut>
 inline void PutJis(OutputWriter& out, unsigned jis) {
   if constexpr (kOut == kSjis) {
-    out.Put2(JisToSjis(jis));
+    out.Put2(JisToSjisValid(jis));
   } else if constexpr (kOut == kEuc) {
     out.Put2(jis | 0x8080);
   } else if constexpr (kOut == kUtf8) {
-    unsigned sjis = JisToSjis(jis);
+    unsigned sjis = JisToSjisValid(jis);
     if (uint32_t utf8 = Cp932Tables::Get().Utf8OfPair(static_cast<uint8_t>(sjis >> 8), static_cast<uint8_t>(sjis)))
       out.PutPackedUtf8(utf8);
   } else {
@@ -86,9 +88,9 @@ inline void PutKana(OutputWriter& out, uint8_t kana) {
 
 // "*" for an invalid byte; true when the data now counts as binary.
 template <int kOut>
-inline bool Invalid(DecodeContext& cx) {
-  cx.out.Marks<kOut == kJis>(1);
-  return cx.invalid.Add();
+inline bool Invalid(OutputWriter& out, InvalidCounter& invalid) {
+  out.Marks<kOut == kJis>(1);
+  return invalid.Add();
 }
 
 // Length of a recognised JIS escape sequence at p and the mode it selects;
@@ -108,9 +110,11 @@ template <int kOut>
 StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
   constexpr bool kJisOut = kOut == kJis;
   const uint8_t* p = cx.p;
+  const uint8_t* const stop = cx.stop;
+  OutputWriter out = cx.out;
   StepEnd end = StepEnd::kInput;
-  while (p < cx.stop) {
-    if (!cx.out.HasRoom()) {
+  while (p < stop) {
+    if (!out.HasRoom()) {
       end = StepEnd::kOutput;
       break;
     }
@@ -133,7 +137,7 @@ StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
       }
     } else if (in.mode == JisMode::kKanji && (c & kJisByte)) {
       if (Is(p[1], kJisByte)) {
-        detail::PutJis<kOut>(cx.out, unsigned{b} << 8 | p[1]);
+        detail::PutJis<kOut>(out, unsigned{b} << 8 | p[1]);
         p += 2;
       } else {
         ++p;
@@ -141,21 +145,22 @@ StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
       }
     } else if (in.mode == JisMode::kKana && (c & kJisByte)) {
       valid = Is(b | 0x80, kKana);
-      if (valid) detail::PutKana<kOut>(cx.out, b | 0x80);
+      if (valid) detail::PutKana<kOut>(out, b | 0x80);
       ++p;
     } else if (c & kText) {
-      p += cx.out.Text<kJisOut>(p);
+      p += out.Text<kJisOut>(p);
     } else {
       valid = (c & kKana) != 0;  // eight-bit katakana
-      if (valid) detail::PutKana<kOut>(cx.out, b);
+      if (valid) detail::PutKana<kOut>(out, b);
       ++p;
     }
-    if (!valid && detail::Invalid<kOut>(cx)) {
+    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
       end = StepEnd::kBinary;
       break;
     }
   }
   cx.p = p;
+  cx.out = out;
   return end;
 }
 
@@ -164,9 +169,11 @@ template <int kOut>
 StepEnd DecodeEuc(DecodeContext& cx) {
   constexpr bool kJisOut = kOut == kJis;
   const uint8_t* p = cx.p;
+  const uint8_t* const stop = cx.stop;
+  OutputWriter out = cx.out;
   StepEnd end = StepEnd::kInput;
-  while (p < cx.stop) {
-    if (!cx.out.HasRoom()) {
+  while (p < stop) {
+    if (!out.HasRoom()) {
       end = StepEnd::kOutput;
       break;
     }
@@ -174,13 +181,13 @@ StepEnd DecodeEuc(DecodeContext& cx) {
     uint16_t c = kByteClass[b];
     bool valid = true;
     if (c & kText) {
-      p += cx.out.Text<kJisOut>(p);
+      p += out.Text<kJisOut>(p);
     } else if ((c & kEucByte) && Is(p[1], kEucByte)) {
-      detail::PutJis<kOut>(cx.out, (unsigned{b} << 8 | p[1]) & 0x7F7F);
+      detail::PutJis<kOut>(out, (unsigned{b} << 8 | p[1]) & 0x7F7F);
       p += 2;
     } else if (b == 0x8E) {
       valid = Is(p[1], kKana);
-      if (valid) detail::PutKana<kOut>(cx.out, p[1]);
+      if (valid) detail::PutKana<kOut>(out, p[1]);
       p += valid ? 2 : 1;
     } else if (b == 0x8F) {
       // A JIS X 0212 character: the gaiji table or "**".
@@ -188,9 +195,9 @@ StepEnd DecodeEuc(DecodeContext& cx) {
       const uint16_t sjis = complete && cx.gaiji ? GaijiEucToSjis(static_cast<uint16_t>(p[1] << 8 | p[2])) : 0;
       valid = complete && (!cx.gaiji || sjis != 0);
       if (valid && kOut == kSjis && sjis != 0)
-        cx.out.Put2(sjis);
+        out.Put2(sjis);
       else if (valid)
-        cx.out.Marks<kJisOut>(2);
+        out.Marks<kJisOut>(2);
       p += complete ? 3 : 1;
     } else {
       // A lone EUC byte or a byte of no class is invalid; the other bytes
@@ -198,12 +205,13 @@ StepEnd DecodeEuc(DecodeContext& cx) {
       valid = c != 0 && (c & kEucByte) == 0;
       ++p;
     }
-    if (!valid && detail::Invalid<kOut>(cx)) {
+    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
       end = StepEnd::kBinary;
       break;
     }
   }
   cx.p = p;
+  cx.out = out;
   return end;
 }
 
@@ -212,9 +220,11 @@ template <int kOut>
 StepEnd DecodeSjis(DecodeContext& cx) {
   constexpr bool kJisOut = kOut == kJis;
   const uint8_t* p = cx.p;
+  const uint8_t* const stop = cx.stop;
+  OutputWriter out = cx.out;
   StepEnd end = StepEnd::kInput;
-  while (p < cx.stop) {
-    if (!cx.out.HasRoom()) {
+  while (p < stop) {
+    if (!out.HasRoom()) {
       end = StepEnd::kOutput;
       break;
     }
@@ -222,37 +232,38 @@ StepEnd DecodeSjis(DecodeContext& cx) {
     uint16_t c = kByteClass[b];
     bool valid = true;
     if (c & kText) {
-      p += cx.out.Text<kJisOut>(p);
+      p += out.Text<kJisOut>(p);
     } else if ((c & kSjisLead) && Is(p[1], kSjisTrail)) {
       if constexpr (kOut == kUtf8) {
-        if (uint32_t utf8 = Cp932Tables::Get().Utf8OfPair(b, p[1])) cx.out.PutPackedUtf8(utf8);
+        if (uint32_t utf8 = Cp932Tables::Get().Utf8OfPair(b, p[1])) out.PutPackedUtf8(utf8);
       } else {
         unsigned sjis = unsigned{b} << 8 | p[1];
         if (unsigned jis = SjisToJis(sjis)) {
-          detail::PutJis<kOut>(cx.out, jis);
+          detail::PutJis<kOut>(out, jis);
         } else if (kOut == kEuc && cx.gaiji && sjis >= kSjisGaijiFirst && sjis <= kSjisGaijiLast &&
                    kSjisGaijiToEuc[sjis - kSjisGaijiFirst] != 0) {
           unsigned euc = kSjisGaijiToEuc[sjis - kSjisGaijiFirst];
-          if (euc != 0xA2CC && euc != 0xA2E8) cx.out.Put(0x8F);
-          cx.out.Put2(euc);
+          if (euc != 0xA2CC && euc != 0xA2E8) out.Put(0x8F);
+          out.Put2(euc);
         } else {
-          cx.out.Marks<kJisOut>(2);
+          out.Marks<kJisOut>(2);
         }
       }
       p += 2;
     } else if (c & kKana) {
-      detail::PutKana<kOut>(cx.out, b);
+      detail::PutKana<kOut>(out, b);
       ++p;
     } else {
       valid = false;
       ++p;
     }
-    if (!valid && detail::Invalid<kOut>(cx)) {
+    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
       end = StepEnd::kBinary;
       break;
     }
   }
   cx.p = p;
+  cx.out = out;
   return end;
 }
 
@@ -260,9 +271,11 @@ StepEnd DecodeSjis(DecodeContext& cx) {
 inline StepEnd DecodeUtf8(DecodeContext& cx) {
   const Cp932Tables& tables = Cp932Tables::Get();
   const uint8_t* p = cx.p;
+  const uint8_t* const stop = cx.stop;
+  OutputWriter out = cx.out;
   StepEnd end = StepEnd::kInput;
-  while (p < cx.stop) {
-    if (!cx.out.HasRoom()) {
+  while (p < stop) {
+    if (!out.HasRoom()) {
       end = StepEnd::kOutput;
       break;
     }
@@ -271,7 +284,7 @@ inline StepEnd DecodeUtf8(DecodeContext& cx) {
     bool valid = true;
     unsigned codePoint = 0x10000;  // none
     if (c & kText) {
-      p += cx.out.Text<false>(p);
+      p += out.Text<false>(p);
     } else if (c & kUtf8Lead2) {
       valid = Is(p[1], kUtf8Cont);
       if (valid) codePoint = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
@@ -287,18 +300,19 @@ inline StepEnd DecodeUtf8(DecodeContext& cx) {
     if (codePoint < 0x10000 && codePoint != 0xFEFF) {
       uint16_t sjis = tables.SjisOf(static_cast<uint16_t>(codePoint));
       if (sjis == Cp932Tables::kNoSjis)
-        cx.out.Marks<false>(2);
+        out.Marks<false>(2);
       else if (sjis < 0x100)
-        cx.out.Put(static_cast<uint8_t>(sjis));
+        out.Put(static_cast<uint8_t>(sjis));
       else
-        cx.out.Put2(sjis);
+        out.Put2(sjis);
     }
-    if (!valid && detail::Invalid<kSjis>(cx)) {
+    if (!valid && detail::Invalid<kSjis>(out, cx.invalid)) {
       end = StepEnd::kBinary;
       break;
     }
   }
   cx.p = p;
+  cx.out = out;
   return end;
 }
 

@@ -1,6 +1,7 @@
 // The arithmetic mapping between JIS X 0208 row/cell codes and Shift_JIS.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tozuri {
@@ -33,6 +34,21 @@ constexpr uint16_t SjisToJis(unsigned code) {
   }
   unsigned jis = hi << 8 | (lo & 0xFF);
   return IsJisCode(jis) && lo <= 0xFF ? static_cast<uint16_t>(jis) : 0;
+}
+
+namespace detail {
+constexpr std::array<uint16_t, 94 * 94> MakeJisToSjisTable() {
+  std::array<uint16_t, 94 * 94> table{};
+  for (unsigned hi = 0; hi < 94; ++hi)
+    for (unsigned lo = 0; lo < 94; ++lo) table[hi * 94 + lo] = JisToSjis((hi + 0x21) << 8 | (lo + 0x21));
+  return table;
+}
+inline constexpr std::array<uint16_t, 94 * 94> kJisToSjisTable = MakeJisToSjisTable();
+}  // namespace detail
+
+// JisToSjis for a code whose two bytes are both 0x21-0x7E, by table.
+inline uint16_t JisToSjisValid(unsigned code) {
+  return detail::kJisToSjisTable[((code >> 8) - 0x21) * 94 + ((code & 0xFF) - 0x21)];
 }
 
 }  // namespace tozuri

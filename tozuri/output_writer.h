@@ -28,7 +28,9 @@ class OutputWriter {
   static constexpr int kReserve = 5;
 
   OutputWriter(uint8_t* dest, int length, OutputState& state)
-      : begin_(dest), o_(dest), end_(dest + length), state_(state) {}
+      : begin_(dest), o_(dest), end_(dest + length), state_(state), home_(&state) {}
+  // Keeps the JIS mode for the next read.
+  void SaveState() const { home_->jisMode = state_.jisMode; }
 
   bool HasRoom() const { return end_ - o_ > kReserve; }
   int Written() const { return static_cast<int>(o_ - begin_); }
@@ -131,7 +133,8 @@ class OutputWriter {
   uint8_t* begin_;
   uint8_t* o_;
   uint8_t* end_;
-  OutputState& state_;
+  OutputState state_;  // a copy, so that stores into the output cannot alias it
+  OutputState* home_;
 };
 
 }  // namespace tozuri
