@@ -51,9 +51,6 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   int Compile(CGrepPattern& pattern, bool stripLeading, bool stripTrailing) override;
   int SearchFile() override;
 
-  const CSkipTable& SkipTable() const { return skip_; }
-  bool WholeWord() const { return wholeWord_; }
-
  private:
   enum class BlockEnd { kNextBlock, kStopDive };
 

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Times plain-mode keyword search over the matcher corpus, in one run:
+# kelpra-cli dives (when the build has keyword dives), the matcher alone
+# (matcher_scan), GNU grep and ripgrep, for a 2-character Japanese keyword
+# and a 6-letter ASCII keyword. Hit line counts are compared; times are the
+# best of three wall-clock runs with the page cache warm, ratios against grep.
+#   bench/matcher/run.sh [corpus folder]   (default /tmp/kelpra-matcher-corpus)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+corpus=${1:-/tmp/kelpra-matcher-corpus}
+cli="$root/build/bin/kelpra-cli"
+scan_build="$root/build/bench-matcher"
+
+[ -d "$corpus" ] || "$here/make_corpus.sh" "$corpus"
+cmake -S "$here" -B "$scan_build" -G Ninja >/dev/null
+cmake --build "$scan_build" >/dev/null
+scan="$scan_build/matcher_scan"
+cat "$corpus"/*.txt >/dev/null  # warm the page cache
+
+# Whether this kelpra-cli runs keyword dives: one hit in a one-file folder.
+cli_dives() {
+  [ -x "$cli" ] || return 1
+  local probe
+  probe=$(mktemp -d)
+  printf 'probe\n' >"$probe/probe.txt"
+  local lines
+  lines=$("$cli" -K:probe "-F:*.txt" -P:"$probe" -S1 2>/dev/null | wc -l) || true
+  rm -rf "$probe"
+  [ "$lines" = 1 ]
+}
+
+# best_of_three COMMAND...: runs COMMAND (its stdout is the hit count) three
+# times; prints "count seconds" with the shortest wall-clock time.
+best_of_three() {
+  local best="" count="" start end seconds
+  for _ in 1 2 3; do
+    start=$(date +%s.%N)
+    count=$("$@")
+    end=$(date +%s.%N)
+    seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+  done
+  printf '%s %.3f\n' "$count" "$best"
+}
+
+sum_counts() { awk -F: '{ sum += $NF } END { print sum + 0 }'; }
+
+run_cli() { "$cli" -K:"$1" "-F:*.txt" -P:"$corpus" -S1 2>/dev/null | wc -l; }
+run_scan() { "$scan" "$1" "$corpus" | sed -n 's/.*hit_lines=\([0-9]*\).*/\1/p'; }
+run_grep() { LC_ALL=C grep -rF -c "$2" "$corpus" | sum_counts; }
+run_rg() {
+  # ripgrep takes no raw Shift_JIS bytes with -F: a Japanese keyword goes in
+  # as a byte-literal pattern, which it searches as a literal too.
+  if [ "$1" = "$2" ]; then
+    rg -F -c --no-ignore -uuu "$2" "$corpus" | sum_counts
+  else
+    rg -c --no-ignore -uuu "(?-u)$(printf '%s' "$2" | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')" "$corpus" | sum_counts
+  fi
+}
+
+have_cli=0
+if cli_dives; then have_cli=1; else echo "note: $cli runs no keyword dives yet; timing the matcher alone" >&2; fi
+
+printf '%-8s %-12s %10s %9s %8s\n' keyword tool hit_lines seconds vs_grep
+status=0
+for keyword in 検索 buffer; do
+  sjis=$(printf '%s' "$keyword" | iconv -f UTF-8 -t CP932)
+  read -r grep_count grep_time < <(best_of_three run_grep "$keyword" "$sjis")
+  tools=(grep rg matcher_scan)
+  [ "$have_cli" = 1 ] && tools+=(kelpra-cli)
+  for tool in "${tools[@]}"; do
+    case $tool in
+      grep) count=$grep_count seconds=$grep_time ;;
+      rg) read -r count seconds < <(best_of_three run_rg "$keyword" "$sjis") ;;
+      matcher_scan) read -r count seconds < <(best_of_three run_scan "$keyword") ;;
+      kelpra-cli) read -r count seconds < <(best_of_three run_cli "$keyword") ;;
+    esac
+    ratio=$(awk -v a="$seconds" -v b="$grep_time" 'BEGIN { print a / b }')
+    mark=""
+    if [ "$count" != "$grep_count" ]; then mark="  COUNT DIFFERS FROM GREP"; status=1; fi
+    printf '%-8s %-12s %10s %9s %8.2f%s\n' "$keyword" "$tool" "$count" "$seconds" "$ratio" "$mark"
+  done
+done
+echo "matcher alone, 検索: $("$scan" 検索 "$corpus")"
+echo "matcher alone, buffer: $("$scan" buffer "$corpus")"
+exit $status
