@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 const char* const kCliUsage =
+    "\n"
     "usage: kelpra-cli [-K:keyword] [-F:types] [-P:folders] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
     "                  [--log] [--max-lines N] [FOLDER]\n"
     "  -K:text     keyword (empty: list the files)\n"

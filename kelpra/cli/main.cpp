@@ -16,8 +16,13 @@ namespace {
 
 enum ExitStatus { kListed = 0, kNothingListed = 1, kUsageError = 2 };
 
-int Fail(const std::string& text) {
-  std::fprintf(stderr, "kelpra-cli: %s\n", text.c_str());
+int Fail(std::string_view text, std::string_view detail = {}) {
+  std::string line = "kelpra-cli: ";
+  line += text;
+  line += ' ';
+  line += detail;
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
   return kUsageError;
 }
 
@@ -29,7 +34,7 @@ int main(int argc, char** argv) {
     std::fputs(kCliUsage, stdout);
     return kListed;
   }
-  if (!arguments.error.empty()) return Fail(arguments.error + "\n" + kCliUsage);
+  if (!arguments.error.empty()) return Fail(arguments.error, kCliUsage);
 
   CDiveOptions options;
   if (arguments.maxLines > 0) options.maxLines = arguments.maxLines;
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
   CRequestTexts texts = arguments.request.texts;
   if (texts.area.empty()) texts.area = ".";
   CValidation validation = ValidateRequest(texts, request);
-  if (validation.message) return Fail(std::string(MessageUtf8(validation.message)) + " " + validation.badFolder);
+  if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
   if (!request.keywordEmpty) return Fail("keyword dives are not available in this build");
 
   CFindList list(options);
