@@ -91,27 +91,19 @@ bool CTagReader::Count(uint32_t& count) {
   return word < kVeryLongLength || Dword(count);
 }
 
-bool CTagReader::LengthAfterPrefix(uint64_t& length) {
-  uint16_t word;
-  if (!Word(word)) return false;
-  length = word;
-  if (word < kVeryLongLength) return true;
-  uint32_t dword;
-  if (!Dword(dword)) return false;
-  length = dword;
-  return true;
-}
-
 bool CTagReader::Length(uint64_t& length, bool& wide) {
   wide = false;
   if (!Get(length, 1)) return false;
   if (length < kLongLength) return true;
-  if (!LengthAfterPrefix(length)) return false;
-  if (length != kWideMark) return true;
-  // The 16-bit form: the length follows again, once.
-  wide = true;
-  if (!Get(length, 1)) return false;
-  return length < kLongLength || LengthAfterPrefix(length);
+  if (!Get(length, 2)) return false;
+  if (length == kWideMark) {
+    // The 16-bit form: the length follows again in the same form, once.
+    wide = true;
+    if (!Get(length, 1)) return false;
+    if (length < kLongLength) return true;
+    if (!Get(length, 2)) return false;
+  }
+  return length < kVeryLongLength || Get(length, 4);
 }
 
 bool CTagReader::Bytes(uint64_t count, std::string_view& bytes) {

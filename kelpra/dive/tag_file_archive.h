@@ -49,7 +49,6 @@ class CTagReader {
   bool Get(uint64_t& value, int bytes);
   // The length of a string, and whether it is in 16-bit characters.
   bool Length(uint64_t& length, bool& wide);
-  bool LengthAfterPrefix(uint64_t& length);
   bool Bytes(uint64_t count, std::string_view& bytes);
   bool Utf16(uint64_t length, std::u16string& text);
 
