@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    std::string shown = options.sjis ? text : platform::Cp932ToUtf8(text);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    if (!options.sjis) text = platform::Cp932ToUtf8(text);
+    std::fwrite(text.data(), 1, text.size(), stdout);
   }
   return status;
 }

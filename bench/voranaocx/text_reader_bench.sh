@@ -11,12 +11,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 line='日本語の全文検索ツールで探せるサンプルです。カタカナ、ひらがな、漢字とASCII text 12345.'
-yes "$line" | head -c $((megabytes * 1024 * 1024)) > "$work/utf8.txt"
+# Whole lines only, so that every code can hold the text.
+repeat() { awk -v text="$1" -v bytes=$((megabytes * 1024 * 1024)) \
+  'BEGIN { n = int(bytes / (length(text) + 1)); for (i = 0; i < n; i++) print text }'; }
+repeat "$line" > "$work/utf8.txt"
 iconv -f UTF-8 -t CP932 "$work/utf8.txt" > "$work/sjis.txt"
 iconv -f UTF-8 -t EUC-JP "$work/utf8.txt" > "$work/euc.txt"
 iconv -f UTF-8 -t ISO-2022-JP "$work/utf8.txt" > "$work/jis.txt"
-{ echo '<html><body>'; yes "<p>$line <b>&amp;</b></p><table><tr><td>a</td><td>b</td></tr></table>" |
-    head -c $((megabytes * 1024 * 1024)); echo '</body></html>'; } > "$work/page.html"
+{
+  echo '<html><body>'
+  repeat "<p>$line <b>&amp;</b></p><table><tr><td>a</td><td>b</td></tr></table>"
+  echo '</body></html>'
+} > "$work/page.html"
 
 seconds() {
   local start end
@@ -33,7 +39,7 @@ for kind in sjis euc jis utf8; do
   size=$(($(stat -c %s "$file") / 1048576))
   ours=$(seconds "$vorana" --sjis "$file")
   theirs=$(seconds iconv -f "$from" -t CP932 "$file")
-  printf '%-10s %8d %10.3f %10.3f %8.2f\n' "$kind" "$size" "$ours" "$theirs" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')"
+  printf '%-10s %8d %10.3f %10.3f %8.2f\n' "$kind" "$size" "$ours" "$theirs" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 done
 size=$(($(stat -c %s "$work/page.html") / 1048576))
 printf '%-10s %8d %10.3f %10s %8s\n' html "$size" "$(seconds "$vorana" --sjis "$work/page.html")" - -

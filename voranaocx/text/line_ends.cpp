@@ -37,9 +37,31 @@ void AppendWithCrLf(std::string_view in, std::string& out) {
 void NormaliseLineEnds(std::string& text) {
   if (size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   if (StartsWithCrLfPair(text)) return;
-  std::string normalised;
-  AppendWithCrLf(text, normalised);
-  text.swap(normalised);
+  // Widen in place from the end: no second buffer for texts of gigabytes.
+  const size_t n = text.size();
+  size_t added = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (text[i] == '\n') {
+      if (i == 0 || text[i - 1] != '\r') ++added;
+    } else if (text[i] == '\r') {
+      if (i + 1 == n || text[i + 1] != '\n') ++added;
+    }
+  }
+  if (added == 0) return;
+  text.resize(n + added);
+  char* p = text.data();
+  size_t to = n + added;
+  for (size_t from = n; from-- > 0;) {
+    char c = p[from];
+    bool loneLf = c == '\n' && (from == 0 || p[from - 1] != '\r');
+    bool loneCr = c == '\r' && (from + 1 == n || p[from + 1] != '\n');
+    if (loneLf || loneCr) {
+      p[--to] = '\n';
+      p[--to] = '\r';
+    } else {
+      p[--to] = c;
+    }
+  }
 }
 
 }  // namespace voranaocx

@@ -8,7 +8,7 @@
 namespace voranaocx {
 
 namespace {
-std::string ToSjis(std::string_view text, TextCode code) {
+std::string ToSjis(std::string text, TextCode code) {
   std::string out;
   switch (code) {
     case TextCode::kJis: JisToSjis(text, out); break;
@@ -16,7 +16,7 @@ std::string ToSjis(std::string_view text, TextCode code) {
     case TextCode::kUtf8: Utf8ToSjis(text, out); break;
     case TextCode::kUtf16: Utf16BytesToSjis(text, out); break;
     case TextCode::kSjis:
-    case TextCode::kDetect: out.assign(text); break;
+    case TextCode::kDetect: return text;
   }
   return out;
 }
@@ -36,11 +36,10 @@ std::string CTextReader::Read(platform::File& file, const Options& options) {
   return Convert(ReadWholeOpenFile(file), options);
 }
 
-std::string CTextReader::Convert(std::string_view bytes, const Options& options) {
-  std::string mime;
-  if (options.decodeMime && CMimeDecoder::Decode(bytes, mime)) bytes = mime;
+std::string CTextReader::Convert(std::string bytes, const Options& options) {
+  if (std::string mime; options.decodeMime && CMimeDecoder::Decode(bytes, mime)) bytes.swap(mime);
   TextCode code = options.forcedCode == TextCode::kDetect ? DetectCode(bytes) : options.forcedCode;
-  std::string text = ToSjis(bytes, code);
+  std::string text = ToSjis(std::move(bytes), code);
   if (options.normaliseLineEnds) NormaliseLineEnds(text);
   return text;
 }

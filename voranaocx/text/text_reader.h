@@ -22,7 +22,7 @@ class CTextReader {
   // cannot be read.
   static std::string Read(platform::File& file, const Options& options);
   // The same for bytes already in memory.
-  static std::string Convert(std::string_view bytes, const Options& options);
+  static std::string Convert(std::string bytes, const Options& options);
 };
 
 // The bytes of an open file from its start; throws ConvertFailure on a read error.
