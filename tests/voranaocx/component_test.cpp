@@ -54,8 +54,9 @@ TEST_F(ComponentTest, OnlyTheEntryPointsAreExported) {
   for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer",
                            "VoVariantClear"})
     EXPECT_NE(library_.Symbol(name), nullptr) << name;
-  EXPECT_EQ(library_.Symbol("_ZN8platform4File4OpenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEENS0_4ModeE"),
-            nullptr);
+  for (const char* internal : {"_ZN9voranaocx10DetectCodeESt17basic_string_viewIcSt11char_traitsIcEE",
+                               "_ZN8platform4File4OpenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEENS0_4ModeE"})
+    EXPECT_EQ(library_.Symbol(internal), nullptr) << internal;
 }
 
 TEST_F(ComponentTest, UnknownClassIsRefused) {

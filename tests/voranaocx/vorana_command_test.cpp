@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/codepage.h"
 #include "platform/xdg.h"
@@ -33,6 +34,10 @@ CommandRun Vorana(const std::vector<std::string>& arguments) {
 
 class VoranaCommandTest : public ::testing::Test {
  protected:
+  // No registration of the user's reaches the command: it uses the library beside it.
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", tree_.Path("config").c_str(), 1); }
+  void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+
   testing_support::TempTree tree_;
   std::string sjis_ = tree_.Write("s.txt", platform::Utf8ToCp932("日本語\n"));
   std::string html_ = tree_.Write("p.html", "<html><body><p>Hello <ruby>字<rt>じ</rt></ruby></p></body></html>");
