@@ -1,7 +1,10 @@
 #include "kelpra/shell/kelpra_app.h"
 
 #include "kelpra/common/dive_state.h"
+#include "kelpra/common/ui_hooks.h"
+#include "kelpra/dive/tag_file_name.h"
 #include "kelpra/shell/settings_location.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/xdg.h"
 
@@ -49,4 +52,56 @@ void CKelpraApp::EndDive() {
   std::string folder = CDFile(documentPath_).FolderPart();
   if (folder.empty() || !platform::FolderExists(folder)) folder = programFolder_;
   driver_->EndDive(folder);
+}
+
+namespace {
+
+CTagFileStatus ShowFailure(CTagFileStatus status) {
+  // A wrong version has been shown by the reader itself.
+  if (status != CTagFileStatus::kOk && status != CTagFileStatus::kWrongVersion)
+    UiHooks().MessageBox(CDString(platform::Utf8ToCp932(TagFileStatusText(status))), CBoxButtons::kOk,
+                         CBoxIcon::kExclamation);
+  return status;
+}
+
+}  // namespace
+
+std::string CKelpraApp::AutoTagFile() const { return CTagFile(programFolder_).Path(); }
+
+CStartupDocument CKelpraApp::ChooseStartupDocument(bool hasArguments, const std::string& fileArgument) const {
+  if (hasArguments && IsTagFileName(fileArgument)) return {fileArgument, false};
+  if (hasArguments) return {AutoTagFile(), true};
+  return {options_->fDefTagAuto ? AutoTagFile() : std::string(), false};
+}
+
+bool CKelpraApp::OpenStartupDocument(const CStartupDocument& document) {
+  if (document.tagFile.empty() || !platform::FileExists(document.tagFile)) return true;
+  return OpenTagFile(document.tagFile) == CTagFileStatus::kOk;
+}
+
+CTagFileStatus CKelpraApp::OpenTagFile(const std::string& path) {
+  CTagFileStatus status = LoadTagFile(path, *result_, findDialog_->request);
+  if (status != CTagFileStatus::kOk) return ShowFailure(status);
+  findDialog_->PutRequestAtHead();
+  documentPath_ = path;
+  return status;
+}
+
+CTagFileStatus CKelpraApp::SaveTagFileAs(const std::string& path) {
+  CTagFileStatus status = SaveTagFile(path, *result_, findDialog_->request);
+  if (status != CTagFileStatus::kOk) return ShowFailure(status);
+  documentPath_ = path;
+  return status;
+}
+
+std::string CKelpraApp::SavePath() const { return documentPath_ == AutoTagFile() ? std::string() : documentPath_; }
+
+std::string CKelpraApp::ProposedSaveAsName() const {
+  return ProposeTagFileName(findDialog_->request.keyword, platform::CurrentFolder());
+}
+
+bool CKelpraApp::SaveAutoTagFile() {
+  if (!options_->fDefTagAuto || IsDiveRunning()) return false;
+  platform::CreateFolders(programFolder_, 0700);
+  return SaveTagFile(AutoTagFile(), *result_, findDialog_->request) == CTagFileStatus::kOk;
 }

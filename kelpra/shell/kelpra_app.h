@@ -11,6 +11,7 @@
 #include "kelpra/dive/dive_driver.h"
 #include "kelpra/dive/dive_options.h"
 #include "kelpra/dive/find_list.h"
+#include "kelpra/dive/tag_file.h"
 #include "kelpra/dive/work_area.h"
 #include "kelpra/shell/find_dialog_state.h"
 #include "kelpra/shell/option_record.h"
@@ -19,6 +20,12 @@
 // When the settings file is written: a window saves it at every exit; a
 // console run writes it only when it does not exist yet, with every default.
 enum class CSettingsWrite { kAtExit, kOnlyWhenMissing };
+
+// Which tag file start-up opens, and whether the command line asks for a dive.
+struct CStartupDocument {
+  std::string tagFile;  // empty: none
+  bool diveRequested = false;
+};
 
 struct CAppSetup {
   std::string settingsFolder;  // empty: the user's settings folder
@@ -55,6 +62,31 @@ class CKelpraApp {
   // The tag file the result was last read from or saved to (empty: none).
   const std::string& DocumentPath() const { return documentPath_; }
   void SetDocumentPath(std::string path) { documentPath_ = std::move(path); }
+
+  // The tag file named as the first argument (fileArgument) is opened; any
+  // other command line opens the automatic tag file and asks for a dive;
+  // without one the automatic tag file is opened when fDefTagAuto is on.
+  CStartupDocument ChooseStartupDocument(bool hasArguments, const std::string& fileArgument) const;
+  // Opens the chosen tag file when it exists; false when it could not be read.
+  bool OpenStartupDocument(const CStartupDocument& document);
+
+  // Reads a tag file into the result and the search dialog (its texts go to
+  // the head of the histories); the path becomes the document's. A failure
+  // is shown to the user and leaves the result as it was.
+  CTagFileStatus OpenTagFile(const std::string& path);
+  // Writes the result; on success path becomes the document's. A failure is
+  // shown to the user.
+  CTagFileStatus SaveTagFileAs(const std::string& path);
+  // Where Save writes: the document's file, or empty when Save As must ask
+  // for a name (no file yet, or the automatic tag file).
+  std::string SavePath() const;
+  // The name Save As proposes in the current folder; empty when none.
+  std::string ProposedSaveAsName() const;
+  // At close, with fDefTagAuto on and no dive running: the result goes to
+  // the automatic tag file, which does not become the document's path.
+  // Returns whether it was written.
+  bool SaveAutoTagFile();
+  std::string AutoTagFile() const;
 
   // Ends a dive: clears the dive-running flag and returns to the folder of
   // the current tag file, or the program folder.

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "kelpra/common/dive_state.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "tests/shell/settings_env.h"
+#include "tests/support/recording_hooks.h"
 
 namespace {
 
@@ -89,6 +91,126 @@ TEST_F(KelpraAppTest, EndDiveClearsTheFlagAndReturnsToTheProgramFolder) {
   app.SetDocumentPath(documents + "/result.tax");
   app.EndDive();
   EXPECT_EQ(platform::CurrentFolder(), documents);
+  platform::SetCurrentFolder(previous);
+}
+
+TEST_F(KelpraAppTest, StartupDocumentFollowsTheCommandLine) {
+  struct Case {
+    const char* ini;
+    bool hasArguments;
+    std::string fileArgument;
+    bool autoFile;
+    std::string tagFile;
+    bool dive;
+  };
+  const Case cases[] = {
+      {"", false, "", true, "", false},
+      {"[FindOption]\nfDefTagAuto=0\n", false, "", false, "", false},
+      {"[FindOption]\nfDefTagAuto=0\n", true, "/data/Result.TAX", false, "/data/Result.TAX", false},
+      {"[FindOption]\nfDefTagAuto=0\n", true, "/data/a.txt", true, "", true},
+      {"", true, "", true, "", true},
+  };
+  for (const Case& c : cases) {
+    env.tree.Write("config/kelpra/kelpra.ini", c.ini);
+    CKelpraApp app;
+    app.Startup({});
+    CStartupDocument document = app.ChooseStartupDocument(c.hasArguments, c.fileArgument);
+    EXPECT_EQ(document.tagFile, c.autoFile ? app.AutoTagFile() : c.tagFile) << c.fileArgument;
+    EXPECT_EQ(document.diveRequested, c.dive) << c.fileArgument;
+  }
+}
+
+// Fills the result with a folder, a file and a hit line.
+void FillResult(CKelpraApp& app) {
+  CFindList& result = app.Result();
+  CListEntryArray& entries = result.Entries();
+  entries.Append()->path.SetPath("/data/");
+  CListEntry* file = entries.Append();
+  file->path.SetPath("a.txt");
+  file->numberA = 1;
+  CListEntry* line = entries.Append();
+  line->text = "a key";
+  line->numberA = 3;
+  line->marks.Add({2, 3});
+  result.Counters() = {1, 1, 1, 1};
+  result.Log().SetText(CDString("log\r\n"));
+  CDiveRequest& request = app.FindDialog().request;
+  request.keyword = platform::Utf8ToCp932("ｷｰ*");
+  request.fileTypes.SetText("*.txt");
+  request.area.SetPath("/data");
+  request.keywordEmpty = 0;
+}
+
+TEST_F(KelpraAppTest, TagFilesCarryTheResultAndTheRequestBetweenRuns) {
+  std::string path = env.tree.Path("saved.tax");
+  {
+    CKelpraApp app;
+    app.Startup({});
+    FillResult(app);
+    EXPECT_EQ(app.SavePath(), "");
+    ASSERT_EQ(app.SaveTagFileAs(path), CTagFileStatus::kOk);
+    EXPECT_EQ(app.SavePath(), path);
+  }
+  CKelpraApp app;
+  app.Startup({});
+  ASSERT_EQ(app.OpenTagFile(path), CTagFileStatus::kOk);
+  EXPECT_EQ(app.DocumentPath(), path);
+  ASSERT_EQ(app.Result().Entries().Count(), 3);
+  EXPECT_EQ(app.Result().EntryLineText(2), "/data/a.txt(3):a key");
+  EXPECT_EQ(app.Result().Entries()[2].marks.Count(), 1u);
+  EXPECT_EQ(app.Result().Log().Text(), "log\r\n");
+  CFindDlgState& dialog = app.FindDialog();
+  EXPECT_EQ(dialog.keywords.Head(), platform::Utf8ToCp932("ｷｰ*"));
+  EXPECT_EQ(dialog.texts.fileTypes, "*.txt");
+  EXPECT_EQ(dialog.areas.Head(), "/data");
+  EXPECT_EQ(dialog.texts.area, "/data");
+}
+
+TEST_F(KelpraAppTest, AutomaticTagFileIsWrittenAtCloseAndNeverSavedOver) {
+  {
+    CKelpraApp app;
+    app.Startup({});
+    FillResult(app);
+    app.SetDocumentPath("/elsewhere/open.tax");
+    ASSERT_TRUE(app.SaveAutoTagFile());
+    EXPECT_EQ(app.DocumentPath(), "/elsewhere/open.tax");
+    EXPECT_EQ(app.AutoTagFile(), env.ProgramFolder() + "/_auto_.tax");
+    SetDiveRunning(true);
+    EXPECT_FALSE(app.SaveAutoTagFile());
+    SetDiveRunning(false);
+  }
+  CKelpraApp app;
+  app.Startup({});
+  ASSERT_TRUE(app.OpenStartupDocument(app.ChooseStartupDocument(false, "")));
+  EXPECT_EQ(app.Result().Entries().Count(), 3);
+  EXPECT_EQ(app.DocumentPath(), app.AutoTagFile());
+  EXPECT_EQ(app.SavePath(), "");
+  app.Options().fDefTagAuto = 0;
+  EXPECT_FALSE(app.SaveAutoTagFile());
+}
+
+TEST_F(KelpraAppTest, DamagedTagFileIsReportedAndChangesNothing) {
+  testing_support::RecordingHooks hooks;
+  CKelpraApp app;
+  app.Startup({});
+  FillResult(app);
+  std::string damaged = env.tree.Write("damaged.tax", std::string("\xC8\x00\x01\x00", 4));
+  EXPECT_EQ(app.OpenTagFile(damaged), CTagFileStatus::kDamaged);
+  ASSERT_EQ(hooks.boxes.size(), 1u);
+  EXPECT_EQ(hooks.boxes[0], TagFileStatusText(CTagFileStatus::kDamaged));
+  EXPECT_EQ(app.Result().Entries().Count(), 3);
+  EXPECT_EQ(app.DocumentPath(), "");
+  EXPECT_TRUE(app.OpenStartupDocument({env.tree.Path("missing.tax"), false}));
+}
+
+TEST_F(KelpraAppTest, SaveAsProposesANameInTheCurrentFolder) {
+  std::string previous = platform::CurrentFolder();
+  std::string folder = env.tree.Folder("here");
+  platform::SetCurrentFolder(folder);
+  CKelpraApp app;
+  app.Startup({});
+  app.FindDialog().request.keyword = "a*b?";
+  EXPECT_EQ(app.ProposedSaveAsName(), folder + "/a_b_.tax");
   platform::SetCurrentFolder(previous);
 }
 
