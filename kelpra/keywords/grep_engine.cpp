@@ -95,55 +95,116 @@ CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockPlain(CFileState& file) 
   const CGrepBlock& block = reader_.Block();
   const unsigned char* text = block.bytes;
   const ptrdiff_t end = block.valid;
-  const uint8_t* skip = skip_.data();
-  ptrdiff_t i = block.scanStart;
-  if (file.recheckLastAlignment && i > 0) --i;
+  ptrdiff_t start = block.scanStart;
+  if (file.recheckLastAlignment && start > 0) --start;
   file.recheckLastAlignment = false;
+  if (end - start < kSplitMinimum) return ScanAlone(block, start, end, file);
 
-  while (i < end) {
+  // Several scans, each over its own stretch of alignment ends, step in
+  // turn: their look-ups do not wait for each other. The hits of a later
+  // stretch are held until the stretches before it are done.
+  const uint8_t* skip = skip_.data();
+  std::array<ptrdiff_t, kScans> at, limit;
+  for (int k = 0; k < kScans; ++k) {
+    at[k] = start + (end - start) * k / kScans;
+    limit[k] = start + (end - start) * (k + 1) / kScans;
+  }
+  std::array<size_t, kScans> held{};
+  for (bool running = true; running;) {
+    std::array<uint8_t, kScans> d;
+    bool allSkip = true;
+    for (int k = 0; k < kScans; ++k) {
+      d[k] = skip[text[at[k]]];
+      allSkip = allSkip && d[k] != 0;
+    }
+    if (allSkip) {
+      for (int k = 0; k < kScans; ++k) at[k] += d[k];
+    } else {
+      for (int k = 0; k < kScans; ++k) {
+        if (d[k] != 0) continue;
+        CExamined examined = Examine(block, at[k]);
+        if (examined.hit != HitKind::kNone) {
+          if (k > 0) {
+            heldHits_[k][held[k]++] = examined;
+          } else if (Report(block, examined, file) == BlockEnd::kStopDive) {
+            return BlockEnd::kStopDive;
+          }
+        }
+        at[k] = examined.next;
+      }
+    }
+    for (int k = 0; k < kScans; ++k) running = running && at[k] < limit[k] && held[k] < kHeldPerScan;
+  }
+  for (int k = 0; k < kScans; ++k) {
+    for (size_t h = 0; h < held[k]; ++h) {
+      if (Report(block, heldHits_[k][h], file) == BlockEnd::kStopDive) return BlockEnd::kStopDive;
+    }
+    if (ScanAlone(block, at[k], limit[k], file) == BlockEnd::kStopDive) return BlockEnd::kStopDive;
+  }
+  return BlockEnd::kNextBlock;
+}
+
+CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanAlone(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit,
+                                                         CFileState& file) {
+  const unsigned char* text = block.bytes;
+  const uint8_t* skip = skip_.data();
+  while (i < limit) {
     // The hot loop: one table look-up and one addition per step.
     for (uint8_t d; (d = skip[text[i]]) != 0;) {
       i += d;
-      if (i >= end) return BlockEnd::kNextBlock;
+      if (i >= limit) return BlockEnd::kNextBlock;
     }
-    CUnitComparer::CState state = comparer_.Start();
-    ptrdiff_t at = i;
-    switch (comparer_.Compare(text, at, state)) {
-      case CUnitComparer::Result::kMatched: {
-        if (reader_.CheckCancel()) {
-          Stop();
-          return BlockEnd::kStopDive;
-        }
-        Bounds bounds = wholeWord_ ? WholeWordBounds(block, at, state.matched) : Bounds::kBounded;
-        if (bounds == Bounds::kInNextBlock) {
-          file.recheckLastAlignment = true;
-          return BlockEnd::kNextBlock;
-        }
-        if (bounds == Bounds::kNotBounded) {
-          // The match's first byte counts as a mismatch with the rest matched.
-          i = at + std::max<ptrdiff_t>(skip[text[at]], state.matched);
-          break;
-        }
-        if (!file.listed) {
-          if (!reader_.BeginFileEntry(1)) return BlockEnd::kStopDive;
-          file.listed = true;
-        }
-        if (!reader_.AddHit(block.offset + at, state.matched, text + at, 1)) return BlockEnd::kStopDive;
-        // Every alignment end is examined once, so overlapping hits all count.
-        i = at + state.matched;
-        break;
-      }
-      case CUnitComparer::Result::kMismatch:
-        i = at + std::max<ptrdiff_t>(skip[text[at]], state.matched + 1);
-        break;
-      case CUnitComparer::Result::kRanIntoStart:
-        // The overlap repeated from the previous block bounds how far a
-        // match reaches back; this alignment is given up.
-        i = state.matched;
-        break;
+    CExamined examined = Examine(block, i);
+    if (examined.hit != HitKind::kNone && Report(block, examined, file) == BlockEnd::kStopDive) {
+      return BlockEnd::kStopDive;
     }
+    i = examined.next;
   }
   return BlockEnd::kNextBlock;
+}
+
+CGrepEngin_SIMPLE::CExamined CGrepEngin_SIMPLE::Examine(const CGrepBlock& block, ptrdiff_t end) const {
+  const unsigned char* text = block.bytes;
+  CUnitComparer::CState state = comparer_.Start();
+  ptrdiff_t at = end;
+  switch (comparer_.Compare(text, at, state)) {
+    case CUnitComparer::Result::kMatched: {
+      Bounds bounds = wholeWord_ ? WholeWordBounds(block, at, state.matched) : Bounds::kBounded;
+      if (bounds == Bounds::kNotBounded) {
+        // The match's first byte counts as a mismatch with the rest matched.
+        return {HitKind::kNone, at, state.matched, at + std::max<ptrdiff_t>(skip_[text[at]], state.matched)};
+      }
+      // Every alignment end is examined once, so overlapping hits all count.
+      HitKind hit = bounds == Bounds::kBounded ? HitKind::kHit : HitKind::kInNextBlock;
+      return {hit, at, state.matched, at + state.matched};
+    }
+    case CUnitComparer::Result::kMismatch:
+      return {HitKind::kNone, at, state.matched, at + std::max<ptrdiff_t>(skip_[text[at]], state.matched + 1)};
+    case CUnitComparer::Result::kRanIntoStart:
+      // The overlap repeated from the previous block bounds how far a match
+      // reaches back; this alignment is given up.
+      return {HitKind::kNone, at, state.matched, state.matched};
+  }
+  return {HitKind::kNone, at, state.matched, end + 1};
+}
+
+CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::Report(const CGrepBlock& block, const CExamined& examined,
+                                                      CFileState& file) {
+  if (reader_.CheckCancel()) {
+    Stop();
+    return BlockEnd::kStopDive;
+  }
+  if (examined.hit == HitKind::kInNextBlock) {
+    file.recheckLastAlignment = true;
+    return BlockEnd::kNextBlock;
+  }
+  if (!file.listed) {
+    if (!reader_.BeginFileEntry(1)) return BlockEnd::kStopDive;
+    file.listed = true;
+  }
+  return reader_.AddHit(block.offset + examined.first, examined.length, block.bytes + examined.first, 1)
+             ? BlockEnd::kNextBlock
+             : BlockEnd::kStopDive;
 }
 
 CGrepEngin_SIMPLE::Bounds CGrepEngin_SIMPLE::WholeWordBounds(const CGrepBlock& block, ptrdiff_t first,

@@ -3,6 +3,8 @@
 // One engine exists per dive.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 #include "kelpra/common/dstring.h"
@@ -66,11 +68,27 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   void DecodeRequest();
   CIgnoreOptions IgnoreOptions() const;
   int PreparePlain();
-  BlockEnd ScanBlockPlain(CFileState& file);
+
   // Whole-word verdict on a complete match: bounded, not bounded, or not
   // decidable in this block.
   enum class Bounds { kBounded, kNotBounded, kInNextBlock };
   Bounds WholeWordBounds(const CGrepBlock& block, ptrdiff_t first, int length) const;
+
+  enum class HitKind { kNone, kHit, kInNextBlock };
+  // What comparing the piece at one alignment end found, and the next
+  // alignment end worth a look.
+  struct CExamined {
+    HitKind hit;
+    ptrdiff_t first;
+    int length;
+    ptrdiff_t next;
+  };
+  CExamined Examine(const CGrepBlock& block, ptrdiff_t end) const;
+  // Lists the file before its first hit and adds the hit.
+  BlockEnd Report(const CGrepBlock& block, const CExamined& examined, CFileState& file);
+  BlockEnd ScanBlockPlain(CFileState& file);
+  // Scans the alignment ends from i up to limit.
+  BlockEnd ScanAlone(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit, CFileState& file);
   int Stop() {
     reader_.SettleFile(0);
     return 0;
@@ -90,4 +108,10 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   CIgnorables ignorables_;
   CUnitComparer comparer_;
   CSkipTable skip_{};
+  // Blocks with fewer alignment ends are scanned by one scan.
+  static constexpr ptrdiff_t kSplitMinimum = 4096;
+  // Scans that step in turn over a block, and the hits each may hold.
+  static constexpr int kScans = 4;
+  static constexpr size_t kHeldPerScan = 64;
+  std::array<std::array<CExamined, kHeldPerScan>, kScans> heldHits_{};
 };

@@ -56,7 +56,8 @@ void AdjustSkipTable(const CIgnoreOptions& options, CSkipTable& table) {
   if (table['\n'] < table[0] && table['\r'] == table['\n']) table['\r'] = static_cast<uint8_t>(table['\n'] + 1);
   if (options.ignoreLineBreaks) {
     Lower(table, '\n', 1);
-    Lower(table, '\r', 2);
+    // An ignored CR stands before an LF, which may itself end the keyword.
+    Lower(table, '\r', std::min(2, table['\n'] + 1));
   }
   if (options.ignoreSpaces) {
     Lower(table, ' ', 1);

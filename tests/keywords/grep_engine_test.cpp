@@ -144,6 +144,7 @@ TEST(PlainSearch, IgnorableBytes) {
       {"spaces kept without the flag", "ab", kJapaneseExact, "a b", {}},
       {"CR LF", "ab", kJapaneseLineBreaks, "a\r\nb", {0}},
       {"LF", "ab", kJapaneseLineBreaks, "a\nb", {0}},
+      {"keyword ending in LF after an ignored CR", "ab\n", kJapaneseLineBreaks, "xxab\r\n", {2}},
       {"line breaks kept without the flag", "ab", kJapaneseSpaces, "a\nb", {}},
       {"fuzzy across a space", "ｷｰﾜｰﾄﾞ", kFuzzy, "キー ワード", {0}},
       {"fuzzy across a line break", "ｷｰﾜｰﾄﾞ", kFuzzy, "キー\r\nワード", {0}},

@@ -64,6 +64,13 @@ TEST(SkipTable, Adjustments) {
   AdjustSkipTable(CIgnoreOptions{true, true, true, CDString(Sjis("・-"))}, table);
   ExpectEntries(table, {{'\n', 1}, {'\r', 2}, {' ', 1}, {'\t', 1}, {0x81, 2}, {0x40, 1}, {0x45, 1}, {'-', 1}}, 9);
 
+  // A keyword ending in LF: an ignored CR must not jump over that LF.
+  table.fill(9);
+  table['\n'] = 0;
+  AdjustSkipTable(CIgnoreOptions{true, false, true, CDString()}, table);
+  EXPECT_EQ(table['\n'], 0);
+  EXPECT_EQ(table['\r'], 1);
+
   table.fill(9);
   AdjustSkipTable(CIgnoreOptions{false, true, false, CDString(Sjis("・"))}, table);
   ExpectEntries(table, {{' ', 1}, {'\t', 1}, {0x81, 1}, {0x45, 1}}, 9);
