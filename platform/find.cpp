@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +10,15 @@
 
 namespace platform {
 
-bool StatPath(const std::string& path, FindData& data) {
+namespace {
+
+// Fills data from the entry name at folder descriptor dir (AT_FDCWD for a
+// path); links are followed and reported.
+bool StatAt(int dir, const char* name, FindData& data) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   data.isLink = S_ISLNK(st.st_mode);
-  if (data.isLink && ::stat(path.c_str(), &st) != 0) return false;
+  if (data.isLink && ::fstatat(dir, name, &st, 0) != 0) return false;
   uint32_t attributes = S_ISDIR(st.st_mode) ? kAttrFolder : kAttrArchive;
   if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
   data.attributes = attributes;
@@ -26,8 +31,12 @@ bool StatPath(const std::string& path, FindData& data) {
   return true;
 }
 
+}  // namespace
+
+bool StatPath(const std::string& path, FindData& data) { return StatAt(AT_FDCWD, path.c_str(), data); }
+
 FolderEnum::FolderEnum(FolderEnum&& other) noexcept
-    : dir_(other.dir_), folder_(std::move(other.folder_)), name_(std::move(other.name_)),
+    : dir_(other.dir_), name_(std::move(other.name_)),
       knownFolder_(other.knownFolder_) {
   other.dir_ = nullptr;
 }
@@ -36,7 +45,6 @@ FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
   if (this != &other) {
     Close();
     dir_ = other.dir_;
-    folder_ = std::move(other.folder_);
     name_ = std::move(other.name_);
     knownFolder_ = other.knownFolder_;
     other.dir_ = nullptr;
@@ -49,8 +57,6 @@ bool FolderEnum::Open(const std::string& folder) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return false;
   dir_ = dir;
-  folder_ = folder;
-  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
   return true;
 }
 
@@ -80,7 +86,7 @@ bool FolderEnum::Next() {
 
 bool FolderEnum::Stat(FindData& data) const {
   data.name = name_;
-  return StatPath(folder_ + name_, data);
+  return StatAt(::dirfd(static_cast<DIR*>(dir_)), name_.c_str(), data);
 }
 
 bool IsNotReadyError(int error) {

@@ -57,7 +57,6 @@ class FolderEnum {
 
  private:
   void* dir_ = nullptr;
-  std::string folder_;
   std::string name_;
   int knownFolder_ = -1;
 };

@@ -2,22 +2,23 @@
 
 #include <string>
 
-#include "kelpra/dive/file_condition.h"
 #include "kelpra/dive/find_list.h"
 #include "platform/codepage.h"
 
 long PrintResult(const CFindList& list, std::FILE* out) {
   const CListEntryArray& entries = list.Entries();
   long printed = 0;
-  static const CFileCondition kNoConversion;
+  std::string_view folder;
   for (int i = 0; i < entries.Count(); ++i) {
-    CEntryKind kind = entries[i].Kind();
+    const CListEntry& entry = entries[i];
     std::string line;
-    if (kind == CEntryKind::kHitLine) {
+    if (entry.IsHitLine()) {
       line = list.EntryLineText(i);
-    } else if (kind != CEntryKind::kFolder) {
-      bool hasHitLine = i + 1 < entries.Count() && entries[i + 1].Kind() == CEntryKind::kHitLine;
-      if (!hasHitLine) line = list.ResolveEntryFile(i, false, 0, kNoConversion);
+    } else if (entry.IsFolder()) {
+      folder = entry.path.Path();
+      continue;
+    } else if (i + 1 == entries.Count() || !entries[i + 1].IsHitLine()) {
+      line = std::string(folder) + entry.path.Path();
     }
     if (line.empty()) continue;
     std::fputs(line.c_str(), out);

@@ -13,6 +13,10 @@ class CDFile {
 
   CDFile() = default;
   explicit CDFile(std::string path) : path_(std::move(path)) {}
+  CDFile(const CDFile&) = default;
+  CDFile(CDFile&&) noexcept = default;
+  CDFile& operator=(const CDFile&) = default;
+  CDFile& operator=(CDFile&&) noexcept = default;
   virtual ~CDFile() = default;
 
   const std::string& Path() const { return path_; }

@@ -13,8 +13,8 @@ void CMarkFinds::Add(MARK_FIND mark) {
 }
 
 CEntryKind CListEntry::Kind() const {
-  if (path.IsEmpty()) return CEntryKind::kHitLine;
-  if (path.Path().back() == CDFile::kSeparator) return CEntryKind::kFolder;
+  if (IsHitLine()) return CEntryKind::kHitLine;
+  if (IsFolder()) return CEntryKind::kFolder;
   if (path.attributes & platform::kAttrSystem) return CEntryKind::kSystem;
   if (IsProgramFile(path.Path())) return CEntryKind::kProgram;
   return CEntryKind::kDocument;
@@ -36,7 +36,6 @@ bool CListEntryArray::Reserve(int n) {
   if (static_cast<size_t>(n) <= slots_.size()) return true;
   size_t room = n <= 4095 ? 4096 : static_cast<size_t>(n) + 256;
   try {
-    slots_.reserve(room);
     slots_.resize(room);
   } catch (const std::bad_alloc&) {
     return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "kelpra/common/dfile.h"
@@ -40,6 +41,8 @@ struct CListEntry {
   int numberB = -1; // hit line: file offset of its first hit; file and folder: sort rank
 
   CEntryKind Kind() const;
+  bool IsHitLine() const { return path.IsEmpty(); }
+  bool IsFolder() const { return !path.IsEmpty() && path.Path().back() == CDFile::kSeparator; }
   // Overwrites this slot's objects with other's values.
   void CopyFrom(const CListEntry& other);
 };
@@ -60,6 +63,7 @@ class CListEntryArray {
   int sortDirection = 1;  // 1 first order, 0 reversed
 
  private:
-  std::vector<CListEntry> slots_;
+  // A deque never moves its slots, so growing keeps every entry in place.
+  std::deque<CListEntry> slots_;
   int count_ = 0;
 };
