@@ -79,6 +79,15 @@ TEST(CodeConversionTest, Utf16ByteOrders) {
   }
 }
 
+TEST(CodeConversionTest, Utf16XmlWithoutMarkInEitherOrder) {
+  const char* xml = "<?xml version=\"1.0\"?><a>文書</a>";
+  for (const char* code : {"UTF-16LE", "UTF-16BE"}) {
+    std::string out;
+    Utf16BytesToSjis(Encode(code, xml), out);
+    EXPECT_EQ(out, Sjis(xml)) << code;
+  }
+}
+
 TEST(CodeConversionTest, Utf16WithoutSjisFormGetsSubstitute) {
   std::u16string units = u"a\u00E9b";  // é has no code page 932 form
   std::string question, blank;

@@ -125,6 +125,8 @@ void Utf16BytesToSjis(std::string_view in, std::string& out) {
   } else if (in.size() >= 2 && static_cast<unsigned char>(in[0]) == 0xFE && static_cast<unsigned char>(in[1]) == 0xFF) {
     in.remove_prefix(2);
     bigEndian = true;
+  } else if (in.size() >= 2 && in[0] == '\0' && in[1] != '\0') {
+    bigEndian = true;  // an XML declaration in big-endian UTF-16 without a mark
   }
   std::u16string units(in.size() / 2, u'\0');
   for (size_t k = 0; k < units.size(); ++k) {

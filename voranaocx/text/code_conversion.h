@@ -30,7 +30,9 @@ void Utf8ToUtf16(std::string_view in, std::u16string& out);
 // substitute, a question mark or (for spreadsheet text objects) a blank.
 void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute = '?');
 // Byte-order handling of the reader: FF FE skipped, FE FF skipped and the
-// pairs read big-endian, otherwise little-endian; an odd last byte is dropped.
+// pairs read big-endian; without a mark, big-endian when the text starts with
+// a zero byte before an ASCII one, else little-endian. An odd last byte is
+// dropped.
 void Utf16BytesToSjis(std::string_view in, std::string& out);
 void Utf8ToSjis(std::string_view in, std::string& out);
 
