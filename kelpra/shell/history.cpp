@@ -5,21 +5,25 @@
 #include "kelpra/shell/profile_text.h"
 #include "platform/codepage.h"
 
+std::string CHistory::KeyAt(size_t place) const {
+  return keyBase_ + std::to_string(static_cast<size_t>(firstNumber_) + place);
+}
+
 void CHistory::PutAtHead(const std::string& text) {
   if (text.empty()) return;
   if (!items_.empty() && items_.front() == text) return;
   auto found = std::find(items_.begin(), items_.end(), text);
   if (found != items_.end())
     items_.erase(found);
-  else if (items_.size() >= kCapacity)
+  else if (items_.size() >= capacity_)
     items_.pop_back();
   items_.insert(items_.begin(), text);
 }
 
 void CHistory::Load(const platform::Profile& profile, const std::string& section) {
   items_.clear();
-  for (size_t i = 0; i < kCapacity; ++i) {
-    std::string value = ReadValue(profile, section, keyBase_ + std::to_string(i));
+  for (size_t i = 0; i < capacity_; ++i) {
+    std::string value = ReadValue(profile, section, KeyAt(i));
     if (value.empty()) continue;
     items_.push_back(encoding_ == Encoding::kShiftJis ? platform::Utf8ToCp932(value) : value);
   }
@@ -29,7 +33,7 @@ bool CHistory::Save(const platform::Profile& profile, const std::string& section
   bool ok = true;
   for (size_t i = 0; i < items_.size(); ++i) {
     const std::string& item = items_[i];
-    ok = WriteValue(profile, section, keyBase_ + std::to_string(i),
+    ok = WriteValue(profile, section, KeyAt(i),
                     encoding_ == Encoding::kShiftJis ? platform::Cp932ToUtf8(item) : item) &&
          ok;
   }

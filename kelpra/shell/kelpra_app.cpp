@@ -8,6 +8,20 @@
 #include "platform/fs.h"
 #include "platform/xdg.h"
 
+namespace {
+
+constexpr const char* kRecentFilesSection = "Recent File List";
+
+CTagFileStatus ShowFailure(CTagFileStatus status) {
+  // A wrong version has been shown by the reader itself.
+  if (status != CTagFileStatus::kOk && status != CTagFileStatus::kWrongVersion)
+    UiHooks().MessageBox(CDString(platform::Utf8ToCp932(TagFileStatusText(status))), CBoxButtons::kOk,
+                         CBoxIcon::kExclamation);
+  return status;
+}
+
+}  // namespace
+
 void CKelpraApp::Startup(const CAppSetup& setup) {
   Exit();
   settings_ = OpenSettings(setup.settingsFolder);
@@ -16,6 +30,7 @@ void CKelpraApp::Startup(const CAppSetup& setup) {
   documentPath_.clear();
   SetDiveRunning(false);
   bool firstRun = !settings_.Exists();
+  recentFiles_.Load(settings_, kRecentFilesSection);
 
   options_ = std::make_unique<COptionRecord>();
   options_->Load(settings_, setup.screen);
@@ -44,6 +59,7 @@ void CKelpraApp::Exit() {
   findDialog_.reset();
   if (save) options_->Save(settings_);
   options_.reset();
+  if (save) recentFiles_.Save(settings_, kRecentFilesSection);
 }
 
 void CKelpraApp::ApplyOptions() { options_->FillDiveOptions(diveOptions_); }
@@ -53,18 +69,6 @@ void CKelpraApp::EndDive() {
   if (folder.empty() || !platform::FolderExists(folder)) folder = programFolder_;
   driver_->EndDive(folder);
 }
-
-namespace {
-
-CTagFileStatus ShowFailure(CTagFileStatus status) {
-  // A wrong version has been shown by the reader itself.
-  if (status != CTagFileStatus::kOk && status != CTagFileStatus::kWrongVersion)
-    UiHooks().MessageBox(CDString(platform::Utf8ToCp932(TagFileStatusText(status))), CBoxButtons::kOk,
-                         CBoxIcon::kExclamation);
-  return status;
-}
-
-}  // namespace
 
 std::string CKelpraApp::AutoTagFile() const { return CTagFile(programFolder_).Path(); }
 
@@ -84,6 +88,7 @@ CTagFileStatus CKelpraApp::OpenTagFile(const std::string& path) {
   if (status != CTagFileStatus::kOk) return ShowFailure(status);
   findDialog_->PutRequestAtHead();
   documentPath_ = path;
+  recentFiles_.PutAtHead(path);
   return status;
 }
 
@@ -91,6 +96,7 @@ CTagFileStatus CKelpraApp::SaveTagFileAs(const std::string& path) {
   CTagFileStatus status = SaveTagFile(path, *result_, findDialog_->request);
   if (status != CTagFileStatus::kOk) return ShowFailure(status);
   documentPath_ = path;
+  recentFiles_.PutAtHead(path);
   return status;
 }
 

@@ -14,6 +14,7 @@
 #include "kelpra/dive/tag_file.h"
 #include "kelpra/dive/work_area.h"
 #include "kelpra/shell/find_dialog_state.h"
+#include "kelpra/shell/history.h"
 #include "kelpra/shell/option_record.h"
 #include "platform/profile.h"
 
@@ -56,6 +57,9 @@ class CKelpraApp {
   CWorkArea& WorkArea() { return *workArea_; }
   CDiveDriver& Driver() { return *driver_; }
 
+  // The File menu's recently used tag files, most recent first.
+  const CHistory& RecentFiles() const { return recentFiles_; }
+
   // The folder of the automatic tag file and the text output; created when
   // something is written there.
   const std::string& ProgramFolder() const { return programFolder_; }
@@ -71,11 +75,12 @@ class CKelpraApp {
   bool OpenStartupDocument(const CStartupDocument& document);
 
   // Reads a tag file into the result and the search dialog (its texts go to
-  // the head of the histories); the path becomes the document's. A failure
+  // the head of the histories); the path becomes the document's and the
+  // most recently used file. A failure
   // is shown to the user and leaves the result as it was.
   CTagFileStatus OpenTagFile(const std::string& path);
-  // Writes the result; on success path becomes the document's. A failure is
-  // shown to the user.
+  // Writes the result; on success path becomes the document's and the most
+  // recently used file. A failure is shown to the user.
   CTagFileStatus SaveTagFileAs(const std::string& path);
   // Where Save writes: the document's file, or empty when Save As must ask
   // for a name (no file yet, or the automatic tag file).
@@ -97,6 +102,7 @@ class CKelpraApp {
   CSettingsWrite settingsWrite_ = CSettingsWrite::kAtExit;
   std::string programFolder_;
   std::string documentPath_;
+  CHistory recentFiles_{"File", CHistory::Encoding::kName, 4, 1};
   CDiveOptions diveOptions_;
   // Created in this order at start-up, destroyed in reverse at exit.
   std::unique_ptr<COptionRecord> options_;

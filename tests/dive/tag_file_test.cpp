@@ -69,7 +69,7 @@ TEST(TagArchive, CountsTakeTwoOrSixBytes) {
 
 TEST(TagArchive, SixteenBitStringsAreReadAsTextAndAsNames) {
   // 0xFF 0xFFFE, then the length again, then UTF-16LE: "café".
-  const std::string wide("\xFF\xFE\xFF\x04" "c\0a\0f\0\xE9\0", 12);
+  const std::string wide("\xFF\xFE\xFF\x04\x63\0a\0f\0\xE9\0", 12);
   CTagReader text(wide);
   CDString sjis;
   ASSERT_TRUE(text.Text(sjis));
@@ -86,7 +86,7 @@ TEST(TagArchive, NamesAreShiftJisOnlyWhenThatKeepsThemWhole) {
     bool wide;
   };
   for (const Case& c : {Case{"plain.txt", false}, Case{"日本語\\表.txt", false}, Case{"café.txt", true},
-                        Case{"\xFF\xFE" "bad\xC3.txt", true}, Case{"emoji😀.txt", true}}) {
+                        Case{"\xFF\xFE\x62\x61\x64\xC3.txt", true}, Case{"emoji😀.txt", true}}) {
     CTagWriter out;
     out.Name(c.name);
     EXPECT_EQ(out.Bytes().substr(0, 3) == std::string("\xFF\xFE\xFF"), c.wide) << c.name;
@@ -99,7 +99,7 @@ TEST(TagArchive, NamesAreShiftJisOnlyWhenThatKeepsThemWhole) {
 }
 
 TEST(TagArchive, ReadsPastTheEndFailAndStayFailed) {
-  CTagReader in(std::string_view("\x05" "ab", 3));
+  CTagReader in(std::string_view("\x05\x61\x62", 3));
   CDString text;
   EXPECT_FALSE(in.Text(text));
   uint16_t word;
@@ -244,8 +244,8 @@ TEST_F(TagFileTest, VersionsOutsideTheReadRangeAreRefusedWithMessage660) {
     uint16_t version;
     CTagFileStatus status;
   };
-  for (Case c : {Case{171, CTagFileStatus::kOk}, Case{200, CTagFileStatus::kOk}, Case{170, CTagFileStatus::kWrongVersion},
-                 Case{201, CTagFileStatus::kWrongVersion}}) {
+  for (Case c : {Case{171, CTagFileStatus::kOk}, Case{200, CTagFileStatus::kOk},
+                 Case{170, CTagFileStatus::kWrongVersion}, Case{201, CTagFileStatus::kWrongVersion}}) {
     CFindList list(options);
     list.Entries().Append()->path.SetPath("/kept/");
     bytes[0] = static_cast<char>(c.version & 0xFF);

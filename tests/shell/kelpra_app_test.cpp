@@ -164,6 +164,24 @@ TEST_F(KelpraAppTest, TagFilesCarryTheResultAndTheRequestBetweenRuns) {
   EXPECT_EQ(dialog.texts.fileTypes, "*.txt");
   EXPECT_EQ(dialog.areas.Head(), "/data");
   EXPECT_EQ(dialog.texts.area, "/data");
+  EXPECT_EQ(app.RecentFiles().Items(), std::vector<std::string>{path});
+}
+
+TEST_F(KelpraAppTest, RecentFilesKeepFourAndAreSavedAtExit) {
+  env.tree.Write("config/kelpra/kelpra.ini", "[Recent File List]\nFile1=/old/1.tax\nFile2=\nFile3=/old/3.tax\n");
+  {
+    CKelpraApp app;
+    app.Startup({});
+    EXPECT_EQ(app.RecentFiles().Items(), (std::vector<std::string>{"/old/1.tax", "/old/3.tax"}));
+    for (const char* name : {"a.tax", "b.tax", "c.tax"})
+      ASSERT_EQ(app.SaveTagFileAs(env.tree.Path(name)), CTagFileStatus::kOk);
+    EXPECT_EQ(app.RecentFiles().Items(), (std::vector<std::string>{env.tree.Path("c.tax"), env.tree.Path("b.tax"),
+                                                                   env.tree.Path("a.tax"), "/old/1.tax"}));
+  }
+  platform::Profile settings(env.SettingsFolder() + "/kelpra.ini");
+  EXPECT_EQ(settings.GetString("Recent File List", "File1"), env.tree.Path("c.tax"));
+  EXPECT_EQ(settings.GetString("Recent File List", "File4"), "/old/1.tax");
+  EXPECT_EQ(settings.GetString("Recent File List", "File0", "missing"), "missing");
 }
 
 TEST_F(KelpraAppTest, AutomaticTagFileIsWrittenAtCloseAndNeverSavedOver) {
