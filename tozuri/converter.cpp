@@ -14,7 +14,6 @@ namespace {
 // much the best score decides, so that a huge file of sparse non-ASCII bytes
 // cannot exhaust memory.
 constexpr size_t kMaxUndecidedBytes = size_t{16} << 20;
-}  // namespace
 
 bool HasConversion(int inputCode, int outputCode) {
   switch (inputCode) {
@@ -30,6 +29,7 @@ bool HasConversion(int inputCode, int outputCode) {
       return false;
   }
 }
+}  // namespace
 
 bool CTozuri::Open(const std::string& path) {
   started_ = false;
@@ -274,7 +274,7 @@ void CTozuri::CopyRaw(OutputWriter& out) {
 
 int CTozuri::Detect(int32_t* percent) {
   std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[options_.readSize]);
-  if (!scratch) return kMemoryError;
+  if (!scratch) return kAllocationError;
   // The check runs as a first read of its own; the next real read starts over.
   struct CheckModeScope {
     CTozuri& self;

@@ -10,6 +10,7 @@
 #include "tozuri/input_window.h"
 #include "tozuri/options.h"
 #include "tozuri/output_writer.h"
+#include "tozuri/result_codes.h"
 
 namespace tozuri {
 
@@ -17,7 +18,6 @@ namespace tozuri {
 constexpr int32_t kReadEndedNormally = 1;
 constexpr int32_t kReadBinary = -2;
 constexpr int32_t kReadNoConversion = -3;
-constexpr int kMemoryError = -7;
 
 class CTozuri {
  public:
@@ -36,7 +36,7 @@ class CTozuri {
   // cannot grow.
   int Read(uint8_t* dest, int length, int32_t* stats);
   bool IsEOF() const { return finished_ || window_.Exhausted(); }
-  // Runs one check-mode read; returns the input code, or kMemoryError.
+  // Runs one check-mode read; returns the input code, or kAllocationError.
   // percent (may be null) receives the scores as percentages of the largest.
   int Detect(int32_t* percent);
   int InputCode() const { return inputCode_; }
@@ -74,8 +74,5 @@ class CTozuri {
   size_t mark_ = 0;            // its index in the window
   int64_t delivered_ = 0;
 };
-
-// Whether a conversion exists from one code to the other.
-bool HasConversion(int inputCode, int outputCode);
 
 }  // namespace tozuri

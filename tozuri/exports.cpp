@@ -26,7 +26,7 @@ int ccCommand(void* window, const char* commandLine, char* output, int outputLen
   try {
     return tozuri::RunCommand(window, commandLine, output, outputLength);
   } catch (const std::bad_alloc&) {
-    return tozuri::kMemoryError;
+    return tozuri::kAllocationError;
   }
 }
 
@@ -37,7 +37,7 @@ void* ccOpen(void* window, const char* commandLine, char* output, int outputLeng
     if (status != nullptr) *status = code;
     return converter;
   } catch (const std::bad_alloc&) {
-    if (status != nullptr) *status = tozuri::kMemoryError;
+    if (status != nullptr) *status = tozuri::kAllocationError;
     return nullptr;
   }
 }
@@ -64,7 +64,7 @@ int ccGetType(void* handle) {
   try {
     return converter->HasRead() ? converter->InputCode() : converter->Detect(nullptr);
   } catch (const std::bad_alloc&) {
-    return tozuri::kMemoryError;
+    return tozuri::kAllocationError;
   }
 }
 

@@ -4,14 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace tozuri {
+#include "tozuri/result_codes.h"
 
-// Result codes of a command.
-constexpr int kCommandOk = 0;
-constexpr int kParameterError = -4;
-constexpr int kSourceError = -5;
-constexpr int kDestinationError = -6;
-constexpr int kAllocationError = -7;
+namespace tozuri {
 
 extern const char kUsageText[];
 extern const char kParameterErrorText[];

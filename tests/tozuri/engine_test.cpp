@@ -164,6 +164,17 @@ TEST(TozuriEngine, WindowGrowsWhileUndecided) {
   EXPECT_EQ(result.text, "ab" + Repeat(kSjisAa, 200) + "\n");
 }
 
+// Sparse non-ASCII bytes in a huge file: the undecided part held in memory is
+// bounded; past the bound the best score decides and conversion restarts.
+TEST(TozuriEngine, UndecidedInputIsBounded) {
+  testing_support::TempTree tree;
+  const std::string tail(17 << 20, 'x');
+  const std::string path = tree.Write("huge.txt", "a" + kEucAa + tail + kEucAa);
+  auto result = ConvertFile(path, tozuri_test::OutputTo(kSjis));
+  EXPECT_EQ(result.code, kEuc);
+  EXPECT_TRUE(result.text == "a" + kSjisAa + tail + kSjisAa);
+}
+
 TEST(TozuriEngine, BinaryFileIsDeliveredUnchanged) {
   testing_support::TempTree tree;
   const std::string binary = "abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n";

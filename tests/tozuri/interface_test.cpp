@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -224,8 +225,11 @@ TEST_F(TozuriInterface, BackgroundModeCallsTheHostPump) {
 }
 
 TEST_F(TozuriInterface, OnlyTheInterfaceIsExported) {
+  // The library this test is linked with, opened once more by its path.
+  Dl_info info{};
+  ASSERT_NE(::dladdr(reinterpret_cast<void*>(&ccGetVersion), &info), 0);
   platform::Library library;
-  ASSERT_TRUE(library.LoadPath(std::string(std::getenv("KELPRA_BIN")) + "/libtozuri.so"));
+  ASSERT_TRUE(library.LoadPath(info.dli_fname));
   for (const char* name : {"ccGetVersion", "ccCommand", "ccOpen", "ccRead", "ccIsEOF", "ccClose", "ccGetType",
                            "ccGetRunning", "ccSetBackGroundMode", "ccSetOwnerWindow", "ccSetMessagePump",
                            "ccCheckArchive", "ccGetFileCount", "ccOpenArchive", "ccCloseArchive", "ccFindFirst",
