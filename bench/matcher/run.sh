@@ -3,7 +3,8 @@
 # kelpra-cli dives (when the build has keyword dives), the matcher alone
 # (matcher_scan), GNU grep and ripgrep, for a 2-character Japanese keyword
 # and a 6-letter ASCII keyword. Hit line counts are compared; times are the
-# best of three wall-clock runs with the page cache warm, ratios against grep.
+# best of three wall-clock runs with the page cache warm, with the CPU time
+# of that run (on a busy machine the fairer figure), ratios against grep.
 #   bench/matcher/run.sh [corpus folder]   (default /tmp/kelpra-matcher-corpus)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,17 +32,21 @@ cli_dives() {
 }
 
 # best_of_three COMMAND...: runs COMMAND (its stdout is the hit count) three
-# times; prints "count seconds" with the shortest wall-clock time.
+# times; prints "count wall cpu" for the run with the shortest wall-clock
+# time (cpu: user + system seconds of all its processes).
 best_of_three() {
-  local best="" count="" start end seconds
+  local best="" best_cpu="" count_file timing wall cpu
+  count_file=$(mktemp)
   for _ in 1 2 3; do
-    start=$(date +%s.%N)
-    count=$("$@")
-    end=$(date +%s.%N)
-    seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+    timing=$( { TIMEFORMAT='%R %U %S'; time "$@" >"$count_file" 2>/dev/null; } 2>&1 )
+    read -r wall user system <<<"$timing"
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')
+    if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$wall best_cpu=$cpu
+    fi
   done
-  printf '%s %.3f\n' "$count" "$best"
+  printf '%s %s %s\n' "$(cat "$count_file")" "$best" "$best_cpu"
+  rm -f "$count_file"
 }
 
 sum_counts() { awk -F: '{ sum += $NF } END { print sum + 0 }'; }
@@ -62,24 +67,25 @@ run_rg() {
 have_cli=0
 if cli_dives; then have_cli=1; else echo "note: $cli runs no keyword dives yet; timing the matcher alone" >&2; fi
 
-printf '%-8s %-12s %10s %9s %8s\n' keyword tool hit_lines seconds vs_grep
+printf '%-8s %-12s %10s %8s %8s %8s %8s\n' keyword tool hit_lines wall cpu wall/grep cpu/grep
 status=0
 for keyword in 検索 buffer; do
   sjis=$(printf '%s' "$keyword" | iconv -f UTF-8 -t CP932)
-  read -r grep_count grep_time < <(best_of_three run_grep "$keyword" "$sjis")
+  read -r grep_count grep_time grep_cpu < <(best_of_three run_grep "$keyword" "$sjis")
   tools=(grep rg matcher_scan)
   [ "$have_cli" = 1 ] && tools+=(kelpra-cli)
   for tool in "${tools[@]}"; do
     case $tool in
-      grep) count=$grep_count seconds=$grep_time ;;
-      rg) read -r count seconds < <(best_of_three run_rg "$keyword" "$sjis") ;;
-      matcher_scan) read -r count seconds < <(best_of_three run_scan "$keyword") ;;
-      kelpra-cli) read -r count seconds < <(best_of_three run_cli "$keyword") ;;
+      grep) count=$grep_count seconds=$grep_time cpu=$grep_cpu ;;
+      rg) read -r count seconds cpu < <(best_of_three run_rg "$keyword" "$sjis") ;;
+      matcher_scan) read -r count seconds cpu < <(best_of_three run_scan "$keyword") ;;
+      kelpra-cli) read -r count seconds cpu < <(best_of_three run_cli "$keyword") ;;
     esac
     ratio=$(awk -v a="$seconds" -v b="$grep_time" 'BEGIN { print a / b }')
+    cpu_ratio=$(awk -v a="$cpu" -v b="$grep_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')
     mark=""
     if [ "$count" != "$grep_count" ]; then mark="  COUNT DIFFERS FROM GREP"; status=1; fi
-    printf '%-8s %-12s %10s %9s %8.2f%s\n' "$keyword" "$tool" "$count" "$seconds" "$ratio" "$mark"
+    printf '%-8s %-12s %10s %8s %8s %8.2f %8.2f%s\n' "$keyword" "$tool" "$count" "$seconds" "$cpu" "$ratio" "$cpu_ratio" "$mark"
   done
 done
 echo "matcher alone, 検索: $("$scan" 検索 "$corpus")"
