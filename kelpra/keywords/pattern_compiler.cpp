@@ -20,6 +20,10 @@ struct CByteUnit {
   bool leadOfPair = false;
 };
 
+bool IsWildcardSymbol(const CCompileOptions& options, unsigned char b) {
+  return b == options.anyOneChar || b == options.anyString;
+}
+
 // Where a character code lives in a form: first byte low.
 constexpr uint16_t FormOf(uint16_t code) {
   return code < 0x100 ? code : static_cast<uint16_t>((code >> 8) | ((code & 0xFF) << 8));
@@ -32,9 +36,6 @@ class CCompiler {
   std::vector<CByteUnit> SplitIntoByteUnits();
 
  private:
-  bool IsWildcardSymbol(unsigned char b) const {
-    return b == options_.anyOneChar || b == options_.anyString;
-  }
   bool OnlyWildcards() const;
   size_t AddEscaped(size_t at, std::vector<CByteUnit>& units) const;
   void AddPair(size_t at, std::vector<CByteUnit>& units) const {
@@ -48,7 +49,7 @@ class CCompiler {
 
 bool CCompiler::OnlyWildcards() const {
   for (size_t i = 0; i < text_.size(); ++i) {
-    if (!IsWildcardSymbol(text_[i])) return false;
+    if (!IsWildcardSymbol(options_, text_[i])) return false;
   }
   return true;
 }
@@ -249,13 +250,12 @@ void RecordWildcardsAndTail(CGrepPattern& pattern) {
 }
 
 void StripWildcards(CDString& text, const CCompileOptions& options, bool stripLeading, bool stripTrailing) {
-  auto isWildcard = [&options](unsigned char b) { return b == options.anyOneChar || b == options.anyString; };
   size_t begin = 0, end = text.size();
   if (stripLeading) {
-    while (begin < end && isWildcard(text[begin])) ++begin;
+    while (begin < end && IsWildcardSymbol(options, text[begin])) ++begin;
   }
   if (stripTrailing) {
-    while (end > begin && isWildcard(text[end - 1])) {
+    while (end > begin && IsWildcardSymbol(options, text[end - 1])) {
       size_t last = end - 1;
       if (options.japanese && text.IsTrailByte(last)) break;
       if (last > 0 && text[last - 1] == options.escape) break;

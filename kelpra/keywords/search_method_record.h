@@ -27,7 +27,6 @@ struct CSearchMethodRecord {
   CDString otherIgnored;
 
   bool Flag(Position position) const { return flags[position - 1] != 0; }
-  void SetFlag(Position position, bool on) { flags[position - 1] = on ? 1 : 0; }
   bool IsJapanese() const { return kind == kJapanese; }
 
   // Takes an attribute string apart; one shorter than the kind and the eight
