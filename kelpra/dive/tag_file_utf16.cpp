@@ -1,7 +1,5 @@
 #include "kelpra/dive/tag_file_utf16.h"
 
-#include <cstdint>
-
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;

@@ -277,6 +277,24 @@ TEST_F(TagFileTest, FileCutShortAnywhereIsRefusedAndChangesNothing) {
   }
 }
 
+TEST_F(TagFileTest, AnyDamagedByteIsReadSafely) {
+  DiveWithHits();
+  std::string bytes = Save();
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    for (char damage : {'\x00', '\xFF', '\x7F'}) {
+      std::string damaged = bytes;
+      damaged[at] = damage;
+      CFindList list(options);
+      CDiveRequest read;
+      CTagFileStatus status = LoadTagFile(Write(damaged), list, read);
+      EXPECT_NE(status, CTagFileStatus::kOutOfMemory) << at;
+      if (status != CTagFileStatus::kOk) {
+        EXPECT_EQ(list.Entries().Count(), 0) << at;
+      }
+    }
+  }
+}
+
 TEST_F(TagFileTest, EntryCountBeyondTheFileIsRefusedWithoutReservingIt) {
   CTagWriter out;
   out.Word(200);
