@@ -19,6 +19,19 @@ constexpr uint32_t kTimeMarker = 0x8000000A;
 constexpr size_t kSmallestEntry = 1 + 4 + 4 + 4 + 4 + 1 + 4 + 4 + 2;
 constexpr size_t kMarkBytes = 8;
 
+// Bytes an entry takes besides its two strings and marks: prefixes, numbers,
+// the time and the mark count.
+constexpr size_t kEntryOverhead = 42;
+
+size_t EstimatedSize(const CListEntryArray& entries, const CDString& log) {
+  size_t size = 64 + log.size();
+  for (int i = 0; i < entries.Count(); ++i) {
+    const CListEntry& entry = entries[i];
+    size += kEntryOverhead + entry.path.Path().size() + entry.text.size() + entry.marks.Count() * kMarkBytes;
+  }
+  return size;
+}
+
 // A hit line's text is text; a file entry's is the extraction chain, a name.
 bool IsHitLine(const CListEntry& entry) { return entry.path.IsEmpty(); }
 
@@ -169,6 +182,7 @@ std::string_view TagFileStatusText(CTagFileStatus status) {
 
 CTagFileStatus SaveTagFile(const std::string& path, const CFindList& list, const CDiveRequest& request) {
   CTagWriter out;
+  out.Reserve(EstimatedSize(list.Entries(), list.Log().Text()));
   out.Word(kVersion);
   const CFindCounters& counters = list.Counters();
   out.Dword(counters.scannedFiles);

@@ -12,6 +12,7 @@
 
 class CTagWriter {
  public:
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
   void Word(uint16_t value) { Put(value, 2); }
   void Dword(uint32_t value) { Put(value, 4); }
   void Qword(uint64_t value) { Put(value, 8); }
