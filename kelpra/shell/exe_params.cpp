@@ -1,5 +1,6 @@
 #include "kelpra/shell/exe_params.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {

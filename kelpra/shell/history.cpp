@@ -33,9 +33,8 @@ bool CHistory::Save(const platform::Profile& profile, const std::string& section
   bool ok = true;
   for (size_t i = 0; i < items_.size(); ++i) {
     const std::string& item = items_[i];
-    ok = WriteValue(profile, section, KeyAt(i),
-                    encoding_ == Encoding::kShiftJis ? platform::Cp932ToUtf8(item) : item) &&
-         ok;
+    std::string stored = encoding_ == Encoding::kShiftJis ? platform::Cp932ToUtf8(item) : item;
+    ok = WriteValue(profile, section, KeyAt(i), stored) && ok;
   }
   return ok;
 }

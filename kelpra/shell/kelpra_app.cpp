@@ -41,6 +41,7 @@ void CKelpraApp::Startup(const CAppSetup& setup) {
   workArea_ = std::make_unique<CWorkArea>();
   driver_ = std::make_unique<CDiveDriver>(*result_, diveOptions_, *workArea_);
   findDialog_ = std::make_unique<CFindDlgState>();
+  for (CStoredSettings* part : setup.storedWithDialog) findDialog_->Attach(*part);
   findDialog_->Load(settings_, platform::CurrentFolder());
 
   if (firstRun && settingsWrite_ == CSettingsWrite::kOnlyWhenMissing) {

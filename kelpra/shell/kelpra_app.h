@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kelpra/dive/dive_driver.h"
 #include "kelpra/dive/dive_options.h"
@@ -33,6 +34,9 @@ struct CAppSetup {
   std::string programFolder;   // empty: the user's program data folder
   CScreenSize screen;
   CSettingsWrite settingsWrite = CSettingsWrite::kAtExit;
+  // Objects stored with the search dialog (the metacharacter set, for one),
+  // loaded at start-up and saved at exit with it; not owned.
+  std::vector<CStoredSettings*> storedWithDialog;
 };
 
 class CKelpraApp {

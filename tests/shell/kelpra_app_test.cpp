@@ -77,6 +77,26 @@ TEST_F(KelpraAppTest, WindowRunSavesTheDialogThenTheOptionRecordAtExit) {
   EXPECT_LT(IndexOf(keys, "fSound"), keys.size());
 }
 
+// Keeps one number under its own key, the way a part stored with the
+// search dialog does.
+struct StoredNumber {
+  void Load(const platform::Profile& profile) { value = profile.GetInt("MetaChars", "n", 0); }
+  bool Save(const platform::Profile& profile) const { return profile.WriteInt("MetaChars", "n", value); }
+  int value = 0;
+};
+
+TEST_F(KelpraAppTest, PartsStoredWithTheDialogAreLoadedAndSaved) {
+  env.tree.Write("config/kelpra/kelpra.ini", "[MetaChars]\nn=4\n");
+  StoredNumber number;
+  CStoredObject<StoredNumber> stored(number);
+  CKelpraApp app;
+  app.Startup({.storedWithDialog = {&stored}});
+  EXPECT_EQ(number.value, 4);
+  number.value = 5;
+  app.Exit();
+  EXPECT_EQ(platform::Profile(env.SettingsFolder() + "/kelpra.ini").GetInt("MetaChars", "n", 0), 5);
+}
+
 TEST_F(KelpraAppTest, EndDiveClearsTheFlagAndReturnsToTheProgramFolder) {
   std::string program = env.tree.Folder("program");
   std::string documents = env.tree.Folder("documents");
