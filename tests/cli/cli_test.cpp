@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "kelpra/cli/cli_arguments.h"
+#include "platform/xdg.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -18,8 +19,7 @@ struct CliRun {
 // Runs kelpra-cli with arguments (already quoted for the shell); standard
 // error is dropped unless asked for.
 CliRun RunCli(const std::string& arguments, bool withErrors = false) {
-  const char* bin = std::getenv("KELPRA_BIN");
-  std::string command = std::string(bin ? bin : ".") + "/kelpra-cli " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+  std::string command = platform::ExecutableFolder() + "/kelpra-cli " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   CliRun run{-1, {}};
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
