@@ -120,6 +120,12 @@ TEST_F(OptionRecordTest, DeletedWorkFolderFallsBackToTheDefault) {
   EXPECT_EQ(Loaded("[FindOption]\nstrFTWorkPath=" + gone + "\n").strFTWorkPath, env.WorkFolder());
 }
 
+TEST_F(OptionRecordTest, WorkFolderFallsBackToTheProgramFolderWhenTheCacheCannotHoldIt) {
+  ::setenv("XDG_CACHE_HOME", env.tree.Write("not-a-folder", "").c_str(), 1);
+  EXPECT_EQ(Loaded("").strFTWorkPath, env.ProgramFolder());
+  EXPECT_TRUE(std::filesystem::is_directory(env.ProgramFolder()));
+}
+
 TEST_F(OptionRecordTest, WorkFolderLosesOneTrailingSeparatorButRootKeepsIt) {
   std::string folder = env.tree.Folder("work");
   EXPECT_EQ(Loaded("[FindOption]\nstrFTWorkPath=" + folder + "/\n").strFTWorkPath, folder);
