@@ -10,6 +10,7 @@
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/dive_driver.h"
+#include "kelpra/dive/dive_run.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -47,14 +48,14 @@ int main(int argc, char** argv) {
   if (texts.area.empty()) texts.area = ".";
   CValidation validation = ValidateRequest(texts, request);
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
-  if (!request.keywordEmpty) return Fail("keyword dives are not available in this build");
 
   CFindList list(options);
   CWorkArea workArea;
   CDiveDriver driver(list, options, workArea);
   SetDiveRunning(true);
   driver.PrepareDive(request);
-  driver.RunDive(nullptr, 0, 0);
+  CSearchMethodList methods;
+  RunPreparedDive(driver, request, methods, CMetaChars(), options.readSize);
   driver.EndDive();
 
   hooks.ClearProgress();

@@ -106,11 +106,12 @@ void ApplySwitch(const std::string& word, CCommandLineRequest& line) {
 
 CCommandLineRequest ParseCommandLine(const std::vector<std::string>& words) {
   CCommandLineRequest line;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
+  bool fileArgumentSeen = false;
+  for (const std::string& word : words) {
     if (IsSwitch(word)) {
       ApplySwitch(word, line);
-    } else if (i == 0) {
+    } else if (!fileArgumentSeen) {
+      fileArgumentSeen = true;
       // A folder given as the file argument is the area itself.
       CDFile file(word);
       if (platform::FolderExists(word)) file.AddTrailingSeparator();

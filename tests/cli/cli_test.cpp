@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <sys/wait.h>
 
 #include "kelpra/cli/cli_arguments.h"
@@ -66,6 +68,44 @@ TEST(KelpraCli, SummaryGoesToStandardErrorAndTheLogOnRequest) {
   EXPECT_NE(run.out.find("[KeyWord]  [FileType] *.*\n[Paths]   " + tree.Root() + "\n"), std::string::npos);
 }
 
+// "path:line" of each line grep finds the keyword (converted to Shift_JIS)
+// on, in the Shift_JIS text samples, and the same from kelpra-cli.
+std::set<std::string> GrepLines(const std::string& folder, const std::string& keywordUtf8) {
+  std::string command = "LC_ALL=C grep -rnF --include='*.txt' --exclude='*utf8*' \"$(printf '%s' '" + keywordUtf8 +
+                        "' | iconv -t CP932)\" " + Quoted(folder) + " | cut -d: -f1,2";
+  std::set<std::string> lines;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) lines.insert(std::string(buffer, std::strcspn(buffer, "\n")));
+  if (pipe) ::pclose(pipe);
+  return lines;
+}
+
+std::set<std::string> CliLines(const std::string& folder, const std::string& keywordUtf8) {
+  CliRun run = RunCli(Quoted("-K:" + keywordUtf8) + " -F:*.txt " + Quoted(folder));
+  std::set<std::string> lines;
+  size_t start = 0;
+  while (start < run.out.size()) {
+    size_t end = run.out.find('\n', start);
+    std::string line = run.out.substr(start, end - start);
+    start = end + 1;
+    if (line.find("utf8") != std::string::npos) continue;
+    size_t close = line.find("):");
+    size_t open = line.rfind('(', close);
+    lines.insert(line.substr(0, open) + ":" + line.substr(open + 1, close - open - 1));
+  }
+  return lines;
+}
+
+TEST(KelpraCli, KeywordDivesFindWhatGrepFindsOnTheSamples) {
+  std::string samples = std::string(std::getenv("KELPRA_FIXTURES")) + "/../../samples/text";
+  for (const char* keyword : {"検索", "システム", "の", "2025"}) {
+    std::set<std::string> grep = GrepLines(samples, keyword);
+    EXPECT_FALSE(grep.empty()) << keyword;
+    EXPECT_EQ(CliLines(samples, keyword), grep) << keyword;
+  }
+}
+
 TEST(CliArguments, OwnOptionsAreSplitFromTheDiveSwitches) {
   CCliArguments arguments = ParseCliArguments({"--log", "-K:x", "--max-lines", "20", "-S0"});
   EXPECT_TRUE(arguments.error.empty());
@@ -74,6 +114,7 @@ TEST(CliArguments, OwnOptionsAreSplitFromTheDiveSwitches) {
   EXPECT_EQ(arguments.request.subFolders, 0);
   EXPECT_EQ(arguments.request.texts.keyword, CDString("x"));
   EXPECT_FALSE(ParseCliArguments({"/tmp", "extra"}).error.empty());
+  EXPECT_EQ(ParseCliArguments({"-S0", "/tmp"}).request.texts.area, "/tmp");
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// Keyword dives from end to end: the matcher reading through the driver
+// over a temporary tree.
+#include "kelpra/dive/dive_run.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+#include "tests/support/dive_harness.h"
+
+namespace {
+
+using testing_support::DiveHarness;
+
+std::vector<std::string> KeywordDive(DiveHarness& dive, const std::string& keywordUtf8, int method = 0) {
+  EXPECT_TRUE(dive.Prepare(platform::Utf8ToCp932(keywordUtf8), "*.txt", dive.tree.Root()));
+  dive.request.searchMethod = method;
+  CSearchMethodList methods;
+  SetDiveRunning(true);
+  dive.driver.PrepareDive(dive.request);
+  RunPreparedDive(dive.driver, dive.request, methods, CMetaChars(), dive.options.readSize);
+  dive.driver.EndDive();
+  std::vector<std::string> lines;
+  for (const std::string& line : dive.Lines()) lines.push_back(platform::Cp932ToUtf8(line));
+  return lines;
+}
+
+TEST(DiveRun, PlainKeywordFindsEveryLineWithItsNumber) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", platform::Utf8ToCp932("一行目\r\n検索と検索\r\nなし\r\n最後の検索"));
+  std::vector<std::string> lines = KeywordDive(dive, "検索");
+  EXPECT_EQ(lines, (std::vector<std::string>{dive.tree.Root() + "/", "a.txt", "(2)検索と検索", "(4)最後の検索"}));
+  EXPECT_EQ(dive.list.Entries()[2].marks.Count(), 2u);
+  EXPECT_EQ(dive.list.Counters().hitLines, 2u);
+}
+
+TEST(DiveRun, KeywordAcrossABlockBoundaryIsFoundOnce) {
+  DiveHarness dive;
+  dive.options.readSize = 1024;
+  std::string content(1020, 'a');
+  content += "KEYWORD\n";
+  dive.tree.Write("a.txt", content);
+  std::vector<std::string> lines = KeywordDive(dive, "KEYWORD");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(dive.list.Entries()[2].numberB, 1020);
+  EXPECT_EQ(dive.list.Entries()[2].numberA, 1);
+}
+
+TEST(DiveRun, FuzzyMethodFindsHalfWidthAcrossASpaceAndALineBreak) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", platform::Utf8ToCp932("前置き キー\r\nワード です"));
+  std::vector<std::string> lines = KeywordDive(dive, "ｷｰﾜｰﾄﾞ", 1);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "(1)前置き キー");
+}
+
+TEST(DiveRun, EmptyResultSaysNothingWasFound) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", "nothing here\n");
+  EXPECT_TRUE(KeywordDive(dive, "absent").empty());
+  EXPECT_EQ(dive.hooks.panes[0], "見つかりませんでした: 0 paths - 0 files - 0 lines Found");
+}
+
+}  // namespace
