@@ -2,10 +2,14 @@
 
 #include <cstdlib>
 
+#include "kelpra/dive/tag_file_name.h"
+#include "platform/fs.h"
+
 const char* const kCliUsage =
     "\n"
     "usage: kelpra-cli [-K:keyword] [-F:types] [-P:folders] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
-    "                  [--log] [--max-lines N] [FOLDER]\n"
+    "                  [--log] [--max-lines N] [-o RESULT.tax] [FOLDER]\n"
+    "       kelpra-cli [--log] RESULT.tax\n"
     "  -K:text     keyword (empty: list the files)\n"
     "  -F:types    file types, ';'-separated wildcards (default *.*)\n"
     "  -P:folders  folders to dive, ';'-separated (or give one FOLDER)\n"
@@ -14,7 +18,8 @@ const char* const kCliUsage =
     "  -M1/-M0     keyword expression mode or plain keyword\n"
     "  -Tn         search method number n\n"
     "  --log       print the search log after the result\n"
-    "  --max-lines most hit lines to list\n";
+    "  --max-lines most hit lines to list\n"
+    "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n";
 
 CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
   CCliArguments arguments;
@@ -34,12 +39,24 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       }
       arguments.maxLines = static_cast<int>(value);
       ++i;
+    } else if (word == "-o") {
+      if (i + 1 >= words.size() || words[i + 1].empty()) {
+        arguments.error = "-o needs a file name";
+        return arguments;
+      }
+      arguments.saveTo = words[++i];
+    } else if (dive.empty() && IsTagFileName(word) && !platform::FolderExists(word)) {
+      arguments.tagFile = word;
     } else if (word.rfind("--", 0) == 0) {
       arguments.error = "unknown option " + word;
       return arguments;
     } else {
       dive.push_back(word);
     }
+  }
+  if (!arguments.tagFile.empty() && (!dive.empty() || !arguments.saveTo.empty())) {
+    arguments.error = "a tag file is printed as it is: give no dive switches with it";
+    return arguments;
   }
   arguments.request = ParseCommandLine(dive);
   if (!arguments.request.unknown.empty()) arguments.error = "unexpected argument " + arguments.request.unknown.front();

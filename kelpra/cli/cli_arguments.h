@@ -11,6 +11,8 @@ struct CCliArguments {
   bool printLog = false;
   bool help = false;
   int maxLines = 0;    // 0: the settings' value
+  std::string saveTo;  // -o: write the dive's result to this tag file
+  std::string tagFile; // a tag file to print instead of diving
   std::string error;   // a usage error to report
 };
 

@@ -1,4 +1,5 @@
-// kelpra-cli: runs one dive from the command line and prints its result.
+// kelpra-cli: runs one dive from the command line and prints its result, or
+// prints a result saved in a tag file.
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -9,9 +10,11 @@
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
-#include "kelpra/dive/dive_driver.h"
 #include "kelpra/dive/dive_run.h"
+#include "kelpra/dive/tag_file.h"
+#include "kelpra/shell/kelpra_app.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -27,6 +30,40 @@ int Fail(std::string_view text, std::string_view detail = {}) {
   return kUsageError;
 }
 
+// A dive's end moves to another current folder: names given relative to the
+// folder the command started in are fixed first.
+std::string FullPath(const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : CDFile::Join(platform::CurrentFolder(), path);
+}
+
+int DiveAndSave(CKelpraApp& app, const CCliArguments& arguments) {
+  CFindDlgState& dialog = app.FindDialog();
+  ApplySwitches(arguments.request, dialog.request);
+  dialog.texts = arguments.request.texts;
+  if (dialog.texts.area.empty()) dialog.texts.area = ".";
+  std::string saveTo = FullPath(arguments.saveTo);
+  CValidation validation = dialog.Validate();
+  if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
+
+  SetDiveRunning(true);
+  app.Driver().PrepareDive(dialog.request);
+  CDiveOutcome outcome =
+      RunPreparedDive(app.Driver(), dialog.request, dialog.methods, CMetaChars(), app.DiveOptions().readSize);
+  app.EndDive();
+  if (outcome == CDiveOutcome::kSkipped) return Fail("the keyword cannot be searched for");
+  if (!saveTo.empty() && app.SaveTagFileAs(saveTo) != CTagFileStatus::kOk) return kUsageError;
+  return kListed;
+}
+
+// The summary of a saved result: the last line of its search log.
+std::string LastLogLine(const CFindList& list) {
+  std::string log = platform::Cp932ToUtf8(list.Log().Text().view());
+  while (!log.empty() && (log.back() == '\n' || log.back() == '\r')) log.pop_back();
+  size_t start = log.find_last_of("\r\n");
+  std::string line = log.substr(start == std::string::npos ? 0 : start + 1);
+  return line.empty() || line[0] != ' ' ? line : line.substr(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,32 +74,33 @@ int main(int argc, char** argv) {
   }
   if (!arguments.error.empty()) return Fail(arguments.error, kCliUsage);
 
-  CDiveOptions options;
-  if (arguments.maxLines > 0) options.maxLines = arguments.maxLines;
   CTerminalHooks hooks(isatty(STDERR_FILENO));
   InstallUiHooks(&hooks);
+  CKelpraApp app;
+  app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing});
+  if (arguments.maxLines > 0) {
+    app.Options().iMaxLines = arguments.maxLines;
+    app.ApplyOptions();
+  }
 
-  CDiveRequest request;
-  ApplySwitches(arguments.request, request);
-  CRequestTexts texts = arguments.request.texts;
-  if (texts.area.empty()) texts.area = ".";
-  CValidation validation = ValidateRequest(texts, request);
-  if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
-
-  CFindList list(options);
-  CWorkArea workArea;
-  CDiveDriver driver(list, options, workArea);
-  SetDiveRunning(true);
-  driver.PrepareDive(request);
-  CSearchMethodList methods;
-  RunPreparedDive(driver, request, methods, CMetaChars(), options.readSize);
-  driver.EndDive();
-
+  int status;
+  std::string summary;
+  if (!arguments.tagFile.empty()) {
+    status = app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kUsageError;
+    summary = LastLogLine(app.Result());
+  } else {
+    status = DiveAndSave(app, arguments);
+    summary = platform::Cp932ToUtf8(hooks.PaneText(0).view());
+  }
   hooks.ClearProgress();
-  long printed = PrintResult(list, stdout);
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(hooks.PaneText(0).view()).c_str());
-  if (arguments.printLog) PrintLog(list, stdout);
+  if (status == kListed) {
+    long printed = PrintResult(app.Result(), stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", summary.c_str());
+    if (arguments.printLog) PrintLog(app.Result(), stdout);
+    if (printed == 0) status = kNothingListed;
+  }
+  app.Exit();
   InstallUiHooks(nullptr);
-  return printed > 0 ? kListed : kNothingListed;
+  return status;
 }

@@ -8,8 +8,12 @@
 #include "kelpra/keywords/metachars.h"
 #include "kelpra/keywords/search_method_list.h"
 
-// Runs the dive that PrepareDive set up. Returns RunDive's result, or 0 when
-// the matcher could not be prepared (the dive is skipped). The caller ends
-// the dive.
-int RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,
+enum class CDiveOutcome {
+  kSkipped,   // the matcher could not be prepared: nothing was searched
+  kStopped,   // cancelled, or stopped by an error or a full list
+  kFinished,  // the walk ran to its end
+};
+
+// Runs the dive that PrepareDive set up; the caller ends the dive.
+CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,
                     const CMetaChars& metaChars, int readSize);

@@ -1,6 +1,7 @@
 // kelpra-cli as a user runs it: arguments in, lines and exit status out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 
 #include "kelpra/cli/cli_arguments.h"
+#include "platform/file.h"
+#include "platform/fs.h"
 #include "platform/xdg.h"
 #include "tests/support/temp_tree.h"
 
@@ -18,10 +21,19 @@ struct CliRun {
   std::string out;
 };
 
+// The program's own files go to a private home, never the user's.
+const testing_support::TempTree& SharedHome() {
+  static testing_support::TempTree home;
+  return home;
+}
+
 // Runs kelpra-cli with arguments (already quoted for the shell); standard
 // error is dropped unless asked for.
-CliRun RunCli(const std::string& arguments, bool withErrors = false) {
-  std::string command = platform::ExecutableFolder() + "/kelpra-cli " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+CliRun RunCli(const std::string& arguments, bool withErrors = false,
+              const testing_support::TempTree& home = SharedHome()) {
+  std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                        " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli " +
+                        arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   CliRun run{-1, {}};
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -104,6 +116,46 @@ TEST(KelpraCli, KeywordDivesFindWhatGrepFindsOnTheSamples) {
     EXPECT_FALSE(grep.empty()) << keyword;
     EXPECT_EQ(CliLines(samples, keyword), grep) << keyword;
   }
+}
+
+TEST(KelpraCli, FirstRunWritesEveryDefaultAndLaterRunsWriteNothing) {
+  testing_support::TempTree home, tree;
+  tree.Write("a.txt", "x");
+  RunCli(Quoted(tree.Root()), false, home);
+  std::string ini;
+  ASSERT_TRUE(platform::ReadWholeFile(home.Path("config/kelpra/kelpra.ini"), ini));
+  for (const char* line : {"iMaxLines=5000", "fSubDir=1", "FindFileEnt0=*.txt;*.ini", "strExtraFileSpec=*.gif;"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+  platform::WriteWholeFile(home.Path("config/kelpra/kelpra.ini"), "[FindOption]\niMaxLines=1\n");
+  tree.Write("b.txt", "x");
+  // The stored limit is read; the file stays as the user left it.
+  CliRun run = RunCli(Quoted("-K:x") + " " + Quoted(tree.Root()), false, home);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), ':'), 1) << run.out;
+  ASSERT_TRUE(platform::ReadWholeFile(home.Path("config/kelpra/kelpra.ini"), ini));
+  EXPECT_EQ(ini, "[FindOption]\niMaxLines=1\n");
+}
+
+TEST(KelpraCli, SavedResultPrintsTheSameLines) {
+  testing_support::TempTree tree;
+  tree.Write("caf\xc3\xa9.txt", "one KEY\n");  // a name Shift_JIS cannot hold
+  tree.Write("sub/b.txt", "KEY two\nKEY three\n");
+  std::string tax = tree.Path("out/r.tax");
+  platform::CreateFolders(tree.Path("out"));
+  CliRun dive = RunCli(Quoted("-K:KEY") + " -F:*.txt -o " + Quoted(tax) + " " + Quoted(tree.Root()), true);
+  ASSERT_EQ(dive.status, 0) << dive.out;
+  CliRun saved = RunCli(Quoted(tax), true);
+  EXPECT_EQ(saved.status, 0);
+  EXPECT_EQ(saved.out, dive.out);
+  EXPECT_NE(saved.out.find(tree.Path("caf\xc3\xa9.txt") + "(1):one KEY\n"), std::string::npos);
+
+  // A file cut short is refused and prints nothing of it.
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(tax, bytes));
+  std::string cut = tree.Path("out/cut.tax");
+  platform::WriteWholeFile(cut, bytes.substr(0, bytes.size() / 2));
+  CliRun refused = RunCli(Quoted(cut), true);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out.find("KEY"), std::string::npos);
 }
 
 TEST(CliArguments, OwnOptionsAreSplitFromTheDiveSwitches) {
