@@ -51,7 +51,7 @@ best_of_three() {
 
 sum_counts() { awk -F: '{ sum += $NF } END { print sum + 0 }'; }
 
-run_cli() { "$cli" -K:"$1" "-F:*.txt" -P:"$corpus" -S1 2>/dev/null | wc -l; }
+run_cli() { "$cli" --max-lines 100000000 -K:"$1" "-F:*.txt" -P:"$corpus" -S1 2>/dev/null | wc -l; }
 run_scan() { "$scan" "$1" "$corpus" | sed -n 's/.*hit_lines=\([0-9]*\).*/\1/p'; }
 run_grep() { LC_ALL=C grep -rF -c "$2" "$corpus" | sum_counts; }
 run_rg() {

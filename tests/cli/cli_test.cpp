@@ -110,7 +110,7 @@ std::set<std::string> CliLines(const std::string& folder, const std::string& key
 }
 
 TEST(KelpraCli, KeywordDivesFindWhatGrepFindsOnTheSamples) {
-  std::string samples = std::string(std::getenv("KELPRA_FIXTURES")) + "/../../samples/text";
+  std::string samples = std::string(std::getenv("KELPRA_SOURCE")) + "/samples/text";
   for (const char* keyword : {"検索", "システム", "の", "2025"}) {
     std::set<std::string> grep = GrepLines(samples, keyword);
     EXPECT_FALSE(grep.empty()) << keyword;

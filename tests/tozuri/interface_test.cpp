@@ -241,7 +241,7 @@ TEST_F(TozuriInterface, OnlyTheInterfaceIsExported) {
 
 // The bundled samples hold one text in every code.
 TEST_F(TozuriInterface, SamplesConvertToTheSameShiftJis) {
-  const std::string samples = std::string(std::getenv("KELPRA_FIXTURES")) + "/../../samples/codes/";
+  const std::string samples = std::string(std::getenv("KELPRA_SOURCE")) + "/samples/codes/";
   const std::string sjis = ReadAll(samples + "sample-sjis.txt");
   ASSERT_FALSE(sjis.empty());
   const struct {
