@@ -41,12 +41,19 @@ int CGrepEngin_SIMPLE::Prepare() {
   try {
     DecodeRequest();
     singlePattern_.reset();
+    expression_ = false;
     if (request_.keyword.empty()) return 0;
-    // Expression mode compiles the evaluator's pieces and builds the
-    // expression skip table at this point; until the evaluator exists an
-    // expression dive cannot run.
-    if (request_.expressionMode) return 0;
-    if (!PreparePlain()) return 0;
+    if (request_.expressionMode) {
+      if (logic_.CompileExpression(request_.keyword, request_.metaChars, nullptr) != 0) return 0;
+      if (const CGrepPattern* piece = PlainShortcut()) {
+        if (!PreparePlain(piece->text)) return 0;
+      } else {
+        expression_ = true;
+        if (!PrepareExpression()) return 0;
+      }
+    } else if (!PreparePlain(request_.keyword)) {
+      return 0;
+    }
     AdjustSkipTable(IgnoreOptions(), skip_);
     return 1;
   } catch (const std::bad_alloc&) {
@@ -54,13 +61,13 @@ int CGrepEngin_SIMPLE::Prepare() {
   }
 }
 
-int CGrepEngin_SIMPLE::PreparePlain() {
+int CGrepEngin_SIMPLE::PreparePlain(const CDString& keyword) {
   // Every byte of a plain keyword, spaces and symbols too, is searched as
   // written; the strip flags take effect only in expression mode.
-  singlePattern_ = std::make_unique<CGrepPattern>(request_.keyword);
+  singlePattern_ = std::make_unique<CGrepPattern>(keyword);
   if (!Compile(*singlePattern_, true, true)) return 0;
   BuildPlainSkipTable(*singlePattern_, skip_);
-  comparer_ = CUnitComparer(*singlePattern_, {japanese_, ignoreCase_, ignoreLineBreaks_}, ignorables_);
+  comparer_ = CUnitComparer(*singlePattern_, CompareOptions(), ignorables_);
   return 1;
 }
 
@@ -69,7 +76,7 @@ int CGrepEngin_SIMPLE::Compile(CGrepPattern& pattern, bool stripLeading, bool st
   options.japanese = japanese_;
   options.ignoreCase = ignoreCase_;
   options.widthFolding = widthFolding_;
-  options.expressionMode = request_.expressionMode;
+  options.expressionMode = expression_;
   options.anyOneChar = FirstByteOrNone(request_.metaChars.AnyOneChar());
   options.anyString = FirstByteOrNone(request_.metaChars.AnyString());
   options.escape = FirstByteOrNone(request_.metaChars.Escape());
@@ -78,9 +85,8 @@ int CGrepEngin_SIMPLE::Compile(CGrepPattern& pattern, bool stripLeading, bool st
 
 int CGrepEngin_SIMPLE::SearchFile() {
   reader_.SettleFile(0);  // provisional entries an earlier file left behind
+  if (expression_) return SearchFileExpression();
   if (!singlePattern_) return 0;
-  // Expression mode resets the evaluator and lists the file provisionally
-  // here, and settles the file's verdict at its end.
   CFileState file;
   for (;;) {
     if (reader_.CheckCancel()) return Stop();
@@ -209,13 +215,18 @@ CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::Report(const CGrepBlock& block, c
 
 CGrepEngin_SIMPLE::Bounds CGrepEngin_SIMPLE::WholeWordBounds(const CGrepBlock& block, ptrdiff_t first,
                                                              int length) const {
-  const unsigned char* text = block.bytes;
+  return LeftBounded(block, first) ? RightBounds(block, first + length) : Bounds::kNotBounded;
+}
+
+bool CGrepEngin_SIMPLE::LeftBounded(const CGrepBlock& block, ptrdiff_t first) const {
   // At a block's start the byte before is known only in the file's first block.
-  bool leftBounded = first == 0 ? block.scanStart == 0 : !wordClasses_.Continue(text[first], text[first - 1]);
-  if (!leftBounded) return Bounds::kNotBounded;
-  ptrdiff_t after = first + length;
+  const unsigned char* text = block.bytes;
+  return first == 0 ? block.scanStart == 0 : !wordClasses_.Continue(text[first], text[first - 1]);
+}
+
+CGrepEngin_SIMPLE::Bounds CGrepEngin_SIMPLE::RightBounds(const CGrepBlock& block, ptrdiff_t after) const {
   // Behind a full block's data the file may go on: the next block, which
   // repeats this block's end, tells.
   if (after >= block.valid && block.valid == block.bufferSize - 1) return Bounds::kInNextBlock;
-  return wordClasses_.Continue(text[after], text[after - 1]) ? Bounds::kNotBounded : Bounds::kBounded;
+  return wordClasses_.Continue(block.bytes[after], block.bytes[after - 1]) ? Bounds::kNotBounded : Bounds::kBounded;
 }

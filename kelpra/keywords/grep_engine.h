@@ -11,6 +11,7 @@
 #include "kelpra/keywords/grep_pattern.h"
 #include "kelpra/keywords/grep_reader.h"
 #include "kelpra/keywords/ignorables.h"
+#include "kelpra/keywords/key_out_logic.h"
 #include "kelpra/keywords/metachars.h"
 #include "kelpra/keywords/search_method_record.h"
 #include "kelpra/keywords/skip_table.h"
@@ -19,7 +20,9 @@
 
 // What the dive asks of the matcher.
 struct CGrepRequest {
-  CDString keyword;  // Shift_JIS
+  // Shift_JIS. In expression mode the expression with its registered
+  // keywords already expanded (CMetaStringArray::Expand).
+  CDString keyword;
   bool expressionMode = false;
   CSearchMethodRecord method;
   CMetaChars metaChars;
@@ -54,7 +57,7 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   int SearchFile() override;
 
  private:
-  enum class BlockEnd { kNextBlock, kStopDive };
+  enum class BlockEnd { kNextBlock, kStopDive, kFileSettled };
 
   // State of one file's scan that outlives a block.
   struct CFileState {
@@ -67,12 +70,17 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
 
   void DecodeRequest();
   CIgnoreOptions IgnoreOptions() const;
-  int PreparePlain();
+  int PreparePlain(const CDString& keyword);
+  int PrepareExpression();
+  // The expression's only piece when plain mode finds the same hits.
+  const CGrepPattern* PlainShortcut();
 
   // Whole-word verdict on a complete match: bounded, not bounded, or not
   // decidable in this block.
   enum class Bounds { kBounded, kNotBounded, kInNextBlock };
   Bounds WholeWordBounds(const CGrepBlock& block, ptrdiff_t first, int length) const;
+  bool LeftBounded(const CGrepBlock& block, ptrdiff_t first) const;
+  Bounds RightBounds(const CGrepBlock& block, ptrdiff_t after) const;
 
   enum class HitKind { kNone, kHit, kInNextBlock };
   // What comparing the piece at one alignment end found, and the next
@@ -89,6 +97,12 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   BlockEnd ScanBlockPlain(CFileState& file);
   // Scans the alignment ends from i up to limit.
   BlockEnd ScanAlone(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit, CFileState& file);
+  int SearchFileExpression();
+  BlockEnd ScanBlockExpression();
+  // Whole word for a piece of an expression: its left side when it is the
+  // first piece of its keyword, its right side when it ends the keyword.
+  bool PieceBounded(const CGrepBlock& block, ptrdiff_t first, int length, bool left, bool right) const;
+  CCompareOptions CompareOptions() const { return {japanese_, ignoreCase_, ignoreLineBreaks_}; }
   int Stop() {
     reader_.SettleFile(0);
     return 0;
@@ -97,6 +111,9 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   CGrepReader& reader_;
   CGrepRequest request_;
 
+  // The mode that runs: an expression of one plain piece runs in plain mode.
+  bool expression_ = false;
+  CKeyOutLogic logic_;
   bool japanese_ = true;
   bool ignoreCase_ = false;
   bool widthFolding_ = false;

@@ -282,12 +282,4 @@ TEST(PlainSearchFailures, RefusalsStopTheDive) {
   EXPECT_EQ(refusesHit.Offsets(), (std::vector<int64_t>{0}));
 }
 
-TEST(PlainSearchFailures, ExpressionModeIsNotAvailableYet) {
-  MemoryReader reader("abc");
-  CGrepRequest request = Request("abc", kEnglishExact);
-  request.expressionMode = true;
-  CGrepEngin_SIMPLE engine(reader, request);
-  EXPECT_EQ(engine.Prepare(), 0);
-}
-
 }  // namespace

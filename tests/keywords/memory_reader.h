@@ -72,7 +72,20 @@ class MemoryReader : public CGrepReader {
     settles.push_back(verdict);
     return 1;
   }
-  void WithdrawLastProvisionalHit() override { ++withdrawals; }
+  void WithdrawLastProvisionalHit() override {
+    ++withdrawals;
+    if (!hitKinds.empty() && hitKinds.back() == 2) {
+      hits.pop_back();
+      hitKinds.pop_back();
+    }
+  }
+
+  // Whether the file ends up listed: for good at once, or provisionally and
+  // kept by the final verdict.
+  bool Listed() const {
+    if (entryKinds.empty()) return false;
+    return entryKinds.back() == 1 || (settles.size() >= 2 && settles.back() == 1);
+  }
 
   std::vector<int64_t> Offsets() const {
     std::vector<int64_t> offsets;
