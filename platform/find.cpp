@@ -18,6 +18,7 @@ bool StatAt(int dir, const char* name, FindData& data) {
   struct stat st;
   if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   data.isLink = S_ISLNK(st.st_mode);
+  data.detailsPending = false;
   if (data.isLink && ::fstatat(dir, name, &st, 0) != 0) return false;
   uint32_t attributes = S_ISDIR(st.st_mode) ? kAttrFolder : kAttrArchive;
   if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;

@@ -23,6 +23,9 @@ struct FindData {
   uint32_t sizeHigh = 0;
   uint32_t sizeLow = 0;
   bool isLink = false;  // a symbolic link; a walk never enters one
+  // Attributes, times and size are not read yet: a walk that needs only the
+  // name leaves them to whoever shows them.
+  bool detailsPending = false;
   std::string name;
 };
 

@@ -55,6 +55,7 @@ class CDFileExp : public CDFile {
   int64_t writeTime = 0;  // local-time seconds since 1970
   uint32_t sizeHigh = 0;
   uint32_t sizeLow = 0;
+  bool detailsPending = false;  // attributes, time and size still to be read
 
   uint64_t Size() const { return static_cast<uint64_t>(sizeHigh) << 32 | sizeLow; }
 };

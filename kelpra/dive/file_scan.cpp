@@ -91,6 +91,17 @@ bool CFileScan::AcceptCurrent() {
   }
   NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(name);
   if (byName == NameVerdict::kReject) return false;
+  if (!folders && known == 0 && !conditions_.dateFrom && !conditions_.dateTo) {
+    // A file the file system named as no folder: without a date range
+    // nothing here needs its details (no hidden or system bits exist on this
+    // platform, program files go by name), so the stat waits for whoever
+    // shows them.
+    state_.data = platform::FindData{};
+    state_.data.attributes = platform::kAttrArchive;
+    state_.data.detailsPending = true;
+    state_.data.name = name;
+    return FilterRecord(state_.data, byName);
+  }
   if (!state_.folder.Stat(state_.data)) return false;
   if (folders && state_.data.isLink) return false;  // a walk never follows a link into a folder
   return FilterRecord(state_.data, byName);

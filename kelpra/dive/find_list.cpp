@@ -33,6 +33,7 @@ void CopyFindData(CDFileExp& path, const platform::FindData& data) {
   path.writeTime = data.writeTime;
   path.sizeHigh = data.sizeHigh;
   path.sizeLow = data.sizeLow;
+  path.detailsPending = data.detailsPending;
 }
 
 // A hit line's text: up to 128 bytes before the first CR or LF, control
@@ -242,6 +243,21 @@ void CFindList::ReportDiveMessage(int id) {
   if (diving && options_.noErrorDisplay) return;
   UiHooks().Beep();
   UiHooks().MessageBox(text, CBoxButtons::kOk, CBoxIcon::kInformation);
+}
+
+void CFindList::FillPendingDetails() const {
+  static const CFileCondition kDefaultConditions;
+  std::string folder;
+  for (int i = 0; i < container_->Count(); ++i) {
+    CListEntry& entry = (*container_)[i];
+    if (entry.IsFolder()) folder = entry.path.Path();
+    if (!entry.path.detailsPending) continue;
+    platform::FindData data;
+    // A file that has gone keeps empty details.
+    platform::StatPath(folder + TakeOffCodeLabel(entry.path.Path(), kDefaultConditions).name, data);
+    data.detailsPending = false;
+    CopyFindData(entry.path, data);
+  }
 }
 
 int CFindList::OwningFile(int index) const {

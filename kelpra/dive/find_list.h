@@ -42,6 +42,11 @@ class CFindList {
   // with fNoErrDsp on it goes there only.
   void ReportDiveMessage(int id);
 
+  // Reads the attributes, times and sizes that the walk left pending; what
+  // shows, sorts or saves them calls this first. The details are a cache of
+  // the files' state, so this counts as reading.
+  void FillPendingDetails() const;
+
   // Orders the file entries by key 1 name, 2 extension, 3 size, 4 date; the
   // same key again reverses the order. Ranks go into number B.
   void Sort(int key);

@@ -55,6 +55,7 @@ void CFindList::Sort(int key) {
     entries.sortDirection = 1;
   }
   UiHooks().SetPaneText(0, CDString("now sorting..../stop:[ESC]-key"));
+  if (key == 3 || key == 4) FillPendingDetails();
 
   std::vector<int> folders;
   std::vector<int> files;

@@ -26,6 +26,7 @@ void CListEntry::CopyFrom(const CListEntry& other) {
   path.writeTime = other.path.writeTime;
   path.sizeHigh = other.path.sizeHigh;
   path.sizeLow = other.path.sizeLow;
+  path.detailsPending = other.path.detailsPending;
   text = other.text.view();
   marks.Assign(other.marks);
   numberA = other.numberA;

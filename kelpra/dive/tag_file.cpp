@@ -181,6 +181,7 @@ std::string_view TagFileStatusText(CTagFileStatus status) {
 }
 
 CTagFileStatus SaveTagFile(const std::string& path, const CFindList& list, const CDiveRequest& request) {
+  list.FillPendingDetails();
   CTagWriter out;
   out.Reserve(EstimatedSize(list.Entries(), list.Log().Text()));
   out.Word(kVersion);

@@ -166,6 +166,26 @@ TEST_F(SortTest, KeysAndDirections) {
   EXPECT_EQ(dive.hooks.panes[0], "1 paths - 3 files - 0 lines");
 }
 
+TEST(FindList, DetailsTheWalkLeftPendingAreReadOnDemand) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", "12345");
+  ASSERT_TRUE(dive.Prepare("", "*.txt", dive.tree.Root()));
+  dive.Run();
+  const CListEntry& file = dive.list.Entries()[1];
+  EXPECT_TRUE(file.path.detailsPending);
+  dive.list.FillPendingDetails();
+  EXPECT_FALSE(file.path.detailsPending);
+  EXPECT_EQ(file.path.sizeLow, 5u);
+  EXPECT_EQ(file.path.attributes, platform::kAttrArchive);
+  EXPECT_NEAR(static_cast<double>(file.path.writeTime), static_cast<double>(platform::NowLocalSeconds()), 60);
+
+  // A date range needs the time while walking.
+  dive.request.conditions.dateFrom = 1;
+  dive.Run();
+  EXPECT_FALSE(dive.list.Entries()[1].path.detailsPending);
+  EXPECT_EQ(dive.list.Entries()[1].path.sizeLow, 5u);
+}
+
 TEST(FindList, EntryLineTextsAndResolvedFiles) {
   DiveHarness dive;
   std::string path = dive.tree.Write("a.txt", "zero\none KEY\n");
