@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     summary = LastLogLine(app.Result());
   } else {
     status = DiveAndSave(app, arguments);
-    summary = platform::Cp932ToUtf8(hooks.PaneText(0).view());
+    summary = hooks.PaneText(0);
   }
   hooks.ClearProgress();
   if (status == kListed) {

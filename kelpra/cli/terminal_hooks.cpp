@@ -1,5 +1,6 @@
 #include "kelpra/cli/terminal_hooks.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -31,8 +32,16 @@ CTerminalHooks::~CTerminalHooks() {
 }
 
 void CTerminalHooks::SetPaneText(int pane, const CDString& text) {
+  // Counts come by the thousand and are plain ASCII: no conversion needed.
+  bool ascii = std::all_of(text.bytes(), text.bytes() + text.size(), [](unsigned char c) { return c < 0x80; });
+  Store(pane, ascii ? std::string(text.view()) : platform::Cp932ToUtf8(text.view()));
+}
+
+void CTerminalHooks::SetPaneName(int pane, std::string_view name) { Store(pane, name); }
+
+void CTerminalHooks::Store(int pane, std::string_view utf8) {
   if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
-  panes_[static_cast<size_t>(pane)] = text;
+  panes_[static_cast<size_t>(pane)] = utf8;
   if (!showProgress_) return;
   auto now = std::chrono::steady_clock::now();
   if (now - lastDraw_ < kRedrawInterval) return;
@@ -43,8 +52,8 @@ void CTerminalHooks::SetPaneText(int pane, const CDString& text) {
 // "folders files lines scanned | current path", cut to one terminal line.
 void CTerminalHooks::DrawProgress() {
   std::string line;
-  for (int pane : {1, 2, 3, 4}) line += platform::Cp932ToUtf8(panes_[static_cast<size_t>(pane)].view()) + " ";
-  line += "| " + platform::Cp932ToUtf8(panes_[0].view());
+  for (int pane : {1, 2, 3, 4}) line += panes_[static_cast<size_t>(pane)] + " ";
+  line += "| " + panes_[0];
   if (line.size() > kProgressWidth) {
     size_t cut = kProgressWidth;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole

@@ -14,19 +14,21 @@ class CTerminalHooks : public CUiHooks {
   ~CTerminalHooks() override;
 
   void SetPaneText(int pane, const CDString& text) override;
+  void SetPaneName(int pane, std::string_view name) override;
   CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) override;
   bool PumpOneEvent() override;
 
-  // The last text of a pane (the summary ends up in pane 0).
-  const CDString& PaneText(int pane) const { return panes_[static_cast<size_t>(pane)]; }
+  // The last text of a pane in UTF-8 (the summary ends up in pane 0).
+  const std::string& PaneText(int pane) const { return panes_[static_cast<size_t>(pane)]; }
   // Erases the progress line so that ordinary output starts on a clean line.
   void ClearProgress();
 
  private:
   void DrawProgress();
+  void Store(int pane, std::string_view utf8);
 
   bool showProgress_;
   bool progressShown_ = false;
-  std::array<CDString, 6> panes_;
+  std::array<std::string, 6> panes_;
   std::chrono::steady_clock::time_point lastDraw_{};
 };

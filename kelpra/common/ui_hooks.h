@@ -19,6 +19,9 @@ class CUiHooks {
 
   // Status bar pane 0-5 and the window title; Shift_JIS text.
   virtual void SetPaneText(int pane, const CDString& text) { (void)pane, (void)text; }
+  // A pane showing a file or folder name: the file system's bytes, which the
+  // front end shows the way it shows names.
+  virtual void SetPaneName(int pane, std::string_view name) { (void)pane, (void)name; }
   virtual void SetTitle(const CDString& text) { (void)text; }
   // Shows a message and returns the answer; Shift_JIS text.
   virtual CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon);

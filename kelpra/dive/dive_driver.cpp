@@ -92,7 +92,7 @@ int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock
   if (keywordEmpty_) {
     bool numbering = lineNumbering, capture = textCapture;
     lineNumbering = textCapture = false;
-    ui.SetPaneText(kPaneRequest, NameText(typeSpec_.Text()));
+    ui.SetPaneName(kPaneRequest, typeSpec_.Text());
     result = WalkArea(area_);
     lineNumbering = numbering;
     textCapture = capture;
@@ -139,7 +139,7 @@ int CDiveDriver::WalkArea(const std::string& area) {
 int CDiveDriver::DiveFolder(const std::string& folder) {
   try {
     newFolder_ = true;
-    UiHooks().SetPaneText(kPaneMessage, NameText(folder));
+    UiHooks().SetPaneName(kPaneMessage, folder);
     if (!DiveFiles(folder)) return 0;
     return subFolders_ ? DiveSubFolders(folder) : 1;
   } catch (const std::bad_alloc&) {
@@ -176,7 +176,7 @@ int CDiveDriver::DiveFiles(const std::string& folder) {
 }
 
 int CDiveDriver::DiveTarget(const std::string& target) {
-  UiHooks().SetPaneText(kPaneMessage, NameText(expansion_.extracted ? expansion_.displayChain : target));
+  UiHooks().SetPaneName(kPaneMessage, expansion_.extracted ? expansion_.displayChain : target);
   char scanned[16];
   std::snprintf(scanned, sizeof scanned, "%6u", ++list_.Counters().scannedFiles);
   UiHooks().SetPaneText(kPaneScanned, CDString(scanned));
@@ -219,7 +219,7 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
       if (kind == CEntryKind::kFolder) {
         newFolder_ = true;
         folder = entry.path.Path();
-        UiHooks().SetPaneText(kPaneMessage, NameText(folder));
+        UiHooks().SetPaneName(kPaneMessage, folder);
         continue;
       }
       std::string path = folder + TakeOffCodeLabel(entry.path.Path(), CFileCondition()).name;

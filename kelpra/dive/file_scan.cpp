@@ -74,7 +74,8 @@ int CFileScan::FindFile(const std::string& path) {
 bool CFileScan::AcceptCurrent() {
   const std::string& name = state_.folder.Name();
   if (name[0] == '.') return false;
-  if (state_.pattern != "*.*" && !WildcardMatch(state_.pattern, LowerName(name))) return false;
+  LowerNameInto(name, lowered_);
+  if (state_.pattern != "*.*" && !WildcardMatch(state_.pattern, lowered_)) return false;
   bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
   int known = state_.folder.KnownFolder();
   if (folders) {
@@ -89,7 +90,7 @@ bool CFileScan::AcceptCurrent() {
   } else if (known == 1) {
     return false;
   }
-  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(name);
+  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(lowered_);
   if (byName == NameVerdict::kReject) return false;
   if (!folders && known == 0 && !conditions_.dateFrom && !conditions_.dateTo) {
     // A file the file system named as no folder: without a date range
@@ -107,20 +108,20 @@ bool CFileScan::AcceptCurrent() {
   return FilterRecord(state_.data, byName);
 }
 
-CFileScan::NameVerdict CFileScan::FilterName(const std::string& name) const {
-  switch (conditions_.nameSpec.Find(name)) {
+CFileScan::NameVerdict CFileScan::FilterName(std::string_view lowered) const {
+  switch (conditions_.nameSpec.FindLowered(lowered)) {
     case 0: return NameVerdict::kReject;
     case 1: return NameVerdict::kAccept;
     default: break;
   }
-  if (excludedInForce && excludedFiles.Find(name) == 1) return NameVerdict::kReject;
+  if (excludedInForce && excludedFiles.FindLowered(lowered) == 1) return NameVerdict::kReject;
   return NameVerdict::kMatchAll;
 }
 
 bool CFileScan::Filter(const platform::FindData& data) const {
   if (data.name.empty() || data.name[0] == '.') return false;
   bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
-  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(data.name);
+  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(LowerName(data.name));
   return byName != NameVerdict::kReject && FilterRecord(data, byName);
 }
 

@@ -22,10 +22,15 @@ void ForEachPiece(std::string_view text, std::string_view separators, Fn&& fn) {
 
 }  // namespace
 
-std::string LowerName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower)
+void LowerNameInto(std::string_view name, std::string& out) {
+  out.assign(name);
+  for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+}
+
+std::string LowerName(std::string_view name) {
+  std::string lower;
+  LowerNameInto(name, lower);
   return lower;
 }
 
@@ -77,10 +82,11 @@ void CDFileSpec_Base::InsertAt(int index, std::string_view element) {
   SetText(text);
 }
 
-int CDFileSpec::Find(std::string_view name) const {
-  std::string lower = LowerName(name.substr(CDFile::NameStartOf(name)));
+int CDFileSpec::Find(std::string_view name) const { return FindLowered(LowerName(name.substr(CDFile::NameStartOf(name)))); }
+
+int CDFileSpec::FindLowered(std::string_view name) const {
   for (const std::string& element : Elements())
-    if (WildcardMatch(element, lower)) return IsMatchAllElement(element) ? 2 : 1;
+    if (WildcardMatch(element, name)) return IsMatchAllElement(element) ? 2 : 1;
   return 0;
 }
 

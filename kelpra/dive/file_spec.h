@@ -44,6 +44,8 @@ class CDFileSpec : public CDFileSpec_Base {
  public:
   explicit CDFileSpec(std::string_view text = {}, char separator = ';') : CDFileSpec_Base(separator, text) {}
   int Find(std::string_view name) const override;
+  // The same for a bare file name already in lower case.
+  int FindLowered(std::string_view name) const;
 };
 
 // A folder list: folders are stored without a trailing separator (except the
@@ -70,3 +72,4 @@ class CDFileCollect : public CDFileSpec {
 
 // ASCII lower case of a file name; other bytes stay.
 std::string LowerName(std::string_view name);
+void LowerNameInto(std::string_view name, std::string& out);

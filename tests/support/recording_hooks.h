@@ -16,6 +16,7 @@ class RecordingHooks : public CUiHooks {
   ~RecordingHooks() override { InstallUiHooks(nullptr); }
 
   void SetPaneText(int pane, const CDString& text) override { panes[static_cast<size_t>(pane)] = Utf8(text); }
+  void SetPaneName(int pane, std::string_view name) override { panes[static_cast<size_t>(pane)] = name; }
   void SetTitle(const CDString& text) override { title = Utf8(text); }
   CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) override {
     boxes.push_back(Utf8(text));
