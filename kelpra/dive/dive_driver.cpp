@@ -267,10 +267,12 @@ void CDiveDriver::CloseFile() { file_.Close(); }
 
 int CDiveDriver::ReadNext() {
   if (!file_.IsOpen()) return 0;
-  return block_.valid <= 0 ? ReadFirstBlock() : ReadLaterBlock();
+  return block_.valid <= 0 ? ReadBlock() : ReadLaterBlock();
 }
 
-int CDiveDriver::ReadFirstBlock() {
+// Fills the buffer from the file's position and puts an LF behind the valid
+// bytes, which stops the matcher's and the line copy's scans.
+int CDiveDriver::ReadBlock() {
   int64_t count = file_.Read(readBuffer_.data(), block_.bufferSize - 1);
   if (count < 0) {
     CloseFile();
@@ -282,6 +284,7 @@ int CDiveDriver::ReadFirstBlock() {
   return block_.valid;
 }
 
+// A later block starts with the last 256 bytes of the one before.
 int CDiveDriver::ReadLaterBlock() {
   if (block_.valid < block_.bufferSize - 1) return 0;
   if (lineNumbering) CarryLineCount();
@@ -292,15 +295,7 @@ int CDiveDriver::ReadLaterBlock() {
   }
   block_.scanStart = kOverlap;
   block_.offset = back;
-  int64_t count = file_.Read(readBuffer_.data(), block_.bufferSize - 1);
-  if (count < 0) {
-    CloseFile();
-    return -1;
-  }
-  block_.valid = static_cast<int>(count);
-  if (block_.valid < minimumBlock_) return 0;
-  readBuffer_[static_cast<size_t>(block_.valid)] = '\n';
-  return block_.valid;
+  return ReadBlock();
 }
 
 // Carries the line count over the block's end. When the block ends inside a

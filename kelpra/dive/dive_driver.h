@@ -74,7 +74,7 @@ class CDiveDriver : public CGrepReader {
   int DiveSubFolders(const std::string& folder);
   // 1 go on, 0 stop: reads (or lists) the current target.
   int DiveTarget(const std::string& target);
-  int ReadFirstBlock();
+  int ReadBlock();
   int ReadLaterBlock();
   void CarryLineCount();
   // Where the text of the first hit in a line starts: the line's start, or
