@@ -32,15 +32,31 @@ int CFileGrepReader::ReadNext() {
   bytesRead_ += count;
   block_.valid = kept + static_cast<int>(count);
   buffer_[block_.valid] = '\n';
+  if (lastHitLineEnd_ == kLineGoesOn) {
+    // The last hit's line ends in this block (or the LF behind the data).
+    auto* lineEnd = static_cast<const unsigned char*>(std::memchr(buffer_.data() + kept, '\n', count + 1));
+    if (lineEnd - buffer_.data() < block_.valid) lastHitLineEnd_ = block_.offset + (lineEnd - buffer_.data()) + 1;
+  }
   return block_.valid;
 }
 
-int CFileGrepReader::AddHit(int64_t offset, int, const unsigned char* position, int) {
-  ++hits_;
+int CFileGrepReader::AddHit(int64_t offset, int, const unsigned char* position, int kind) {
+  bool provisional = kind == 2;
+  ++(provisional ? pendingHits_ : hits_);
   if (offset < lastHitLineEnd_) return 1;
-  ++hitLines_;
+  ++(provisional ? pendingLines_ : hitLines_);
   const unsigned char* end = block_.bytes + block_.valid;
   auto* lineEnd = static_cast<const unsigned char*>(std::memchr(position, '\n', end - position));
-  lastHitLineEnd_ = block_.offset + ((lineEnd != nullptr ? lineEnd : end) - block_.bytes) + 1;
+  lastHitLineEnd_ = lineEnd != nullptr ? block_.offset + (lineEnd - block_.bytes) + 1 : kLineGoesOn;
+  return 1;
+}
+
+int CFileGrepReader::SettleFile(int verdict) {
+  if (verdict == 1) {
+    hits_ += pendingHits_;
+    hitLines_ += pendingLines_;
+    ++listedFiles_;
+  }
+  pendingHits_ = pendingLines_ = 0;
   return 1;
 }

@@ -5,13 +5,17 @@
 # and a 6-letter ASCII keyword. Hit line counts are compared; times are the
 # best of three wall-clock runs with the page cache warm, with the CPU time
 # of that run (on a busy machine the fairer figure), ratios against grep.
+# Then expression dives ("A && B" with two Japanese keywords, "A || B || C")
+# against the plain dive of their longest keyword and grep -F -e ... -e ...
 #   bench/matcher/run.sh [corpus folder]   (default /tmp/kelpra-matcher-corpus)
+# KELPRA_CLI and KELPRA_MATCHER_BUILD name another kelpra-cli (none: skip it)
+# and another build folder for matcher_scan.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 corpus=${1:-/tmp/kelpra-matcher-corpus}
-cli="$root/build/bin/kelpra-cli"
-scan_build="$root/build/bench-matcher"
+cli=${KELPRA_CLI:-$root/build/bin/kelpra-cli}
+scan_build=${KELPRA_MATCHER_BUILD:-$root/build/bench-matcher}
 
 [ -d "$corpus" ] || "$here/make_corpus.sh" "$corpus"
 cmake -S "$here" -B "$scan_build" -G Ninja >/dev/null
@@ -88,6 +92,33 @@ for keyword in 検索 buffer; do
     printf '%-8s %-12s %10s %8s %8s %8.2f %8.2f%s\n' "$keyword" "$tool" "$count" "$seconds" "$cpu" "$ratio" "$cpu_ratio" "$mark"
   done
 done
+# Expression dives. Every file of the corpus holds both keywords of the
+# conjunction, so its hit lines are those of grep with either keyword.
+run_scan_expression() { "$scan" -E "$1" "$corpus" | sed -n 's/.*hit_lines=\([0-9]*\).*/\1/p'; }
+run_grep_any() {
+  local args=() word
+  for word in "$@"; do args+=(-e "$(printf '%s' "$word" | iconv -f UTF-8 -t CP932)"); done
+  LC_ALL=C grep -rF -c "${args[@]}" "$corpus" | sum_counts
+}
+echo
+printf '%-32s %-22s %10s %8s %8s %8s %8s\n' expression tool hit_lines wall cpu wall/plain cpu/plain
+for expression in "検索 && ファイル" "検索 || ファイル || キーワード"; do
+  read -r -a words <<<"$(printf '%s' "$expression" | sed 's/&&\|||//g')"
+  longest=$(printf '%s\n' "${words[@]}" | awk '{ print length($0), $0 }' | sort -n | tail -1 | cut -d' ' -f2)
+  read -r grep_count grep_time grep_cpu < <(best_of_three run_grep_any "${words[@]}")
+  read -r plain_count plain_time plain_cpu < <(best_of_three run_scan "$longest")
+  read -r count seconds cpu < <(best_of_three run_scan_expression "$expression")
+  mark=""
+  if [ "$count" != "$grep_count" ]; then mark="  COUNT DIFFERS FROM GREP"; status=1; fi
+  row() { printf '%-32s %-22s %10s %8s %8s %8.2f %8.2f%s\n' "$expression" "$1" "$2" "$3" "$4" \
+    "$(awk -v a="$3" -v b="$plain_time" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$4" -v b="$plain_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')" "${5:-}"; }
+  row "grep -F -e ..." "$grep_count" "$grep_time" "$grep_cpu"
+  row "matcher_scan $longest" "$plain_count" "$plain_time" "$plain_cpu"
+  row "matcher_scan -E" "$count" "$seconds" "$cpu" "$mark"
+done
 echo "matcher alone, 検索: $("$scan" 検索 "$corpus")"
 echo "matcher alone, buffer: $("$scan" buffer "$corpus")"
+echo "matcher alone, 検索 && ファイル: $("$scan" -E "検索 && ファイル" "$corpus")"
+echo "matcher alone, 検索 || ファイル || キーワード: $("$scan" -E "検索 || ファイル || キーワード" "$corpus")"
 exit $status
