@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "kelpra/common/dstring.h"
 #include "kelpra/keywords/grep_pattern.h"
@@ -99,6 +101,13 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   BlockEnd ScanAlone(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit, CFileState& file);
   int SearchFileExpression();
   BlockEnd ScanBlockExpression();
+  // How processing a stop ended, and the next alignment end worth a look.
+  struct CStopOutcome {
+    BlockEnd end;
+    ptrdiff_t next;
+  };
+  CStopOutcome ScanStretchExpression(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit);
+  CStopOutcome ProcessStop(const CGrepBlock& block, ptrdiff_t end);
   // Whole word for a piece of an expression: its left side when it is the
   // first piece of its keyword, its right side when it ends the keyword.
   bool PieceBounded(const CGrepBlock& block, ptrdiff_t first, int length, bool left, bool right) const;
@@ -114,6 +123,9 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   // The mode that runs: an expression of one plain piece runs in plain mode.
   bool expression_ = false;
   CKeyOutLogic logic_;
+  // Per keyword (by token index): the bytes at which it can end. At a stop
+  // on any other byte the keyword is passed without comparing.
+  std::vector<std::bitset<256>> keywordEnds_;
   bool japanese_ = true;
   bool ignoreCase_ = false;
   bool widthFolding_ = false;
@@ -131,4 +143,11 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   static constexpr int kScans = 4;
   static constexpr size_t kHeldPerScan = 64;
   std::array<std::array<CExamined, kHeldPerScan>, kScans> heldHits_{};
+  // Expression mode: the stops of later stretches, and the byte right
+  // behind the latest provisional hit (an excluded part found there
+  // withdraws that hit).
+  static constexpr size_t kHeldStops = 256;
+  std::array<std::array<ptrdiff_t, kHeldStops>, kScans> heldStops_{};
+  ptrdiff_t withdrawAt_ = -1;
+  int withdrawKeyword_ = -1;
 };

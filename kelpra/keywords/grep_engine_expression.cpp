@@ -1,11 +1,36 @@
 // Expression mode of the matcher: the evaluator's piece walk decides which
 // piece is compared next, hits are provisional until the file's verdict.
 #include <algorithm>
+#include <bitset>
 #include <utility>
 #include <vector>
 
 #include "kelpra/keywords/character_search.h"
 #include "kelpra/keywords/grep_engine.h"
+
+namespace {
+// The bytes on which the piece's last unit can end: those of its forms (the
+// second byte of a two-byte form), every byte for a wildcard.
+void AddEndBytes(const CGrepPattern& piece, std::bitset<256>& ends) {
+  int last = piece.unitCount - 1;
+  if (last < 0 || piece.IsWildcard(last)) {
+    ends.set();
+    return;
+  }
+  if (piece.IsLineBreak(last)) ends.set('\n');
+  for (int row = 0; row < piece.rowCount; ++row) {
+    uint16_t form = piece.Form(row, last);
+    if (form != 0) ends.set(IsTwoByteForm(form) ? SecondByteOf(form) : form);
+  }
+}
+
+// The hot loop, kept apart so that its cursor stays in a register: one
+// table look-up and one addition per step, until a byte that stops the scan.
+ptrdiff_t SkipToStop(const uint8_t* skip, const unsigned char* text, ptrdiff_t i, ptrdiff_t limit) {
+  for (uint8_t d; i < limit && (d = skip[text[i]]) != 0;) i += d;
+  return i;
+}
+}  // namespace
 
 const CGrepPattern* CGrepEngin_SIMPLE::PlainShortcut() {
   const CGrepPattern* piece = logic_.SinglePiece();
@@ -23,6 +48,9 @@ int CGrepEngin_SIMPLE::PrepareExpression() {
   // Walk the pieces right to left, compiling each and laying out how many
   // bytes the pieces to its right occupy at least.
   std::vector<std::pair<const CGrepPattern*, int>> laidOut;
+  std::bitset<256> skippable;
+  for (int b = 0; b < 256; ++b) skippable[b] = ignorables_.MayBeSkipped(static_cast<unsigned char>(b));
+  keywordEnds_.assign(logic_.TokenCount(), skippable);
   logic_.FirstPiece();
   int length = 0;  // the current piece's offset
   int step = 0;
@@ -31,8 +59,13 @@ int CGrepEngin_SIMPLE::PrepareExpression() {
     // Trailing wildcards are stripped from every keyword, not only the last:
     // a keyword ending in one would have no byte that stops the scan.
     bool stripTrailing = logic_.CurrentPieceIsLastOfKeyword();
+    // A keyword that holds with no piece found may hold anywhere.
+    if (stripTrailing && logic_.CanHoldWithoutPieces(logic_.CurrentKeywordIndex())) {
+      keywordEnds_[logic_.CurrentKeywordIndex()].set();
+    }
     bool stripLeading = logic_.CurrentKeywordIndex() == logic_.FirstKeywordIndex() && logic_.CurrentPieceIsFirstOfKeyword();
     if (!Compile(piece, stripLeading, stripTrailing)) return 0;
+    AddEndBytes(piece, keywordEnds_[logic_.CurrentKeywordIndex()]);
     laidOut.emplace_back(&piece, length);
     length += piece.tailLength;
     step = logic_.NextPiece(length);
@@ -64,71 +97,138 @@ int CGrepEngin_SIMPLE::SearchFileExpression() {
 
 CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockExpression() {
   const CGrepBlock& block = reader_.Block();
+  const ptrdiff_t start = block.scanStart, end = block.valid;
+  withdrawAt_ = -1;
+  if (end - start < kSplitMinimum) return ScanStretchExpression(block, start, end).end;
+
+  // Several skip scans, each over its own stretch, step in turn: their
+  // look-ups do not wait for each other. The evaluator takes the stops in
+  // text order: those of later stretches are held until the stretches
+  // before them are done. A held stop that processing has already passed
+  // lies where no keyword can end and is dropped.
   const unsigned char* text = block.bytes;
-  const ptrdiff_t valid = block.valid;
   const uint8_t* skip = skip_.data();
-  const CCompareOptions compareOptions = CompareOptions();
-  ptrdiff_t next = block.scanStart;
-  // The byte right behind the latest provisional hit: an excluded part found
-  // there withdraws that hit.
-  ptrdiff_t withdrawAt = -1;
-  for (;;) {
-    for (uint8_t d; next < valid && (d = skip[text[next]]) != 0;) next += d;
-    if (next >= valid) return BlockEnd::kNextBlock;
-    // Every keyword is tried in turn with its right end here.
-    const ptrdiff_t end = next;
-    int length = 0;  // bytes of the current keyword matched, from end leftwards
-    for (;;) {
-      CUnitComparer comparer(logic_.CurrentPiece(), compareOptions, ignorables_);
-      CUnitComparer::CState state = comparer.Start();
-      state.matched = length;
-      ptrdiff_t at = end - length;
-      auto result = at < 0 ? CUnitComparer::Result::kRanIntoStart : comparer.Compare(text, at, state);
-      if (result == CUnitComparer::Result::kMatched) {
-        if (reader_.CheckCancel()) return Stop(), BlockEnd::kStopDive;
-        if (wholeWord_ && !PieceBounded(block, at, state.matched - length, logic_.CurrentPieceIsFirstOfKeyword(),
-                                        length == 0)) {
-          // The match's first byte counts as a mismatch with the rest matched.
-          result = CUnitComparer::Result::kMismatch;
-          state.matched -= 1;
-        }
-      }
-      const int k = state.matched;
-      const int kind = result == CUnitComparer::Result::kMatched    ? CKeyOutLogic::kMatched
-                       : result == CUnitComparer::Result::kMismatch ? CKeyOutLogic::kFailed
-                                                                    : CKeyOutLogic::kRanIntoStart;
-      const int noted = logic_.CurrentKeywordIndex();
-      int returned = k, keywordState = 0, verdict = 0;
-      int code = logic_.Report(kind, returned, keywordState, verdict);
-      if (code == CKeyOutLogic::kVerdictFalse) {
-        reader_.SettleFile(0);
-        return BlockEnd::kFileSettled;
-      }
-      if (keywordState == tri::kTrue) {
-        ptrdiff_t first = end - k + 1;
-        if (!reader_.AddHit(block.offset + first, k, text + first, 2)) return BlockEnd::kStopDive;
-        withdrawAt = end + 1;
-      }
-      if (code == CKeyOutLogic::kPreviousPiece) {
-        length = returned;
-        withdrawAt = -1;
-        continue;
-      }
-      // The excluded part right behind a tentative hit takes the hit back.
-      if (kind == CKeyOutLogic::kMatched && keywordState == tri::kFalse && at == withdrawAt &&
-          logic_.WithdrawTentative(noted)) {
-        reader_.WithdrawLastProvisionalHit();
-        withdrawAt = -1;
-      }
-      if (code == CKeyOutLogic::kPreviousKeyword) {
-        length = 0;
-        continue;
-      }
-      logic_.Restart();
-      bool plainMismatch = kind == CKeyOutLogic::kFailed && keywordState != tri::kTrue;
-      next = plainMismatch ? at + std::max<ptrdiff_t>(skip[text[at]], k + 1) : end + 1;
-      break;
+  std::array<ptrdiff_t, kScans> at, limit;
+  for (int k = 0; k < kScans; ++k) {
+    at[k] = start + (end - start) * k / kScans;
+    limit[k] = start + (end - start) * (k + 1) / kScans;
+  }
+  std::array<size_t, kScans> held{};
+  ptrdiff_t done = start;  // alignment ends before it are settled
+  for (bool running = true; running;) {
+    std::array<uint8_t, kScans> d;
+    bool allSkip = true;
+    for (int k = 0; k < kScans; ++k) {
+      d[k] = skip[text[at[k]]];
+      allSkip = allSkip && d[k] != 0;
     }
+    if (allSkip) {
+      for (int k = 0; k < kScans; ++k) at[k] += d[k];
+    } else {
+      for (int k = 0; k < kScans; ++k) {
+        if (d[k] != 0) continue;
+        if (k > 0) {
+          heldStops_[k][held[k]++] = at[k]++;
+          continue;
+        }
+        CStopOutcome outcome = ProcessStop(block, at[0]);
+        if (outcome.end != BlockEnd::kNextBlock) return outcome.end;
+        at[0] = done = outcome.next;
+      }
+    }
+    for (int k = 0; k < kScans; ++k) running = running && at[k] < limit[k] && held[k] < kHeldStops;
+  }
+  for (int k = 0; k < kScans; ++k) {
+    for (size_t h = 0; h < held[k]; ++h) {
+      if (heldStops_[k][h] < done) continue;
+      CStopOutcome outcome = ProcessStop(block, heldStops_[k][h]);
+      if (outcome.end != BlockEnd::kNextBlock) return outcome.end;
+      done = outcome.next;
+    }
+    CStopOutcome outcome = ScanStretchExpression(block, std::max(at[k], done), limit[k]);
+    if (outcome.end != BlockEnd::kNextBlock) return outcome.end;
+    done = outcome.next;
+  }
+  return BlockEnd::kNextBlock;
+}
+
+CGrepEngin_SIMPLE::CStopOutcome CGrepEngin_SIMPLE::ScanStretchExpression(const CGrepBlock& block, ptrdiff_t i,
+                                                                         ptrdiff_t limit) {
+  for (;;) {
+    i = SkipToStop(skip_.data(), block.bytes, i, limit);
+    if (i >= limit) return {BlockEnd::kNextBlock, i};
+    CStopOutcome outcome = ProcessStop(block, i);
+    if (outcome.end != BlockEnd::kNextBlock) return outcome;
+    i = outcome.next;
+  }
+}
+
+// Every keyword is tried in turn with its right end here.
+CGrepEngin_SIMPLE::CStopOutcome CGrepEngin_SIMPLE::ProcessStop(const CGrepBlock& block, const ptrdiff_t end) {
+  const unsigned char* text = block.bytes;
+  int length = 0;  // bytes of the current keyword matched, from end leftwards
+  for (;;) {
+    if (length == 0 && !keywordEnds_[logic_.CurrentKeywordIndex()].test(text[end])) {
+      // No piece of this keyword can end here: it fails without a look.
+      if (logic_.PassKeyword() == CKeyOutLogic::kPreviousKeyword) continue;
+      logic_.Restart();
+      return {BlockEnd::kNextBlock, end + 1};
+    }
+    CUnitComparer comparer(logic_.CurrentPiece(), CompareOptions(), ignorables_);
+    CUnitComparer::CState state = comparer.Start();
+    state.matched = length;
+    ptrdiff_t at = end - length;
+    auto result = at < 0 ? CUnitComparer::Result::kRanIntoStart : comparer.Compare(text, at, state);
+    if (result == CUnitComparer::Result::kMatched) {
+      if (reader_.CheckCancel()) {
+        Stop();
+        return {BlockEnd::kStopDive, end};
+      }
+      if (wholeWord_ && !PieceBounded(block, at, state.matched - length, logic_.CurrentPieceIsFirstOfKeyword(),
+                                      length == 0)) {
+        // The match's first byte counts as a mismatch with the rest matched.
+        result = CUnitComparer::Result::kMismatch;
+        state.matched -= 1;
+      }
+    }
+    const int k = state.matched;
+    // Before a file's first block there is nothing: a piece that runs into
+    // its start simply fails, and the pieces left of it are still tried.
+    const bool beforeFile = result == CUnitComparer::Result::kRanIntoStart && block.scanStart == 0;
+    const int kind = result == CUnitComparer::Result::kMatched                 ? CKeyOutLogic::kMatched
+                     : result == CUnitComparer::Result::kMismatch || beforeFile ? CKeyOutLogic::kFailed
+                                                                                : CKeyOutLogic::kRanIntoStart;
+    const int noted = logic_.CurrentKeywordIndex();
+    int returned = k, keywordState = 0, verdict = 0;
+    int code = logic_.Report(kind, returned, keywordState, verdict);
+    if (code == CKeyOutLogic::kVerdictFalse) {
+      reader_.SettleFile(0);
+      return {BlockEnd::kFileSettled, end};
+    }
+    if (keywordState == tri::kTrue) {
+      ptrdiff_t first = end - k + 1;
+      if (!reader_.AddHit(block.offset + first, k, text + first, 2)) return {BlockEnd::kStopDive, end};
+      withdrawAt_ = end + 1;
+      withdrawKeyword_ = noted;
+    }
+    if (code == CKeyOutLogic::kPreviousPiece) {
+      length = returned;
+      continue;
+    }
+    // The excluded part right behind a tentative hit takes the hit back,
+    // when that hit is the latest and the same keyword's.
+    if (kind == CKeyOutLogic::kMatched && keywordState == tri::kFalse && at == withdrawAt_ &&
+        noted == withdrawKeyword_ && logic_.WithdrawTentative(noted)) {
+      reader_.WithdrawLastProvisionalHit();
+      withdrawAt_ = -1;
+    }
+    if (code == CKeyOutLogic::kPreviousKeyword) {
+      length = 0;
+      continue;
+    }
+    logic_.Restart();
+    bool plainMismatch = result == CUnitComparer::Result::kMismatch && keywordState != tri::kTrue;
+    return {BlockEnd::kNextBlock, plainMismatch ? at + std::max<ptrdiff_t>(skip_[text[at]], k + 1) : end + 1};
   }
 }
 

@@ -24,6 +24,9 @@ class CIgnorables {
 
   // How many bytes ending at text[i] (b) may be skipped: 0, 1, or 2 for a
   // double-byte character whose first byte is text[i - 1].
+  // Whether b may ever be skipped, alone or as a pair's second byte.
+  bool MayBeSkipped(unsigned char b) const { return kinds_[b] != 0; }
+
   int Skippable(const unsigned char* text, ptrdiff_t i, unsigned char b) const {
     uint8_t kind = kinds_[b];
     if (kind == 0) return 0;

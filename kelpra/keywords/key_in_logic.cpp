@@ -84,6 +84,16 @@ int CKeyInLogic::ApplyExclusive(int a, int b) {
 
 int CKeyInLogic::ExceptAlone(int b) { return b == tri::kTrue ? EarlyFalse() : tri::Not(b); }
 
+bool CKeyInLogic::HoldsWithNothingFound() {
+  for (char& c : tokens_) {
+    if (IsOperand(c)) c = '0';
+  }
+  cached_ = tri::kUnknown;
+  bool holds = Evaluate() != tri::kFalse;
+  StartAttempt();
+  return holds;
+}
+
 void CKeyInLogic::StartAttempt() {
   ResetStates();
   walk_ = LastOperand();

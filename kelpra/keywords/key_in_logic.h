@@ -17,6 +17,8 @@ class CKeyInLogic : public CKeyLogic {
   bool AtFirstPiece() const { return OperandLeftOf(walk_) < 0; }
   bool AtLastPiece() const { return walk_ == LastOperand(); }
   bool HasExcept() const;
+  // Whether the keyword holds when none of its pieces is found.
+  bool HoldsWithNothingFound();
 
   // Operand states back to unknown, the walk on the last piece.
   void StartAttempt();

@@ -32,6 +32,7 @@ void CKeyLogic::Clear() {
   lengths_.assign(1, 0);
   cached_ = tri::kUnknown;
   walk_ = 0;
+  lastOperand_ = -1;
 }
 
 namespace {
@@ -113,6 +114,7 @@ bool CKeyLogic::Tokenize(int level, std::string_view part, const CMetaChars& met
 void CKeyLogic::RebuildFlags() {
   tentative_.assign(tokens_.size(), kUnknownOperand);
   lengths_.assign(tokens_.size() + 1, 0);
+  lastOperand_ = OperandLeftOf(TokenCount());
 }
 
 void CKeyLogic::ResetStates() {

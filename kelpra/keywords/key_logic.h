@@ -100,7 +100,7 @@ class CKeyLogic {
 
   // The nearest operand left of index, or -1.
   int OperandLeftOf(int index) const;
-  int LastOperand() const { return OperandLeftOf(TokenCount()); }
+  int LastOperand() const { return lastOperand_; }
 
   std::vector<int> lengths_;
   std::string tokens_;
@@ -110,6 +110,7 @@ class CKeyLogic {
   int walk_ = 0;
 
  private:
+  int lastOperand_ = -1;
   size_t cursor_ = 0;
   bool syntaxError_ = false;
   bool earlyFalse_ = false;

@@ -152,12 +152,13 @@ void CKeyOutLogic::ResetForFile() {
   FirstPiece();
 }
 
-void CKeyOutLogic::Restart() {
-  for (CKeyBlock& block : blocks_) {
-    if (block.kind == CKeyBlock::kKeyword) block.keyword->StartAttempt();
-  }
-  walk_ = LastOperand();
-}
+// Each keyword's level-2 state is reset when the walk reaches it, so only
+// the last keyword needs it here.
+void CKeyOutLogic::Restart() { FirstPiece(); }
+
+int CKeyOutLogic::PassKeyword() { return StepToPreviousKeyword() ? kPreviousKeyword : kRestartWalk; }
+
+bool CKeyOutLogic::CanHoldWithoutPieces(int keywordIndex) { return Keyword(keywordIndex).HoldsWithNothingFound(); }
 
 int CKeyOutLogic::Report(int kind, int& length, int& keywordState, int& verdict) {
   CKeyInLogic& keyword = CurrentKeyword();

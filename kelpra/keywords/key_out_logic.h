@@ -54,6 +54,12 @@ class CKeyOutLogic : public CKeyLogic {
   // here. verdict: the file's value so far.
   int Report(int kind, int& length, int& keywordState, int& verdict);
   void Restart();
+  // Leaves the current keyword as it is, as when none of its pieces can
+  // end here: code 1 or 2.
+  int PassKeyword();
+  // Whether a keyword may hold with none of its pieces found (it has an
+  // excluded part alone); such a keyword is never passed.
+  bool CanHoldWithoutPieces(int keywordIndex);
   // Clears a keyword's tentative state: 1 when it had one.
   int WithdrawTentative(int keywordIndex);
   // Undecided keywords count as not found, tentative ones as found.

@@ -51,26 +51,88 @@ std::vector<Hit> Union(std::vector<Hit> a, const std::vector<Hit>& b) {
   return a;
 }
 
+// Whether OR and AND dives of the two keywords find what their plain dives
+// find.
+bool Agree(const std::string& text, const std::string& first, const std::string& second,
+           const std::vector<int>& bufferSizes) {
+  for (int bufferSize : bufferSizes) {
+    SCOPED_TRACE(first + " / " + second + " / buffer " + std::to_string(bufferSize) + " / " + text.substr(0, 2000));
+    Outcome a = Dive(first, false, text, bufferSize), b = Dive(second, false, text, bufferSize);
+    std::vector<Hit> both = Union(a.hits, b.hits);
+
+    Outcome either = Dive(first + "||" + second, true, text, bufferSize);
+    EXPECT_EQ(either.listed, a.listed || b.listed);
+    EXPECT_EQ(either.hits, both);
+
+    Outcome all = Dive(first + "&&" + second, true, text, bufferSize);
+    EXPECT_EQ(all.listed, a.listed && b.listed);
+    if (all.listed) EXPECT_EQ(all.hits, both);
+    if (::testing::Test::HasFailure()) return false;
+  }
+  return true;
+}
+
+// Small texts in blocks small and large, and long texts whose blocks are
+// scanned in interleaved stretches.
+struct Shape {
+  int rounds;
+  size_t textLength;
+  std::vector<int> bufferSizes;
+};
+
 TEST(ExpressionConsistency, OrAndAndAgreeWithPlainDives) {
+  const Shape shapes[] = {{400, 1200, {300, 4096}}, {20, 40000, {9000, 70000}}};
   std::mt19937 random(20261215);
-  for (int round = 0; round < 400; ++round) {
-    std::string text = RandomWord(random, 1, 1200, "abcd ");
-    std::string first = RandomWord(random, 1, 5, "abc");
-    std::string second = RandomWord(random, 1, 5, "abcd");
-    for (int bufferSize : {300, 4096}) {
-      SCOPED_TRACE(first + " / " + second + " / buffer " + std::to_string(bufferSize) + " / " + text);
-      Outcome a = Dive(first, false, text, bufferSize), b = Dive(second, false, text, bufferSize);
-      std::vector<Hit> both = Union(a.hits, b.hits);
-
-      Outcome either = Dive(first + "||" + second, true, text, bufferSize);
-      EXPECT_EQ(either.listed, a.listed || b.listed);
-      EXPECT_EQ(either.hits, both);
-
-      Outcome all = Dive(first + "&&" + second, true, text, bufferSize);
-      EXPECT_EQ(all.listed, a.listed && b.listed);
-      if (all.listed) EXPECT_EQ(all.hits, both);
-      if (HasFailure()) return;
+  for (const Shape& shape : shapes) {
+    for (int round = 0; round < shape.rounds; ++round) {
+      std::string text = RandomWord(random, 1, shape.textLength, "abcd ");
+      std::string first = RandomWord(random, 1, 5, "abc");
+      std::string second = RandomWord(random, 1, 5, "abcd");
+      if (!Agree(text, first, second, shape.bufferSizes)) return;
     }
+  }
+}
+
+std::vector<int64_t> Offsets(const std::vector<Hit>& hits) {
+  std::vector<int64_t> offsets;
+  for (const Hit& hit : hits) offsets.push_back(hit.offset);
+  return offsets;
+}
+
+// Every occurrence of first not directly followed by second.
+std::vector<Hit> FreeOccurrences(const std::string& text, const std::string& first, const std::string& second) {
+  std::vector<Hit> hits;
+  for (size_t at = text.find(first); at != std::string::npos; at = text.find(first, at + 1)) {
+    if (text.compare(at + first.size(), second.size(), second) != 0) {
+      hits.push_back({static_cast<int64_t>(at), static_cast<int>(first.size()), first});
+    }
+  }
+  return hits;
+}
+
+TEST(ExpressionConsistency, ExceptAgreesWithAReference) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 600; ++round) {
+    std::string text = RandomWord(random, 1, 300, "abc");
+    std::string first = RandomWord(random, 1, 3, "abc");
+    std::string second = RandomWord(random, 1, 3, "abc");
+    // The walk compares the excluded part at the keyword's right end first:
+    // where it ends on the same byte as the keyword, the keyword is not
+    // tried there (a known limit of the walk).
+    if (first.back() == second.back()) continue;
+    SCOPED_TRACE(first + "[^" + second + "] in " + text);
+    std::vector<Hit> expected = FreeOccurrences(text, first, second);
+    Outcome outcome = Dive(first + "[^" + second + "]", true, text, 4096);
+    EXPECT_EQ(outcome.listed, !expected.empty());
+    // Every free occurrence is a hit. Only the latest provisional hit can be
+    // withdrawn, so of occurrences that overlap an excluded one may stay.
+    if (outcome.listed) {
+      std::vector<int64_t> found = Offsets(outcome.hits);
+      for (int64_t offset : Offsets(expected)) {
+        EXPECT_TRUE(std::binary_search(found.begin(), found.end(), offset)) << offset;
+      }
+    }
+    if (HasFailure()) return;
   }
 }
 

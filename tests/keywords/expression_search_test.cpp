@@ -100,6 +100,9 @@ TEST(ExpressionSearch, VerdictTable) {
       {"ab[^cd]", "xab", true, {"ab"}},
       {"ab[^cd]", "abab", true, {"ab", "ab"}},
       {"ab[^cd]", "ababcd", true, {"ab"}},
+      // Stops inside the excluded part keep the hit to withdraw.
+      {"cb[^aaa]", "cbaaa", false, {}},
+      {"cb[^aaa]", "cbaaa cbx", true, {"cb"}},
   });
 }
 
