@@ -96,10 +96,19 @@ const CodeConverter& Utf82Sjis() {
 }
 }  // namespace
 
+void AppendCp932AsUtf8(std::string_view sjis, std::string& out) {
+  // Plain ASCII reads the same in both codes.
+  if (std::all_of(sjis.begin(), sjis.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out += sjis;
+    return;
+  }
+  Sjis2Utf8().Convert(sjis, out);
+}
+
 std::string Cp932ToUtf8(std::string_view sjis) {
   std::string out;
   out.reserve(sjis.size() * 3 / 2);
-  Sjis2Utf8().Convert(sjis, out);
+  AppendCp932AsUtf8(sjis, out);
   return out;
 }
 

@@ -37,6 +37,8 @@ constexpr bool IsSjisLead(unsigned char c) {
 
 // Code page 932 to UTF-8; undecodable bytes become U+FFFD.
 std::string Cp932ToUtf8(std::string_view sjis);
+// The same, appended to out (whose buffer a caller may reuse).
+void AppendCp932AsUtf8(std::string_view sjis, std::string& out);
 // UTF-8 to code page 932; characters without a code page 932 form become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 // As above; false when a character had no code page 932 form.

@@ -8,21 +8,26 @@
 long PrintResult(const CFindList& list, std::FILE* out) {
   const CListEntryArray& entries = list.Entries();
   long printed = 0;
+  // Entries come in order: a folder, its files, each followed by its hit lines.
   std::string_view folder;
+  std::string file;
+  std::string line;  // reused for every line
   for (int i = 0; i < entries.Count(); ++i) {
     const CListEntry& entry = entries[i];
-    std::string line;
+    line.clear();
     if (entry.IsHitLine()) {
-      line = list.EntryLineText(i);
+      list.AppendHitLineText(entry, file, line);
     } else if (entry.IsFolder()) {
       folder = entry.path.Path();
       continue;
-    } else if (i + 1 == entries.Count() || !entries[i + 1].IsHitLine()) {
-      line = std::string(folder) + entry.path.Path();
+    } else {
+      file.assign(folder);
+      file += entry.path.Path();
+      if (i + 1 < entries.Count() && entries[i + 1].IsHitLine()) continue;
+      line = file;
     }
-    if (line.empty()) continue;
-    std::fputs(line.c_str(), out);
-    std::fputc('\n', out);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), out);
     ++printed;
   }
   return printed;

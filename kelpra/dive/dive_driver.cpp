@@ -242,6 +242,7 @@ int CDiveDriver::OpenFile(const std::string& path) {
   block_.valid = 0;
   block_.scanStart = 0;
   textStart_ = 0;
+  countedTo_ = 0;
   textFixed_ = false;
   currentLine_ = lineAtScanStart_ = 1;
   currentFile_.SetPath(path);
@@ -302,7 +303,7 @@ int CDiveDriver::ReadLaterBlock() {
 // line, the text start stays with that line (its start, or the start a hit
 // fixed), so a hit in the next block can still show it.
 void CDiveDriver::CarryLineCount() {
-  int from = static_cast<int>(std::max<int64_t>(block_.scanStart, textStart_ - block_.offset));
+  int from = static_cast<int>(std::max<int64_t>(block_.scanStart, CountedTo() - block_.offset));
   CLineWalk walk = WalkLines(block_.bytes, from, block_.valid, currentLine_, options_.crIsNewLine);
   if (walk.line != currentLine_) {
     textStart_ = block_.offset + walk.lineStart;
@@ -328,8 +329,11 @@ int64_t CDiveDriver::HitTextStart(int64_t lineStart, int hit) const {
 
 CLineLocation CDiveDriver::LocateLine(int64_t offset) {
   int hit = static_cast<int>(offset - block_.offset);
-  bool resumeAtText = offset >= textStart_ && textStart_ > block_.offset + block_.scanStart;
-  int resume = resumeAtText ? static_cast<int>(textStart_ - block_.offset) : block_.scanStart;
+  // Lines are counted once: from the last hit of the current line (or its
+  // text start) when that lies in this block, else from the scan start.
+  int64_t counted = CountedTo();
+  bool resumeAtText = offset >= counted && counted > block_.offset + block_.scanStart;
+  int resume = resumeAtText ? static_cast<int>(counted - block_.offset) : block_.scanStart;
   int resumeLine = resumeAtText ? currentLine_ : lineAtScanStart_;
   CLineWalk walk = WalkLines(block_.bytes, resume, hit, resumeLine, options_.crIsNewLine);
 
@@ -342,6 +346,7 @@ CLineLocation CDiveDriver::LocateLine(int64_t offset) {
     textFixed_ = true;
     currentLine_ = walk.line;
   }
+  countedTo_ = offset;
   CLineLocation where;
   where.line = walk.line;
   if (textCapture) {

@@ -3,6 +3,7 @@
 // and cuts out their text, and ends with the summary.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,6 +101,10 @@ class CDiveDriver : public CGrepReader {
   platform::File file_;
   CFileScan scanner_;
   int64_t textStart_ = 0;   // file offset of the current line's text
+  int64_t countedTo_ = 0;   // lines are counted up to here: the last hit located
+  // Where counting goes on with currentLine_: the later of the text start and
+  // the last hit located.
+  int64_t CountedTo() const { return std::max(textStart_, countedTo_); }
   bool textFixed_ = false;  // a hit has fixed textStart_ for the current line
   int currentLine_ = 1;
   int lineAtScanStart_ = 1;

@@ -262,16 +262,16 @@ void CFindList::FillPendingDetails() const {
 
 int CFindList::OwningFile(int index) const {
   for (int i = std::min(index, container_->Count() - 1); i >= 0; --i) {
-    CEntryKind kind = (*container_)[i].Kind();
-    if (kind == CEntryKind::kFolder) return -1;
-    if (kind != CEntryKind::kHitLine) return i;
+    const CListEntry& entry = (*container_)[i];
+    if (entry.IsFolder()) return -1;
+    if (!entry.IsHitLine()) return i;
   }
   return -1;
 }
 
 int CFindList::OwningFolder(int index) const {
   for (int i = std::min(index, container_->Count() - 1); i >= 0; --i)
-    if ((*container_)[i].Kind() == CEntryKind::kFolder) return i;
+    if ((*container_)[i].IsFolder()) return i;
   return -1;
 }
 
@@ -284,12 +284,20 @@ std::string CFindList::EntryLineText(int index) const {
   if (kind != CEntryKind::kHitLine) return path + entry.path.Path();
   int file = OwningFile(index);
   if (file >= 0) path += (*container_)[file].path.Path();
+  std::string line;
+  AppendHitLineText(entry, path, line);
+  return line;
+}
+
+void CFindList::AppendHitLineText(const CListEntry& hit, std::string_view filePath, std::string& line) const {
   char position[24];
   if (options_.positionDisplay == 1)
-    std::snprintf(position, sizeof position, "(%d):", entry.numberA);
+    std::snprintf(position, sizeof position, "(%d):", hit.numberA);
   else
-    std::snprintf(position, sizeof position, "(%X):", static_cast<unsigned>(entry.numberB));
-  return path + position + platform::Cp932ToUtf8(entry.text.view());
+    std::snprintf(position, sizeof position, "(%X):", static_cast<unsigned>(hit.numberB));
+  line += filePath;
+  line += position;
+  platform::AppendCp932AsUtf8(hit.text.view(), line);
 }
 
 CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions) {

@@ -54,6 +54,8 @@ class CFindList {
   // "path(line):text" of a hit line, the full path of a file entry in a
   // file listing, else empty; UTF-8.
   std::string EntryLineText(int index) const;
+  // The same for a hit line whose file's full path is known, appended to line.
+  void AppendHitLineText(const CListEntry& hit, std::string_view filePath, std::string& line) const;
   // The nearest file (folder) entry at or above index, or -1.
   int OwningFile(int index) const;
   int OwningFolder(int index) const;

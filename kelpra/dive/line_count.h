@@ -14,6 +14,7 @@ inline CLineWalk WalkLines(const unsigned char* block, int from, int to, int lin
   CLineWalk walk{line, from};
   for (int pos = from; pos < to; ++pos) {
     unsigned char c = block[pos];
+    if (c > '\r') continue;  // nearly every byte: one test
     if (c == '\n') {
       if (!(crIsNewLine && pos > 0 && block[pos - 1] == '\r')) ++walk.line;
       walk.lineStart = pos + 1;
