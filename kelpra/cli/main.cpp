@@ -36,7 +36,7 @@ std::string FullPath(const std::string& path) {
   return path.empty() || path[0] == '/' ? path : CDFile::Join(platform::CurrentFolder(), path);
 }
 
-int DiveAndSave(CKelpraApp& app, const CCliArguments& arguments) {
+int DiveAndSave(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage& language) {
   CFindDlgState& dialog = app.FindDialog();
   ApplySwitches(arguments.request, dialog.request);
   dialog.texts = arguments.request.texts;
@@ -44,11 +44,12 @@ int DiveAndSave(CKelpraApp& app, const CCliArguments& arguments) {
   std::string saveTo = FullPath(arguments.saveTo);
   CValidation validation = dialog.Validate();
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
+  if (int refused = CheckExpression(dialog.request, language)) return Fail(MessageUtf8(refused));
 
   SetDiveRunning(true);
   app.Driver().PrepareDive(dialog.request);
   CDiveOutcome outcome =
-      RunPreparedDive(app.Driver(), dialog.request, dialog.methods, CMetaChars(), app.DiveOptions().readSize);
+      RunPreparedDive(app.Driver(), dialog.request, dialog.methods, language, app.DiveOptions().readSize);
   app.EndDive();
   if (outcome == CDiveOutcome::kSkipped) return Fail("the keyword cannot be searched for");
   if (!saveTo.empty() && app.SaveTagFileAs(saveTo) != CTagFileStatus::kOk) return kUsageError;
@@ -76,8 +77,13 @@ int main(int argc, char** argv) {
 
   CTerminalHooks hooks(isatty(STDERR_FILENO));
   InstallUiHooks(&hooks);
+  CMetaChars metaChars;
+  CStoredObject<CMetaChars> storedMetaChars{metaChars};
   CKelpraApp app;
-  app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing});
+  app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing, .storedWithDialog = {&storedMetaChars}});
+  // METASTR.INI lives beside kelpra.ini.
+  CMetaStringArray registered;
+  registered.Load(CDFile(app.Settings().Path()).FolderPart(), metaChars);
   if (arguments.maxLines > 0) {
     app.Options().iMaxLines = arguments.maxLines;
     app.ApplyOptions();
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
     status = app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kUsageError;
     summary = LastLogLine(app.Result());
   } else {
-    status = DiveAndSave(app, arguments);
+    status = DiveAndSave(app, arguments, {metaChars, registered});
     summary = hooks.PaneText(0);
   }
   hooks.ClearProgress();

@@ -3,16 +3,32 @@
 #include <memory>
 
 #include "kelpra/keywords/grep_engine.h"
+#include "kelpra/keywords/key_out_logic.h"
+#include "kelpra/keywords/macro_exception.h"
 
 namespace {
 CDiveOutcome Outcome(int walkResult) { return walkResult ? CDiveOutcome::kFinished : CDiveOutcome::kStopped; }
 }  // namespace
 
+int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language) {
+  if (request.keywordEmpty || !request.expressionMode) return 0;
+  CKeyOutLogic logic;
+  return logic.CompileExpression(request.keyword, language.metaChars, &language.registered);
+}
+
 CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,
-                             const CMetaChars& metaChars, int readSize) {
+                             const CKeywordLanguage& language, int readSize) {
   if (request.keywordEmpty) return Outcome(driver.RunDive(nullptr, 0, 0));
   methods.Select(request.searchMethod);
-  CGrepRequest grep{request.keyword, request.expressionMode != 0, methods.DecodeSelected(), metaChars};
+  CDString keyword = request.keyword;
+  if (request.expressionMode) {
+    try {
+      keyword = language.registered.Expand(keyword, language.metaChars);
+    } catch (const CMacroException&) {
+      return CDiveOutcome::kSkipped;  // the dialog's check refuses such an expression first
+    }
+  }
+  CGrepRequest grep{keyword, request.expressionMode != 0, methods.DecodeSelected(), language.metaChars};
   auto matcher = std::make_unique<CGrepEngin_SIMPLE>(driver, std::move(grep));
   if (!matcher->Prepare()) return CDiveOutcome::kSkipped;
   return Outcome(driver.RunDive([&matcher] { return matcher->SearchFile(); }, readSize, 1));

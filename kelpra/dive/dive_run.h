@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kelpra/dive/dive_driver.h"
+#include "kelpra/keywords/meta_string_array.h"
 #include "kelpra/keywords/metachars.h"
 #include "kelpra/keywords/search_method_list.h"
 
@@ -14,6 +15,17 @@ enum class CDiveOutcome {
   kFinished,  // the walk ran to its end
 };
 
+// The words the matcher works with: the symbols in force and the user's
+// registered keywords.
+struct CKeywordLanguage {
+  const CMetaChars& metaChars;
+  const CMetaStringArray& registered;
+};
+
+// The search dialog's test of an expression before a dive: 0, or the
+// message that refuses it (613, 614, 615, 656). A plain keyword passes.
+int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language);
+
 // Runs the dive that PrepareDive set up; the caller ends the dive.
 CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,
-                    const CMetaChars& metaChars, int readSize);
+                             const CKeywordLanguage& language, int readSize);

@@ -158,6 +158,31 @@ TEST(KelpraCli, SavedResultPrintsTheSameLines) {
   EXPECT_EQ(refused.out.find("KEY"), std::string::npos);
 }
 
+TEST(KelpraCli, ExpressionDivesListTheFilesTheVerdictKeeps) {
+  testing_support::TempTree tree;
+  tree.Write("a.txt", "apple only\n");
+  tree.Write("o.txt", "orange only\n");
+  tree.Write("b.txt", "apple and\norange both\n");
+  tree.Write("n.txt", "nothing\n");
+  struct Case {
+    const char* expression;
+    const char* files;  // the files listed, in name order
+  } cases[] = {
+      {"apple && orange", "b"},   {"apple || orange", "abo"}, {"apple % orange", "ao"},
+      {"! apple", "no"},          {"apple && ! orange", "a"},
+  };
+  for (const Case& c : cases) {
+    CliRun run = RunCli(Quoted(std::string("-K:") + c.expression) + " -M1 -S0 " + Quoted(tree.Root()));
+    std::set<char> files;
+    for (size_t at = run.out.find(tree.Root()); at != std::string::npos; at = run.out.find(tree.Root(), at + 1))
+      files.insert(run.out[at + tree.Root().size() + 1]);
+    EXPECT_EQ(std::string(files.begin(), files.end()), c.files) << c.expression;
+  }
+  CliRun refused = RunCli(Quoted("-K:apple orange") + " -M1 " + Quoted(tree.Root()), true);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("正規表現の文法エラー"), std::string::npos);
+}
+
 TEST(CliArguments, OwnOptionsAreSplitFromTheDiveSwitches) {
   CCliArguments arguments = ParseCliArguments({"--log", "-K:x", "--max-lines", "20", "-S0"});
   EXPECT_TRUE(arguments.error.empty());

@@ -17,7 +17,9 @@ std::vector<std::string> KeywordDive(DiveHarness& dive, const std::string& keywo
   CSearchMethodList methods;
   SetDiveRunning(true);
   dive.driver.PrepareDive(dive.request);
-  RunPreparedDive(dive.driver, dive.request, methods, CMetaChars(), dive.options.readSize);
+  CMetaChars metaChars;
+  CMetaStringArray registered;
+  RunPreparedDive(dive.driver, dive.request, methods, {metaChars, registered}, dive.options.readSize);
   dive.driver.EndDive();
   std::vector<std::string> lines;
   for (const std::string& line : dive.Lines()) lines.push_back(platform::Cp932ToUtf8(line));
