@@ -183,6 +183,20 @@ TEST(KelpraCli, ExpressionDivesListTheFilesTheVerdictKeeps) {
   EXPECT_NE(refused.out.find("正規表現の文法エラー"), std::string::npos);
 }
 
+TEST(KelpraCli, RegisteredKeywordsExpandInExpressions) {
+  testing_support::TempTree home, tree;
+  tree.Write("a.txt", "red fruit\n");
+  tree.Write("b.txt", "green leaf\n");
+  platform::CreateFolders(home.Path("config/kelpra"));
+  platform::WriteWholeFile(home.Path("config/kelpra/METASTR.INI"), "[MetaString]\ncolours=red || green\nloop=[[loop]]\n");
+  CliRun run = RunCli(Quoted("-K:[[colours]]") + " -M1 " + Quoted(tree.Root()), false, home);
+  EXPECT_NE(run.out.find("a.txt(1):red fruit"), std::string::npos);
+  EXPECT_NE(run.out.find("b.txt(1):green leaf"), std::string::npos);
+  CliRun loop = RunCli(Quoted("-K:[[loop]]") + " -M1 " + Quoted(tree.Root()), true, home);
+  EXPECT_EQ(loop.status, 2);
+  EXPECT_NE(loop.out.find("無限展開"), std::string::npos);
+}
+
 TEST(CliArguments, OwnOptionsAreSplitFromTheDiveSwitches) {
   CCliArguments arguments = ParseCliArguments({"--log", "-K:x", "--max-lines", "20", "-S0"});
   EXPECT_TRUE(arguments.error.empty());
