@@ -64,7 +64,6 @@ class CDiveDriver : public CGrepReader {
   const CExpansion& Expansion() const { return expansion_; }
   const CDFile& CurrentFile() const { return currentFile_; }
   const CFileScan& Scanner() const { return scanner_; }
-  const CDFileSpec& TypeSpecification() const { return typeSpec_; }
 
   // Not settings: a file listing dive turns both off while it runs.
   bool lineNumbering = true;

@@ -60,7 +60,6 @@ void CFindList::ResetForDive() {
   previousFile_.clear();
   provisionalCount_ = 0;
   lastAppended_ = -1;
-  lastFileEntry_ = 0;
   UiHooks().RebuildList();
 }
 
@@ -105,15 +104,9 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     CopyFindData(pending_.path, driver.Scanner().Data());
   }
   pending_.marks.Clear();
-  int result;
-  if (kind == 1) {
-    ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
-    result = AppendAndShow();
-  } else {
-    result = AppendProvisionally();
-  }
-  if (result) lastFileEntry_ = lastAppended_;
-  return result;
+  if (kind != 1) return AppendProvisionally();
+  ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
+  return AppendAndShow();
 }
 
 int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char*, int kind) {

@@ -71,9 +71,6 @@ class CFindList {
   const CFindLog& Log() const { return log_; }
   bool IsFileListing() const { return fileListing_; }
   void SetFileListing(bool fileListing) { fileListing_ = fileListing; }
-  // The file entry added last (0 when none or already used).
-  int LastFileEntry() const { return lastFileEntry_; }
-  void ClearLastFileEntry() { lastFileEntry_ = 0; }
   int ProvisionalCount() const { return provisionalCount_; }
 
  private:
@@ -94,7 +91,6 @@ class CFindList {
   int lastAppended_ = -1;
   CFindLog log_;
   CFindCounters counters_;
-  int lastFileEntry_ = 0;
   bool fileListing_ = false;
 };
 

@@ -66,7 +66,9 @@ bool Agree(const std::string& text, const std::string& first, const std::string&
 
     Outcome all = Dive(first + "&&" + second, true, text, bufferSize);
     EXPECT_EQ(all.listed, a.listed && b.listed);
-    if (all.listed) EXPECT_EQ(all.hits, both);
+    if (all.listed) {
+      EXPECT_EQ(all.hits, both);
+    }
     if (::testing::Test::HasFailure()) return false;
   }
   return true;

@@ -54,7 +54,9 @@ TEST(MetaChars, Validation) {
     meta[c.slot].text = Sjis(c.symbol);
     meta[c.slot].level = 7;
     EXPECT_EQ(meta.Validate(), c.result);
-    if (c.result == 0) EXPECT_EQ(meta[c.slot].level, CMetaChars::kLevels[c.slot]);
+    if (c.result == 0) {
+      EXPECT_EQ(meta[c.slot].level, CMetaChars::kLevels[c.slot]);
+    }
   }
   // Slots are checked in order: the first invalid one counts.
   CMetaChars meta;
