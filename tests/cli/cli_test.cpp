@@ -6,20 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <sys/wait.h>
 
 #include "kelpra/cli/cli_arguments.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/xdg.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
+using CliRun = testing_support::CommandRun;
 
 // The program's own files go to a private home, never the user's.
 const testing_support::TempTree& SharedHome() {
@@ -34,15 +31,7 @@ CliRun RunCli(const std::string& arguments, bool withErrors = false,
   std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
                         " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli " +
                         arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  CliRun run{-1, {}};
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testing_support::RunCommand(command);
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }

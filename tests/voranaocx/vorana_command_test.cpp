@@ -1,35 +1,24 @@
 // The vorana command, run as a user runs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/codepage.h"
 #include "platform/xdg.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-struct CommandRun {
-  std::string out;
-  int status = -1;
-};
+using testing_support::CommandRun;
 
 // The command's standard output and exit status; arguments are quoted for
 // the shell popen uses.
 CommandRun Vorana(const std::vector<std::string>& arguments) {
   std::string command = "'" + platform::ExecutableFolder() + "/vorana'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
-  CommandRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testing_support::RunCommand(command);
 }
 
 class VoranaCommandTest : public ::testing::Test {
