@@ -1,0 +1,23 @@
+// Little-endian integers read from a byte range; a read that would leave the
+// range gives 0, so a field of a truncated record never reads outside it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace voranaocx {
+
+inline uint16_t ReadLe16(std::string_view bytes, size_t offset) {
+  if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t ReadLe32(std::string_view bytes, size_t offset) {
+  if (offset > bytes.size() || bytes.size() - offset < 4) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace voranaocx
