@@ -7,6 +7,8 @@ const ConverterTable& DefaultConverters() {
     ConverterTable t;
     t.Set(FormatKind::kText, ConvertPlainText);
     t.Set(FormatKind::kMarkup, ConvertMarkup);
+    t.Set(FormatKind::kWord, ConvertWord);
+    t.Set(FormatKind::kPowerPoint, ConvertPowerPoint);
     return t;
   }();
   return table;

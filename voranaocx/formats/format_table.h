@@ -15,5 +15,9 @@ const ConverterTable& DefaultConverters();
 std::string ConvertPlainText(const ConverterInput& input);
 // HTML, XML, SGML and web archives.
 std::string ConvertMarkup(const ConverterInput& input);
+// Word documents, Write files and RTF, told apart by their content.
+std::string ConvertWord(const ConverterInput& input);
+// PowerPoint binary presentations.
+std::string ConvertPowerPoint(const ConverterInput& input);
 
 }  // namespace voranaocx

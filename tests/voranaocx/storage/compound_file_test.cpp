@@ -2,29 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "tests/voranaocx/office_fixtures.h"
+
 namespace {
 
 using voranaocx::CCompoundFile;
-
-std::string FixturePath(const std::string& name) {
-  return std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/office/" + name;
-}
-
-// The fixture script fills its streams with this pattern.
-std::string Pattern(size_t size, int seed = 0) {
-  std::string out(size, '\0');
-  for (size_t k = 0; k < size; ++k) out[k] = static_cast<char>((seed + k) % 251);
-  return out;
-}
+using voranaocx_test::FixturePattern;
+using voranaocx_test::OfficeFixturePath;
 
 std::optional<std::string> ReadFixtureStream(const std::string& file, const std::string& stream) {
   platform::File f;
-  if (!f.Open(FixturePath(file))) return "<cannot open fixture>";
+  if (!f.Open(OfficeFixturePath(file))) return "<cannot open fixture>";
   CCompoundFile compound;
   if (!compound.Open(f)) return std::nullopt;
   return compound.ReadStream(stream);
@@ -47,21 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, CompoundFileStreams,
     ::testing::Values(
         // Under the cutoff from the mini stream, above it from the FAT.
-        StreamCase{"streams_v3.cfb", "Small", Pattern(100)},
-        StreamCase{"streams_v3.cfb", "Large", Pattern(5000, 7)},
+        StreamCase{"streams_v3.cfb", "Small", FixturePattern(100)},
+        StreamCase{"streams_v3.cfb", "WordDocument", FixturePattern(5000, 7)},
         StreamCase{"streams_v3.cfb", "Empty", std::string()},
-        StreamCase{"streams_v3.cfb", "large", Pattern(5000, 7)},  // names compare case-blind
-        StreamCase{"streams_v3.cfb", "Larg", std::nullopt},
+        StreamCase{"streams_v3.cfb", "worddocument", FixturePattern(5000, 7)},  // names compare case-blind
+        StreamCase{"streams_v3.cfb", "WordDocumen", std::nullopt},
         StreamCase{"streams_v3.cfb", "Missing", std::nullopt},
-        StreamCase{"streams_v4.cfb", "Small", Pattern(100)},
-        StreamCase{"streams_v4.cfb", "Large", Pattern(5000, 7)},
+        StreamCase{"streams_v4.cfb", "Small", FixturePattern(100)},
+        StreamCase{"streams_v4.cfb", "WordDocument", FixturePattern(5000, 7)},
         // Damaged files: the damaged stream is refused, the others still read.
-        StreamCase{"loop.cfb", "Large", std::nullopt},
-        StreamCase{"loop.cfb", "Small", Pattern(100)},
-        StreamCase{"size_beyond.cfb", "Large", std::nullopt},
-        StreamCase{"start_outside.cfb", "Large", std::nullopt},
-        StreamCase{"sibling_loop.cfb", "Small", Pattern(100)},
-        StreamCase{"sibling_loop.cfb", "Large", Pattern(5000, 7)},
+        StreamCase{"loop.cfb", "WordDocument", std::nullopt},
+        StreamCase{"loop.cfb", "Small", FixturePattern(100)},
+        StreamCase{"size_beyond.cfb", "WordDocument", std::nullopt},
+        StreamCase{"start_outside.cfb", "WordDocument", std::nullopt},
+        StreamCase{"sibling_loop.cfb", "Small", FixturePattern(100)},
+        StreamCase{"sibling_loop.cfb", "WordDocument", FixturePattern(5000, 7)},
         StreamCase{"sibling_loop.cfb", "Missing", std::nullopt}));
 
 TEST(CompoundFile, RefusesWhatIsNoCompoundFile) {
@@ -69,7 +61,7 @@ TEST(CompoundFile, RefusesWhatIsNoCompoundFile) {
   EXPECT_FALSE(compound.Open(std::string_view("plain text, long enough? no")));
   EXPECT_FALSE(compound.Open(std::string(600, 'x')));
   platform::File truncated;
-  ASSERT_TRUE(truncated.Open(FixturePath("truncated.cfb")));
+  ASSERT_TRUE(truncated.Open(OfficeFixturePath("truncated.cfb")));
   EXPECT_FALSE(compound.Open(truncated));
 }
 
@@ -109,7 +101,7 @@ class DifatImage {
     for (uint32_t k = 0; k < kStreamSectors; ++k) Link(kStreamStart + k, k + 1 < kStreamSectors ? kStreamStart + k + 1 : kEnd);
     Entry(0, u"Root Entry", 5, kEnd, 0, 1);
     Entry(1, u"Big", 2, kStreamStart, kStreamSize, kFree);
-    std::string content = Pattern(kStreamSize, 3);
+    std::string content = FixturePattern(kStreamSize, 3);
     std::memcpy(&image_[Offset(kStreamStart)], content.data(), content.size());
   }
   const std::string& image() const { return image_; }
@@ -138,7 +130,7 @@ TEST(CompoundFile, FindsFatSectorsListedInDifatSectors) {
   DifatImage difat;
   CCompoundFile compound;
   ASSERT_TRUE(compound.Open(difat.image()));
-  EXPECT_EQ(compound.ReadStream("Big"), Pattern(DifatImage::kStreamSize, 3));
+  EXPECT_EQ(compound.ReadStream("Big"), FixturePattern(DifatImage::kStreamSize, 3));
 
   // Without the DIFAT sector the stream's links are out of reach.
   std::string cut = difat.image();
