@@ -1,0 +1,74 @@
+#include "archivers/extract.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archivers/archiver_api.h"
+#include "archivers/member_path.h"
+#include "archivers/member_reader.h"
+#include "archivers/safe_output.h"
+
+namespace archivers {
+
+namespace {
+
+constexpr size_t kOutputBlock = 64 * 1024;
+
+// Where the member goes below the destination.
+std::string OutputPath(Kind kind, const std::string& member) {
+  std::string path = SafeMemberPath(member);
+  if (KeepsMemberFolders(kind)) return path;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Moves the reader to the named member: ARCHIVER_OK when found.
+int FindMember(MemberReader& reader, const std::string& name, MemberInfo& info, const CancelCheck& cancelled) {
+  for (;;) {
+    if (cancelled()) return ARCHIVER_ERROR_CANCEL;
+    switch (reader.Next(info)) {
+      case StepResult::kEnd:
+        return ARCHIVER_ERROR_MEMBER;
+      case StepResult::kDamaged:
+        return ARCHIVER_ERROR_ARCHIVE;
+      case StepResult::kMember:
+        if (info.name == name) return ARCHIVER_OK;
+        break;
+    }
+  }
+}
+
+int CopyData(MemberReader& reader, SafeOutputFile& out, uint64_t limit, const CancelCheck& cancelled) {
+  std::vector<char> block(kOutputBlock);
+  uint64_t written = 0;
+  for (;;) {
+    if (cancelled()) return ARCHIVER_ERROR_CANCEL;
+    long n = reader.Read(block.data(), block.size());
+    if (n < 0) return ARCHIVER_ERROR_ARCHIVE;
+    if (n == 0) return ARCHIVER_OK;
+    written += static_cast<uint64_t>(n);
+    if (written > limit) return ARCHIVER_ERROR_LIMIT;
+    if (!out.Write(block.data(), static_cast<size_t>(n))) return ARCHIVER_ERROR_WRITE;
+  }
+}
+
+}  // namespace
+
+int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled) {
+  std::string outputPath = OutputPath(kind, command.member);
+  if (outputPath.empty()) return ARCHIVER_ERROR_MEMBER;
+  auto reader = OpenMemberReader(kind, command.archive);
+  if (!reader) return ARCHIVER_ERROR_ARCHIVE;
+  MemberInfo info;
+  if (int rc = FindMember(*reader, command.member, info, cancelled); rc != ARCHIVER_OK) return rc;
+  // Links, devices and FIFOs are never created; folders are made by files.
+  if (info.type != MemberType::kFile) return ARCHIVER_ERROR_MEMBER;
+  if (info.sizeDeclared && info.size > sizeCap) return ARCHIVER_ERROR_LIMIT;
+  uint64_t limit = info.sizeDeclared ? info.size : sizeCap;
+  SafeOutputFile out;
+  if (int rc = out.Open(command.destination, outputPath); rc != ARCHIVER_OK) return rc;
+  if (int rc = CopyData(*reader, out, limit, cancelled); rc != ARCHIVER_OK) return rc;
+  return out.Commit(info.modified);
+}
+
+}  // namespace archivers

@@ -1,0 +1,206 @@
+#include "archivers/libarchive_reader.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <locale.h>
+#include <sys/stat.h>
+
+#include "archivers/member_name.h"
+
+namespace archivers {
+
+namespace {
+
+constexpr size_t kReadBlock = 64 * 1024;
+
+// Only the kind's own formats are enabled, so that each library says no
+// to the others' archives.
+void EnableFormats(archive* a, Kind kind) {
+  switch (kind) {
+    case Kind::kLha:
+      archive_read_support_format_lha(a);
+      break;
+    case Kind::kZip:
+      archive_read_support_format_zip(a);
+      break;
+    case Kind::kTar:
+      archive_read_support_format_tar(a);
+      archive_read_support_format_raw(a);  // single compressed files
+      archive_read_support_filter_gzip(a);
+      archive_read_support_filter_bzip2(a);
+      archive_read_support_filter_xz(a);
+      archive_read_support_filter_lzma(a);
+      archive_read_support_filter_compress(a);
+      break;
+    case Kind::kCab:
+      archive_read_support_format_cab(a);
+      break;
+    case Kind::kRar:
+      archive_read_support_format_rar(a);
+      archive_read_support_format_rar5(a);
+      break;
+    case Kind::kArj:
+      break;
+  }
+}
+
+// libarchive converts names through the current locale, which belongs to
+// the host program. Its calls run under C.UTF-8 instead, so that names come
+// out the same in every program.
+class Utf8LocaleScope {
+ public:
+  Utf8LocaleScope() {
+    static locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (utf8) previous_ = uselocale(utf8);
+  }
+  ~Utf8LocaleScope() {
+    if (previous_) uselocale(previous_);
+  }
+  Utf8LocaleScope(const Utf8LocaleScope&) = delete;
+  Utf8LocaleScope& operator=(const Utf8LocaleScope&) = delete;
+
+ private:
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// LHA names must be decoded by libarchive, and a failed decoding ends the
+// listing. Decoded as ISO-8859-1 they always succeed and are turned back
+// into their bytes here, so the one rule of MemberNameFromRaw decides.
+void SetHeaderCharset(archive* a, Kind kind) {
+  if (kind == Kind::kLha) archive_read_set_format_option(a, "lha", "hdrcharset", "ISO-8859-1");
+}
+
+// The bytes behind a name that went through ISO-8859-1; the name itself
+// when it holds characters beyond U+00FF (a Unicode name from the header).
+std::string Latin1Bytes(std::string_view utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      return std::string(utf8);
+    }
+  }
+  return bytes;
+}
+
+bool IsRawFormat(archive* a) { return archive_format(a) == ARCHIVE_FORMAT_RAW; }
+
+// Raw input is an archive only when a decompression filter recognised it;
+// otherwise any file at all would pass as a single member.
+bool IsCompressedRaw(archive* a) {
+  for (int i = 0; i < archive_filter_count(a); ++i)
+    if (archive_filter_code(a, i) != ARCHIVE_FILTER_NONE) return true;
+  return false;
+}
+
+MemberType TypeOf(archive_entry* entry) {
+  switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+      // A hard link carries no data of its own here: never a file to write.
+      return archive_entry_hardlink(entry) ? MemberType::kLink : MemberType::kFile;
+    case AE_IFDIR:
+      return MemberType::kFolder;
+    case AE_IFLNK:
+      return MemberType::kLink;
+    default:
+      return archive_entry_hardlink(entry) ? MemberType::kLink : MemberType::kOther;
+  }
+}
+
+// The header's bytes as stored, or libarchive's UTF-8 form when it decoded
+// the name itself (RAR and flagged ZIP names are Unicode in the header).
+std::string RawName(archive_entry* entry, Kind kind) {
+  const char* raw = archive_entry_pathname(entry);
+  if (raw && kind == Kind::kLha) return Latin1Bytes(raw);
+  if (raw && IsValidUtf8(raw)) return raw;
+  if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
+  return raw ? raw : "";
+}
+
+class LibarchiveReader : public MemberReader {
+ public:
+  LibarchiveReader(archive* a, Kind kind, std::string path) : archive_(a), kind_(kind), path_(std::move(path)) {}
+  ~LibarchiveReader() override {
+    Utf8LocaleScope utf8;
+    archive_read_free(archive_);
+  }
+
+  // Reads the first header to learn the format; false when it is not one
+  // of the kind's archives.
+  bool Begin() {
+    Utf8LocaleScope utf8;
+    first_ = archive_read_next_header(archive_, &entry_);
+    if (first_ < ARCHIVE_WARN && first_ != ARCHIVE_EOF) return false;
+    if (kind_ == Kind::kTar && IsRawFormat(archive_)) return IsCompressedRaw(archive_);
+    return archive_format(archive_) != 0;
+  }
+
+  StepResult Next(MemberInfo& info) override {
+    Utf8LocaleScope utf8;
+    int rc = first_;
+    if (pendingFirst_) {
+      pendingFirst_ = false;
+    } else {
+      rc = archive_read_next_header(archive_, &entry_);
+    }
+    if (rc == ARCHIVE_EOF) return StepResult::kEnd;
+    if (rc < ARCHIVE_WARN) return StepResult::kDamaged;
+    Describe(info);
+    return StepResult::kMember;
+  }
+
+  long Read(void* buffer, size_t size) override {
+    Utf8LocaleScope utf8;
+    la_ssize_t n = archive_read_data(archive_, buffer, size);
+    return n < 0 ? -1 : static_cast<long>(n);
+  }
+
+ private:
+  void Describe(MemberInfo& info) {
+    info = MemberInfo{};
+    info.type = TypeOf(entry_);
+    if (IsRawFormat(archive_)) {
+      info.name = SingleMemberName(path_);
+    } else {
+      info.name = MemberNameFromRaw(RawName(entry_, kind_), info.type == MemberType::kFolder);
+    }
+    info.sizeDeclared = archive_entry_size_is_set(entry_) && !IsRawFormat(archive_);
+    info.size = info.sizeDeclared ? static_cast<uint64_t>(archive_entry_size(entry_)) : 0;
+    info.modified = archive_entry_mtime_is_set(entry_) ? archive_entry_mtime(entry_) : ArchiveTime();
+    info.readOnly = (archive_entry_perm(entry_) & S_IWUSR) == 0;
+  }
+
+  // A single compressed file carries no stamp that libarchive gives out:
+  // its member takes the archive's own.
+  std::time_t ArchiveTime() const {
+    struct stat status;
+    return ::stat(path_.c_str(), &status) == 0 ? status.st_mtime : 0;
+  }
+
+  archive* archive_;
+  Kind kind_;
+  archive_entry* entry_ = nullptr;
+  std::string path_;
+  int first_ = ARCHIVE_EOF;
+  bool pendingFirst_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string& path) {
+  Utf8LocaleScope utf8;
+  archive* a = archive_read_new();
+  if (!a) return nullptr;
+  EnableFormats(a, kind);
+  SetHeaderCharset(a, kind);
+  auto reader = std::make_unique<LibarchiveReader>(a, kind, path);
+  if (archive_read_open_filename(a, path.c_str(), kReadBlock) != ARCHIVE_OK) return nullptr;
+  if (!reader->Begin()) return nullptr;
+  return reader;
+}
+
+}  // namespace archivers
