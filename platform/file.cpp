@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,14 @@ bool File::Open(const std::string& path, Mode mode) {
     errno = EISDIR;
     return false;
   }
+  fd_ = fd;
+  return true;
+}
+
+bool File::CreateUnique(std::string* nameTemplate) {
+  Close();
+  int fd = ::mkostemp(nameTemplate->data(), O_CLOEXEC);
+  if (fd < 0) return false;
   fd_ = fd;
   return true;
 }
@@ -74,6 +83,8 @@ int64_t File::Size() const {
   struct stat st;
   return fstat(fd_, &st) == 0 ? st.st_size : -1;
 }
+
+bool File::SetMode(unsigned mode) { return ::fchmod(fd_, static_cast<mode_t>(mode)) == 0; }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   File file;

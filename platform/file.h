@@ -19,6 +19,9 @@ class File {
 
   // Opens path; false with errno set on failure. A folder is not a file.
   bool Open(const std::string& path, Mode mode = Mode::kRead);
+  // Creates and opens a new file for writing from a name ending "XXXXXX",
+  // which is replaced so that no existing file is touched; false with errno set.
+  bool CreateUnique(std::string* nameTemplate);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -31,6 +34,8 @@ class File {
   bool Seek(int64_t position);
   int64_t Tell() const;
   int64_t Size() const;
+  // Sets the permission bits; false with errno set.
+  bool SetMode(unsigned mode);
 
  private:
   int fd_ = -1;

@@ -1,12 +1,11 @@
 #include "tozuri/command.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <new>
 #include <string>
 
-#include "platform/file.h"
-#include "platform/fs.h"
 #include "tozuri/command_line.h"
+#include "tozuri/destination.h"
 #include "tozuri/library_state.h"
 #include "tozuri/messages.h"
 
@@ -33,9 +32,15 @@ class RunningScope {
 struct Prepared {
   std::unique_ptr<CTozuri> converter;
   CommandLine command;
-  int code = kCommandOk;
-  std::string message;
+  CommandResult result;
 };
+
+void Fail(CommandResult& result, int code, std::string message, const std::string& name, int systemError) {
+  result.code = code;
+  result.message = std::move(message);
+  result.failedName = name;
+  result.systemError = systemError;
+}
 
 // Parses the line and opens the source; converter stays null on help and
 // on every failure.
@@ -43,55 +48,41 @@ Prepared Prepare(const char* line, bool forStream) {
   Prepared prepared;
   if (!ParseCommandLine(line != nullptr ? line : "", &prepared.command) ||
       (forStream && !prepared.command.destination.empty())) {
-    prepared.code = kParameterError;
-    prepared.message = kParameterErrorText;
+    Fail(prepared.result, kParameterError, kParameterErrorText, {}, 0);
     return prepared;
   }
   if (prepared.command.options.mode == Mode::kHelp) {
-    prepared.message = kUsageText;
+    prepared.result.message = kUsageText;
     return prepared;
   }
   auto converter = std::make_unique<CTozuri>();
   converter->options() = prepared.command.options;
-  if (!converter->Open(prepared.command.source)) {
-    prepared.code = kSourceError;
-    prepared.message = CannotOpenText(prepared.command.source);
+  const std::string& source = prepared.command.source;
+  if (!converter->Open(source)) {
+    const int error = errno;
+    Fail(prepared.result, kSourceError, CannotOpenText(source), source, error);
     return prepared;
   }
   prepared.converter = std::move(converter);
   return prepared;
 }
 
-// Opens the destination, creating its missing folders when the first try fails.
-bool OpenDestination(const std::string& path, platform::File* file) {
-  if (file->Open(path, platform::File::Mode::kWriteTruncate)) return true;
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? platform::CurrentFolder() : path.substr(0, slash);
-  if (folder.empty()) folder = "/";
-  if (!platform::CreateFolders(folder)) return false;
-  return file->Open(path, platform::File::Mode::kWriteTruncate);
-}
-
-bool WriteOut(platform::File* destination, const void* data, size_t size) {
-  if (destination->IsOpen()) return destination->Write(data, static_cast<int64_t>(size));
-  return std::fwrite(data, 1, size, stdout) == size;
-}
-
 // Steps after the source is open: the whole conversion or the check.
 void Execute(Prepared& prepared) {
   CTozuri& converter = *prepared.converter;
+  CommandResult& result = prepared.result;
   const std::string& destinationName = prepared.command.destination;
-  platform::File destination;
-  if (!destinationName.empty() && !OpenDestination(destinationName, &destination)) {
-    prepared.code = kDestinationError;
-    prepared.message = CannotOpenText(destinationName);
+  const std::string shownName = destinationName.empty() ? "stdout" : destinationName;
+  Destination destination;
+  if (!destination.Open(destinationName, prepared.command.source)) {
+    const int error = errno;
+    Fail(result, kDestinationError, CannotOpenText(destinationName), destinationName, error);
     return;
   }
   const int size = converter.options().readSize;
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
   if (!buffer) {
-    prepared.code = kAllocationError;
-    prepared.message = kMemoryErrorText;
+    Fail(result, kAllocationError, kMemoryErrorText, {}, ENOMEM);
     return;
   }
   const bool check = converter.options().mode == Mode::kCheck;
@@ -99,44 +90,47 @@ void Execute(Prepared& prepared) {
   while (written && !converter.IsEOF()) {
     int n = converter.Read(buffer.get(), size, nullptr);
     if (check) {
-      prepared.code = converter.InputCode();
-      std::string text = CheckText(prepared.code);
-      if (!destination.IsOpen()) text += '\n';
-      written = WriteOut(&destination, text.data(), text.size());
+      result.code = converter.InputCode();
+      std::string text = CheckText(result.code);
+      if (!destination.IsFile()) text += '\n';
+      written = destination.Write(text.data(), text.size());
       break;
     }
     if (n == 0) break;
-    written = WriteOut(&destination, buffer.get(), static_cast<size_t>(n));
+    written = destination.Write(buffer.get(), static_cast<size_t>(n));
   }
-  if (!destination.IsOpen()) std::fflush(stdout);
-  if (!written) {
-    prepared.code = kDestinationError;
-    prepared.message = CannotOpenText(destinationName.empty() ? "stdout" : destinationName);
+  if (!written || !destination.Finish()) {
+    const int error = errno;
+    Fail(result, kDestinationError, CannotOpenText(shownName), shownName, error);
   }
 }
 
 }  // namespace
 
-int RunCommand(void* window, const char* line, char* buffer, int length) {
+CommandResult ExecuteCommand(void* window, const char* line) {
   RunningScope running(window);
   Prepared prepared = Prepare(line, false);
   if (prepared.converter) {
     try {
       Execute(prepared);
     } catch (const std::bad_alloc&) {
-      prepared.code = kAllocationError;
-      prepared.message = kMemoryErrorText;
+      Fail(prepared.result, kAllocationError, kMemoryErrorText, {}, ENOMEM);
     }
   }
-  DeliverMessage(prepared.message, buffer, length, window);
-  return prepared.code;
+  return prepared.result;
+}
+
+int RunCommand(void* window, const char* line, char* buffer, int length) {
+  CommandResult result = ExecuteCommand(window, line);
+  DeliverMessage(result.message, buffer, length, window);
+  return result.code;
 }
 
 std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, char* buffer, int length, int* status) {
   RunningScope running(window);
   Prepared prepared = Prepare(line, true);
-  DeliverMessage(prepared.message, buffer, length, window);
-  if (status != nullptr) *status = prepared.code;
+  DeliverMessage(prepared.result.message, buffer, length, window);
+  if (status != nullptr) *status = prepared.result.code;
   return std::move(prepared.converter);
 }
 

@@ -3,11 +3,23 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "tozuri/converter.h"
 
 namespace tozuri {
 
+// What a command came to: the result code, the message to deliver, and for
+// a file that failed its name and the system's error number.
+struct CommandResult {
+  int code = kCommandOk;
+  std::string message;
+  std::string failedName;
+  int systemError = 0;
+};
+
+// Runs a command line without delivering its message.
+CommandResult ExecuteCommand(void* window, const char* line);
 int RunCommand(void* window, const char* line, char* buffer, int length);
 // The converter ready for reading, or null; *status receives the result code.
 std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, char* buffer, int length, int* status);

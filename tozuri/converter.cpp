@@ -87,7 +87,7 @@ CTozuri::ReadEnd CTozuri::ConvertInto(OutputWriter& out, int32_t* stats) {
     const bool holding = Undecided() && markSet_;
     if (end - pos < 3 && !window_.at_file_end()) {
       if (holding && end - mark_ >= kMaxUndecidedBytes) {
-        ReadEnd result = Decide(detector_.BestCode(), out, stats);
+        ReadEnd result = Decide(detector_.BestCode(), stats);
         if (result != ReadEnd::kRestart) return result;
       } else {
         Refill();
@@ -96,14 +96,17 @@ CTozuri::ReadEnd CTozuri::ConvertInto(OutputWriter& out, int32_t* stats) {
     }
     if (pos >= end) {
       if (!holding) return ReadEnd::kDone;
-      ReadEnd result = Decide(detector_.BestCode(), out, stats);
+      ReadEnd result = Decide(detector_.BestCode(), stats);
       if (result != ReadEnd::kRestart) return result;
       continue;
     }
     if (!out.HasRoom() && !holding) {
-      // Leading text filled the block: the file counts as ASCII from here on.
-      if (Undecided()) passThrough_ = true;
-      return ReadEnd::kDone;
+      // Leading text filled the block. Detection goes on in the next read,
+      // or at once in check mode, whose text nobody reads: a long ASCII
+      // start (a licence header, say) decides nothing about the rest.
+      if (!(Undecided() && options_.mode == Mode::kCheck)) return ReadEnd::kDone;
+      out.Discard();
+      continue;
     }
     int decided = kAscii;
     StepEnd step = RunStep(out, &decided);
@@ -111,7 +114,7 @@ CTozuri::ReadEnd CTozuri::ConvertInto(OutputWriter& out, int32_t* stats) {
       ReadEnd result = BecomeBinary(out, stats);
       if (result != ReadEnd::kRestart) return result;
     } else if (decided != kAscii) {
-      ReadEnd result = Decide(decided, out, stats);
+      ReadEnd result = Decide(decided, stats);
       if (result != ReadEnd::kRestart) return result;
     }
   }
@@ -134,7 +137,7 @@ void CTozuri::RestartFromFileStart(OutputWriter& out) {
   out.Discard();
 }
 
-CTozuri::ReadEnd CTozuri::Decide(int code, OutputWriter& out, int32_t* stats) {
+CTozuri::ReadEnd CTozuri::Decide(int code, int32_t* stats) {
   if (options_.mode == Mode::kCheck) {
     inputCode_ = code;
     return ReadEnd::kDone;
@@ -147,13 +150,17 @@ CTozuri::ReadEnd CTozuri::Decide(int code, OutputWriter& out, int32_t* stats) {
     return ReadEnd::kRestart;
   }
   inputCode_ = code;
-  if (code != kAscii && stats) {
+  // Once text went out the caller cannot read the file itself any more, so
+  // only an untouched stream reports the missing conversion.
+  if (code != kAscii && stats && delivered_ == 0) {
     stats[0] = kReadNoConversion;
     finished_ = true;
     return ReadEnd::kEmpty;
   }
+  // Everything before the mark went out as it is; the rest follows unchanged.
   passThrough_ = true;
-  RestartFromFileStart(out);
+  window_.set_pos(mark_);
+  markSet_ = false;
   return ReadEnd::kRestart;
 }
 
@@ -180,11 +187,26 @@ StepEnd CTozuri::RunStep(OutputWriter& out, int* decided) {
   return step;
 }
 
+// Leading text goes out at once. Kept line ends make it a plain copy, which
+// matters because a long ASCII start is read through here to its end.
+const uint8_t* CTozuri::DeliverLeadingText(DecodeContext& cx) const {
+  const uint8_t* p = cx.p;
+  if (output_.lineEnd != LineEnd::kKeep) {
+    while (p < cx.stop && cx.out.HasRoom() && Is(*p, kText)) p += cx.out.Text<false>(p);
+    return p;
+  }
+  const ptrdiff_t room = cx.out.end() - cx.out.cursor() - OutputWriter::kReserve;
+  const uint8_t* limit = room > cx.stop - p ? cx.stop : p + std::max<ptrdiff_t>(room, 0);
+  while (p < limit && Is(*p, kText)) ++p;
+  std::memcpy(cx.out.cursor(), cx.p, static_cast<size_t>(p - cx.p));
+  cx.out.set_cursor(cx.out.cursor() + (p - cx.p));
+  return p;
+}
+
 StepEnd CTozuri::DetectStep(DecodeContext& cx, int* decided) {
   const uint8_t* p = cx.p;
   if (!markSet_) {
-    // Leading text goes out at once.
-    while (p < cx.stop && cx.out.HasRoom() && Is(*p, kText)) p += cx.out.Text<false>(p);
+    p = DeliverLeadingText(cx);
     cx.p = p;
     if (p >= cx.stop) return StepEnd::kInput;
     if (!cx.out.HasRoom()) return StepEnd::kOutput;

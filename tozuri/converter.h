@@ -51,9 +51,10 @@ class CTozuri {
   void Refill();
   void RestartFromFileStart(OutputWriter& out);
   ReadEnd ConvertInto(OutputWriter& out, int32_t* stats);
-  ReadEnd Decide(int code, OutputWriter& out, int32_t* stats);
+  ReadEnd Decide(int code, int32_t* stats);
   ReadEnd BecomeBinary(OutputWriter& out, int32_t* stats);
   StepEnd RunStep(OutputWriter& out, int* decided);
+  const uint8_t* DeliverLeadingText(DecodeContext& cx) const;
   StepEnd DetectStep(DecodeContext& cx, int* decided);
   StepEnd DecodeStep(DecodeContext& cx);
   void CopyRaw(OutputWriter& out);

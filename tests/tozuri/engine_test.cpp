@@ -110,6 +110,8 @@ const DetectionCase kDetections[] = {
     {"JisEscapeDecidesAtOnce", "a\x1B$B" + Repeat("$\"", 10) + "\x1B(B" + Repeat(kEucAa, 200), kJis},
     {"Utf8Text", Repeat(kUtf8A, 20), kUtf8},
     {"AsciiWithUnknownEscape", "a\x1B[1mb\n", kAscii},
+    {"AsciiStartLongerThanABlock", std::string(70000, 'a') + Repeat(kEucAa, 4), kEuc},
+    {"Utf8AfterALongAsciiStart", std::string(70000, '#') + "\n" + Repeat(kUtf8A, 4), kUtf8},
     {"ElevenInvalidIn40BytesIsBinary", "abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n", kBinary},
     {"ElevenInvalidIn100BytesIsNot", "abc" + std::string(11, '\x01') + std::string(85, 'x') + "\n", kAscii},
 };
@@ -140,12 +142,14 @@ TEST(TozuriEngine, EmptyFileFirstReadReturnsZero) {
   EXPECT_TRUE(converter.IsEOF());
 }
 
-TEST(TozuriEngine, NonAsciiAfterTheFirstBlockPassesUnchanged) {
+// A long ASCII start fills whole blocks; detection goes on after them, and a
+// pair without conversion passes the rest through without repeating the start.
+TEST(TozuriEngine, NonAsciiAfterTheFirstBlockIsStillDetected) {
   testing_support::TempTree tree;
   const std::string late = Repeat("a", 70) + kEucAa + "\n";
   auto result = ConvertFile(tree.Write("late.txt", late), tozuri_test::OutputTo(kSjis), 64);
-  EXPECT_EQ(result.text, late);
-  EXPECT_EQ(result.code, kAscii);
+  EXPECT_EQ(result.text, Repeat("a", 70) + kSjisAa + "\n");
+  EXPECT_EQ(result.code, kEuc);
   ASSERT_FALSE(result.readSizes.empty());
   EXPECT_EQ(result.readSizes[0], 64 - 5);
 
@@ -153,6 +157,46 @@ TEST(TozuriEngine, NonAsciiAfterTheFirstBlockPassesUnchanged) {
   result = ConvertFile(tree.Write("early.txt", early), tozuri_test::OutputTo(kSjis), 64);
   EXPECT_EQ(result.text, Repeat("a", 50) + kSjisAa + "\n");
   EXPECT_EQ(result.code, kEuc);
+
+  const std::string sjis = Repeat("a\n", 100) + Repeat(kSjisA, 3) + "\n";
+  Options lf = tozuri_test::OutputTo(kSjis);
+  lf.lineEnd = LineEnd::kCrLf;
+  for (int block : {64, 65536}) {
+    result = ConvertFile(tree.Write("sjis.txt", sjis), tozuri_test::OutputTo(kSjis), block);
+    EXPECT_EQ(result.text, sjis) << block;
+    EXPECT_EQ(result.code, kSjis) << block;
+    result = ConvertFile(tree.Path("sjis.txt"), lf, block);
+    EXPECT_EQ(result.text, Repeat("a\r\n", 100) + Repeat(kSjisA, 3) + "\r\n") << block;
+  }
+}
+
+// The case met in practice: Shift_JIS after 64 KB of ASCII, to EUC.
+TEST(TozuriEngine, ShiftJisAfterALongAsciiStartIsConverted) {
+  testing_support::TempTree tree;
+  const std::string path = tree.Write("in.txt", std::string(65536, '#') + "\n" + kSjisAa + "\n");
+  auto result = ConvertFile(path, tozuri_test::OutputTo(kEuc));
+  EXPECT_EQ(result.code, kSjis);
+  EXPECT_EQ(result.text, std::string(65536, '#') + "\n" + kEucAa + "\n");
+  tozuri::CTozuri converter;
+  ASSERT_TRUE(converter.Open(path));
+  EXPECT_EQ(converter.Detect(nullptr), kSjis);
+}
+
+// With a statistics record, a missing conversion is reported only while
+// nothing was delivered; after a delivered start the rest passes through.
+TEST(TozuriEngine, StatisticsAfterADeliveredStartKeepTheStreamWhole) {
+  testing_support::TempTree tree;
+  const std::string text = Repeat("a", 70) + kEucAa + kEucAa;
+  tozuri::CTozuri converter;
+  converter.options().outputCode = kUtf8;
+  ASSERT_TRUE(converter.Open(tree.Write("in.txt", text)));
+  uint8_t block[64];
+  int32_t stats[4] = {};
+  std::string delivered;
+  for (int n; (n = converter.Read(block, sizeof block, stats)) > 0;)
+    delivered.append(reinterpret_cast<char*>(block), static_cast<size_t>(n));
+  EXPECT_EQ(delivered, text);
+  EXPECT_EQ(converter.InputCode(), kEuc);
 }
 
 TEST(TozuriEngine, WindowGrowsWhileUndecided) {

@@ -1,9 +1,12 @@
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/file.h"
@@ -49,9 +52,9 @@ TEST_F(TozuriInterface, EmptyCommandLineGivesTheUsage) {
   char whole[2000];
   EXPECT_EQ(ccCommand(nullptr, "", whole, sizeof whole), 0);
   const std::string usage = whole;
-  EXPECT_TRUE(usage.starts_with("tozuri ver 0.05 - kanj filter utility.\nusage: tozuri [<command>]"));
+  EXPECT_TRUE(usage.starts_with("tozuri ver 0.05 - kanji filter utility.\nusage: tozuri [<command>]"));
   EXPECT_TRUE(usage.ends_with("\n  GAIJI euc<=>sjis  -g<0/1> :0=off(default) / 1=on"));
-  EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 20);
+  EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 22);
   EXPECT_NE(usage.find("            -kik -koh :KI=[ESC]K  KO=[ESC]H  \n"), std::string::npos);
   EXPECT_EQ(ccCommand(nullptr, nullptr, whole, sizeof whole), 0);
   EXPECT_EQ(whole, usage);
@@ -115,6 +118,38 @@ TEST_F(TozuriInterface, DestinationFolderChainIsCreated) {
   const std::string out = tree_.Path("new/deeper/folder/out.txt");
   EXPECT_EQ(Command("t -s " + Quoted(in) + " " + Quoted(out)), 0);
   EXPECT_EQ(ReadAll(out), kSjisAa);
+}
+
+// A destination that is the source under another name must not be truncated
+// before the source is read: the converted text replaces the destination.
+TEST_F(TozuriInterface, DestinationThatIsTheSourceIsReplacedWhenConverted) {
+  enum class Name { kSame, kSymbolicLink, kHardLink };
+  for (Name kind : {Name::kSame, Name::kSymbolicLink, Name::kHardLink}) {
+    testing_support::TempTree tree;
+    const std::string in = tree.Write("in.txt", kEucAa + "\n");
+    ASSERT_EQ(::chmod(in.c_str(), 0640), 0);
+    const std::string out = kind == Name::kSame ? in : tree.Path("out.txt");
+    if (kind == Name::kSymbolicLink) {
+      ASSERT_EQ(::symlink(in.c_str(), out.c_str()), 0);
+    } else if (kind == Name::kHardLink) {
+      ASSERT_EQ(::link(in.c_str(), out.c_str()), 0);
+    }
+    const int label = static_cast<int>(kind);
+
+    EXPECT_EQ(Command("t -s " + Quoted(in) + " " + Quoted(out)), 0) << label;
+    EXPECT_EQ(ReadAll(out), kSjisAa + "\n") << label;
+    struct stat st;
+    ASSERT_EQ(::lstat(out.c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), kind == Name::kSymbolicLink) << label;
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << label;
+    if (kind == Name::kHardLink) {
+      EXPECT_EQ(ReadAll(in), kEucAa + "\n");  // the source name keeps the source
+    }
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(tree.Root())) ++entries;
+    EXPECT_EQ(entries, kind == Name::kSame ? 1u : 2u) << label;  // no temporary file left behind
+  }
 }
 
 TEST_F(TozuriInterface, CheckWritesItsMessageToTheDestination) {
