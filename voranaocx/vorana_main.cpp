@@ -1,18 +1,31 @@
 // vorana FILE...: prints the text the document-to-text control makes of each
 // file, in UTF-8 (or, with --sjis, as the control's raw Shift_JIS bytes).
-// Exit status 1 when some file gave no text, 2 on a usage or load error.
+// Exit status 1 when some file gave no text (a file that cannot be read is
+// named on standard error with the reason), 2 on a usage or load error.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "voranaocx/client/vorana_client.h"
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: vorana [--sjis] [--ruby N] [--cache] FILE...\n"
+    "Prints the text of each document in UTF-8.\n"
+    "  --sjis      print the control's Shift_JIS text as it is\n"
+    "  --ruby N    ruby readings: 1 in parentheses (default), 2 in double angle brackets, 0 dropped\n"
+    "  --cache     keep converted texts in the conversion cache\n"
+    "  -h, --help  print this help\n";
+
 struct Options {
+  bool help = false;
   bool sjis = false;
   bool cache = false;
   bool rubySet = false;
@@ -20,15 +33,26 @@ struct Options {
   std::vector<std::string> files;
 };
 
-int Usage() {
-  std::fputs("usage: vorana [--sjis] [--ruby N] [--cache] FILE...\n", stderr);
+int UsageError() {
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// The control gives no reason when it makes no text, so a file it cannot
+// read is tried here first, for the system's reason.
+bool Readable(const std::string& path) {
+  platform::File file;
+  if (file.Open(path)) return true;
+  std::fprintf(stderr, "vorana: %s: %s\n", path.c_str(), std::strerror(errno));
+  return false;
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--sjis") {
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+    } else if (arg == "--sjis") {
       options.sjis = true;
     } else if (arg == "--cache") {
       options.cache = true;
@@ -45,14 +69,18 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.files.emplace_back(arg);
     }
   }
-  return !options.files.empty();
+  return options.help || !options.files.empty();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (!ParseArguments(argc, argv, options)) return Usage();
+  if (!ParseArguments(argc, argv, options)) return UsageError();
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   voranaocx::CVoranaClient control;
   if (!control.Create()) {
     std::fprintf(stderr, "vorana: cannot load the control library %s\n", voranaocx::FindControlLibrary().c_str());
@@ -62,7 +90,7 @@ int main(int argc, char** argv) {
   if (options.cache) control.SetProperty(VO_DISPID_CACHE, 1);
   int status = 0;
   for (const std::string& file : options.files) {
-    std::string text = control.Convert(file);
+    std::string text = Readable(file) ? control.Convert(file) : std::string();
     if (text.empty()) {
       status = 1;
       continue;

@@ -62,6 +62,12 @@ TEST(HtmlConverterTest, ScriptsAndHeadAreDropped) {
             Sjis("\r\n見出し\r\nx\r\ny\r\n"));
 }
 
+TEST(HtmlConverterTest, StyleSheetsAreDropped) {
+  EXPECT_EQ(Html("<html><body><style type=\"text/css\">p{color:red}</style><p>本文</p></body></html>"),
+            Sjis("本文\r\n"));
+  EXPECT_EQ(Html("<style>p{}</style><p>断片</p>"), Sjis("断片\r\n\r\n"));
+}
+
 TEST(HtmlConverterTest, OutputIsBounded) {
   std::string markup = "<html><body>";
   for (int i = 0; i < 2000; ++i) markup += "<li>";

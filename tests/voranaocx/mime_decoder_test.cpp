@@ -29,18 +29,23 @@ TEST(MimeCodecsTest, QuotedPrintable) {
   EXPECT_EQ(out, "a=b\nc\r\nd=zz");
 }
 
-TEST(MimeCodecsTest, HeaderEncodedWords) {
+TEST(MimeCodecsTest, HeaderEncodedWordsComeOutInShiftJis) {
   struct Case {
     std::string in, expected;
+    TextCode plainCode = TextCode::kSjis;
   } cases[] = {
       {"Subject: =?US-ASCII?Q?a_b=3F?=", "Subject: a b?"},
-      {"Subject: =?utf-8?B?5pel5pys?= =?utf-8?B?6Kqe?= end", "Subject: 日本語 end"},
+      {"Subject: =?utf-8?B?5pel5pys?= =?utf-8?B?6Kqe?= end", Sjis("Subject: 日本語 end")},
+      {"Subject: =?ISO-2022-JP?B?GyRCRnxLXBsoQg==?=", Sjis("Subject: 日本")},
+      {"Subject: =?EUC-JP?Q?=C6=FC?=", Sjis("Subject: 日")},
+      {"Subject: =?x-unknown?B?5pel5pys?=", Sjis("Subject: 日本")},  // detected
+      {"Subject: " + Encode("ISO-2022-JP", "生の") + " =?utf-8?B?6Kqe?=", Sjis("Subject: 生の 語"), TextCode::kJis},
       {"Subject: x =?broken", "Subject: x =?broken"},
       {"To: =?iso-8859-1?X?abc?=", "To: =?iso-8859-1?X?abc?="},
   };
   for (const Case& c : cases) {
     std::string out;
-    DecodeHeaderLine(c.in, out);
+    DecodeHeaderLine(c.in, c.plainCode, out);
     EXPECT_EQ(out, c.expected) << c.in;
   }
 }
@@ -52,29 +57,55 @@ TEST(MimeDecoderTest, NotMimeProducesNothing) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST(MimeDecoderTest, Base64Iso2022JpSubjectThenJisDetection) {
-  std::string subject = Encode("ISO-2022-JP", "件名です");
-  std::string encodedSubject;
-  {
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    unsigned acc = 0;
-    int bits = 0;
-    for (unsigned char c : subject) {
-      acc = (acc << 8) | c;
-      bits += 8;
-      while (bits >= 6) encodedSubject += kAlphabet[(acc >> (bits -= 6)) & 63];
-    }
-    if (bits) encodedSubject += kAlphabet[(acc << (6 - bits)) & 63];
-    while (encodedSubject.size() % 4) encodedSubject += '=';
-  }
-  std::string mail = "MIME-Version: 1.0\nSubject: =?ISO-2022-JP?B?" + encodedSubject +
-                     "?=\nContent-Type: text/plain; charset=us-ascii\n\nhello\n";
-  std::string out = Decoded(mail);
-  EXPECT_EQ(out, "MIME-Version: 1.0\r\nSubject: " + subject +
-                     "\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\nhello\r\n");
-  std::string sjis;
-  JisToSjis(out, sjis);
-  EXPECT_NE(sjis.find(Sjis("件名です")), std::string::npos);
+// Each piece comes out in Shift_JIS from its own charset, so a UTF-8 subject
+// over an ISO-2022-JP body (or the other way round) reads right throughout.
+TEST(MimeDecoderTest, SubjectAndBodyInDifferentCharsets) {
+  const std::string mail = "MIME-Version: 1.0\r\nSubject: =?utf-8?B?5Lu25ZCN?=\r\n"
+                           "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n" +
+                           Encode("ISO-2022-JP", "本文です") + "\r\n";
+  EXPECT_EQ(Decoded(mail), Sjis("MIME-Version: 1.0\r\nSubject: 件名\r\n"
+                                "Content-Type: text/plain; charset=ISO-2022-JP\r\n\r\n本文です\r\n"));
+  const std::string reversed = "MIME-Version: 1.0\r\nSubject: =?ISO-2022-JP?B?GyRCN29MPhsoQg==?=\r\n"
+                               "Content-Type: text/plain; charset=utf-8\r\n\r\n本文です\r\n";
+  EXPECT_EQ(Decoded(reversed), Sjis("MIME-Version: 1.0\r\nSubject: 件名\r\n"
+                                    "Content-Type: text/plain; charset=utf-8\r\n\r\n本文です\r\n"));
+}
+
+// A web archive: the HTML part is markup of its own; headers, preamble and
+// delimiters are plain text, whatever angle brackets they hold.
+TEST(MimeDecoderTest, HtmlPartsAreMarkupTheRestIsText) {
+  const std::string archive =
+      "From: <Saved by a web browser>\r\nMIME-Version: 1.0\r\n"
+      "Content-Type: multipart/related; boundary=\"B\"\r\n\r\npreamble\r\n"
+      "--B\r\nContent-Type: text/html\r\n\r\n<meta charset=\"utf-8\"><p>頁</p>\r\n"
+      "--B\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n<b>note</b>\r\n--B--\r\n";
+  std::vector<MimeText> parts;
+  ASSERT_TRUE(CMimeDecoder::Decode(archive, parts));
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_FALSE(parts[0].markup);
+  EXPECT_EQ(parts[0].text,
+            "From: <Saved by a web browser>\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: multipart/related; boundary=\"B\"\r\n\r\npreamble\r\n"
+            "--B\r\nContent-Type: text/html\r\n\r\n");
+  EXPECT_TRUE(parts[1].markup);
+  EXPECT_EQ(parts[1].text, "<meta charset=\"utf-8\"><p>" + Sjis("頁") + "</p>\r\n");
+  EXPECT_FALSE(parts[2].markup);
+  EXPECT_EQ(parts[2].text, "--B\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n<b>note</b>\r\n--B\r\n");
+}
+
+TEST(MimeDecoderTest, IsMailOnlyForAHeaderBlockWithMimeVersion) {
+  const struct {
+    std::string text;
+    bool mail;
+  } cases[] = {
+      {"From: a@example.com\r\nMIME-Version: 1.0\r\n\r\nbody\r\n", true},
+      {"\r\nReceived: from x\r\n\tby y\r\nMIME-Version: 1.0\nSubject: s\n\nbody\n", true},
+      {"From: a@example.com\r\nSubject: s\r\n\r\nMIME-Version: 1.0 in the body\r\n", false},
+      {"Notes on MIME-Version: 1.0 headers\r\n", false},
+      {"# licence\r\nMIME-Version: 1.0\r\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CMimeDecoder::IsMail(c.text), c.mail) << c.text;
 }
 
 TEST(MimeDecoderTest, MultipartTextPartsDecodedAttachmentGivesHeaders) {
@@ -141,7 +172,7 @@ TEST(MimeDecoderTest, Base64TextBodyGetsCrLf) {
       "\n"
       "5pel5pysCuiqng==\n";  // "日本\n語"
   std::string out = Decoded(mail);
-  EXPECT_NE(out.find("\r\n\r\n日本\r\n語"), std::string::npos);
+  EXPECT_NE(out.find(Sjis("\r\n\r\n日本\r\n語")), std::string::npos);
 }
 
 TEST(MimeDecoderTest, DeepNestingEnds) {

@@ -45,12 +45,16 @@ TEST(TextReaderTest, ForcedCodeSkipsDetection) {
   EXPECT_EQ(CTextReader::Convert(utf8, options), utf8);
 }
 
-TEST(TextReaderTest, MimeDecodingOnlyWhenAsked) {
-  std::string mail = "MIME-Version: 1.0\nSubject: =?utf-8?B?5pel5pys?=\n\nbody\n";
+TEST(TextReaderTest, MimeDecodingWhenAskedOrForASavedMail) {
+  const std::string mail = "MIME-Version: 1.0\nSubject: =?utf-8?B?5pel5pys?=\n\nbody\n";
   CTextReader::Options mime;
   mime.decodeMime = true;
-  EXPECT_EQ(CTextReader::Convert(mail, mime), Sjis("MIME-Version: 1.0\r\nSubject: 日本\r\n\r\nbody\r\n"));
-  EXPECT_EQ(CTextReader::Convert(mail, {}), "MIME-Version: 1.0\r\nSubject: =?utf-8?B?5pel5pys?=\r\n\r\nbody\r\n");
+  const std::string decoded = Sjis("MIME-Version: 1.0\r\nSubject: 日本\r\n\r\nbody\r\n");
+  EXPECT_EQ(CTextReader::Convert(mail, mime), decoded);
+  EXPECT_EQ(CTextReader::Convert(mail, {}), decoded);
+  // A text that only mentions the field is no mail.
+  const std::string notes = "notes\nMIME-Version: 1.0\nSubject: =?utf-8?B?5pel5pys?=\n";
+  EXPECT_EQ(CTextReader::Convert(notes, {}), "notes\r\nMIME-Version: 1.0\r\nSubject: =?utf-8?B?5pel5pys?=\r\n");
 }
 
 TEST(LineEndsTest, TwoThousandByteRule) {

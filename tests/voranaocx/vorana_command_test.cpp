@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "platform/xdg.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
@@ -15,10 +18,18 @@ using testing_support::CommandRun;
 
 // The command's standard output and exit status; arguments are quoted for
 // the shell popen uses.
-CommandRun Vorana(const std::vector<std::string>& arguments) {
+// With errors named, the standard error goes to that file.
+CommandRun Vorana(const std::vector<std::string>& arguments, const std::string& errors = {}) {
   std::string command = "'" + platform::ExecutableFolder() + "/vorana'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
+  if (!errors.empty()) command += " 2>'" + errors + "'";
   return testing_support::RunCommand(command);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  platform::ReadWholeFile(path, text);
+  return text;
 }
 
 class VoranaCommandTest : public ::testing::Test {
@@ -48,6 +59,49 @@ TEST_F(VoranaCommandTest, EmptyTextPrintsNothingAndFails) {
   CommandRun run = Vorana({tree_.Write("a.exe", "MZ"), sjis_});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "日本語\r\n");
+}
+
+TEST_F(VoranaCommandTest, UnreadableFilesAreNamedWithTheReason) {
+  const std::string missing = tree_.Path("missing.txt");
+  const std::string folder = tree_.Folder("folder");
+  const std::string errors = tree_.Path("stderr.txt");
+  CommandRun run = Vorana({missing, folder, sjis_}, errors);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "日本語\r\n");
+  EXPECT_EQ(ReadAll(errors), "vorana: " + missing + ": No such file or directory\nvorana: " + folder + ": Is a directory\n");
+  if (::geteuid() != 0) {  // root reads every file
+    const std::string locked = tree_.Write("locked.txt", "x");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    EXPECT_EQ(Vorana({locked}, errors).status, 1);
+    EXPECT_EQ(ReadAll(errors), "vorana: " + locked + ": Permission denied\n");
+  }
+}
+
+TEST_F(VoranaCommandTest, HelpGoesToStandardOutput) {
+  for (const char* help : {"-h", "--help"}) {
+    const std::string errors = tree_.Path("stderr.txt");
+    CommandRun run = Vorana({help}, errors);
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_TRUE(run.out.starts_with("usage: vorana ")) << help;
+    EXPECT_NE(run.out.find("-h, --help"), std::string::npos) << help;
+    EXPECT_EQ(ReadAll(errors), "") << help;
+  }
+}
+
+// The saved samples: an ISO-2022-JP subject is decoded; a web archive keeps
+// its header lines apart and its angle-bracket texts.
+TEST_F(VoranaCommandTest, SampleMailAndWebArchive) {
+  const std::string samples = std::string(std::getenv("KELPRA_SOURCE")) + "/samples/docs/";
+  CommandRun mail = Vorana({samples + "mail.eml"});
+  EXPECT_EQ(mail.status, 0);
+  EXPECT_NE(mail.out.find("Subject: 会議のお知らせ\r\n"), std::string::npos) << mail.out;
+  EXPECT_NE(mail.out.find("来週の会議は第二会議室で行います。"), std::string::npos);
+  CommandRun archive = Vorana({samples + "archive.mht"});
+  EXPECT_EQ(archive.status, 0);
+  EXPECT_TRUE(archive.out.starts_with("From: <Saved by a web browser>\r\nSubject: 保存したページ\r\nMIME-Version: 1.0\r\n"))
+      << archive.out;
+  EXPECT_NE(archive.out.find("\r\nThis is a multi-part message in MIME format.\r\n"), std::string::npos);
+  EXPECT_NE(archive.out.find("\r\n保存したページ\r\nウェブアーカイブの本文です。\r\n"), std::string::npos) << archive.out;
 }
 
 TEST_F(VoranaCommandTest, UsageErrors) {

@@ -91,10 +91,11 @@ void CHtmlConverter::StartTag(const MarkupToken& tag, CTagScanner& scanner) {
   } else if (tag.NameStartsWith("HTML")) {
     inBody_ = false;
     lineBreakAfterText_ = false;
-  } else if (tag.NameStartsWith("SCRIPT")) {
+  } else if (StartsWithAny(tag, {"SCRIPT", "STYLE"})) {
+    // Style sheets are no more text than scripts are.
     if (tag.kind == MarkupToken::Kind::kStartTag) {
       inScript_ = true;
-      scanner.SkipRawTextUntil("script");
+      scanner.SkipRawTextUntil(tag.NameStartsWith("SCRIPT") ? "script" : "style");
     }
   } else if (IsHeading(tag) || StartsWithAny(tag, {"DT", "DD", "BLOCKQUOTE", "BR", "TITLE"})) {
     LineEnd();
@@ -118,7 +119,7 @@ void CHtmlConverter::EndTag(const MarkupToken& tag) {
   if (StartsWithAny(tag, {"BODY", "FRONT"})) {
     inBody_ = false;
     inScript_ = false;
-  } else if (tag.NameStartsWith("SCRIPT")) {
+  } else if (StartsWithAny(tag, {"SCRIPT", "STYLE"})) {
     inScript_ = false;
   } else if (tag.NameStartsWith("PRE")) {
     Pop();

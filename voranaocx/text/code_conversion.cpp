@@ -143,4 +143,15 @@ void Utf8ToSjis(std::string_view in, std::string& out) {
   Utf16ToSjis(units, out);
 }
 
+void ToSjis(std::string_view in, TextCode code, std::string& out) {
+  switch (code) {
+    case TextCode::kJis: return JisToSjis(in, out);
+    case TextCode::kEucJp: return EucJpToSjis(in, out);
+    case TextCode::kUtf8: return Utf8ToSjis(in, out);
+    case TextCode::kUtf16: return Utf16BytesToSjis(in, out);
+    case TextCode::kSjis:
+    case TextCode::kDetect: out.append(in); return;
+  }
+}
+
 }  // namespace voranaocx

@@ -35,5 +35,7 @@ void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute = '?'
 // dropped.
 void Utf16BytesToSjis(std::string_view in, std::string& out);
 void Utf8ToSjis(std::string_view in, std::string& out);
+// Any of the codes above (Shift_JIS and kDetect copied as they are).
+void ToSjis(std::string_view in, TextCode code, std::string& out);
 
 }  // namespace voranaocx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace voranaocx {
@@ -66,27 +68,45 @@ std::optional<TextCode> DeclaredCode(std::string_view head) {
   return std::nullopt;
 }
 
-// Every byte above 0x7F in the window starts a well-formed sequence. Four-byte
-// sequences are accepted too, or a text with one emoji would be read as
-// Shift_JIS; a sequence cut by the window's end counts as well formed.
-bool LooksLikeUtf8(std::string_view text) {
-  std::string_view head = text.substr(0, kWindow);
-  if (head.size() < 3) return false;
-  bool sawHigh = false;
+// Index of the first byte above 0x7F, or the size when there is none; eight
+// bytes at a time, since plain ASCII texts are scanned to their end.
+size_t FirstHighByte(std::string_view text) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
   size_t i = 0;
+  for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (i < text.size() && At(text, i) < 0x80) ++i;
+  return i;
+}
+
+// Every byte above 0x7F in the window starts a well-formed sequence. The
+// window is the first 1024 bytes or, when they are plain ASCII and so decide
+// nothing (a licence header, say), the 1024 bytes from the first byte above
+// 0x7F. Four-byte sequences are accepted too, or a text with one emoji would
+// be read as Shift_JIS; a sequence cut by the window's end counts as well
+// formed.
+bool LooksLikeUtf8(std::string_view text) {
+  if (std::min(text.size(), kWindow) < 3) return false;
+  const size_t firstHigh = FirstHighByte(text);
+  if (firstHigh == text.size()) return false;
+  const size_t start = firstHigh < kWindow ? 0 : firstHigh;
+  std::string_view head = text.substr(start, kWindow);
+  const bool cut = start + head.size() < text.size();
+  size_t i = firstHigh - start;
   while (i < head.size()) {
     unsigned char c = At(head, i);
     if (c < 0x80) { ++i; continue; }
-    sawHigh = true;
     size_t trail = (c >= 0xC0 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 0;
     if (trail == 0) return false;
     for (size_t k = 1; k <= trail; ++k) {
-      if (i + k >= head.size()) return head.size() < text.size();
+      if (i + k >= head.size()) return cut;
       if ((At(head, i + k) & 0xC0) != 0x80) return false;
     }
     i += trail + 1;
   }
-  return sawHigh;
+  return true;
 }
 
 TextCode ScanBytes(std::string_view text) {

@@ -1,7 +1,10 @@
 #include "voranaocx/text/mime_codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "voranaocx/text/code_detect.h"
 
 namespace voranaocx {
 
@@ -40,8 +43,25 @@ void DecodeQEncoding(std::string_view in, std::string& out) {
 struct EncodedWord {
   size_t end = 0;  // just past "?="
   char encoding = 0;
+  std::string_view charset;
   std::string_view text;
 };
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void AppendWord(const EncodedWord& word, std::string& out) {
+  std::string bytes;
+  if (word.encoding == 'B')
+    DecodeBase64(word.text, bytes);
+  else
+    DecodeQEncoding(word.text, bytes);
+  TextCode code = CodeOfCharset(word.charset);
+  ToSjis(bytes, code == TextCode::kDetect ? DetectCode(bytes) : code, out);
+}
 
 // Parses "=?charset?X?text?=" at position at.
 bool ParseEncodedWord(std::string_view line, size_t at, EncodedWord& word) {
@@ -55,6 +75,7 @@ bool ParseEncodedWord(std::string_view line, size_t at, EncodedWord& word) {
   if (close == std::string_view::npos) return false;
   word.end = close + 2;
   word.encoding = encoding;
+  word.charset = line.substr(at + 2, charsetEnd - at - 2);
   word.text = line.substr(textStart, close - textStart);
   return true;
 }
@@ -112,28 +133,46 @@ void DecodeQuotedPrintable(std::string_view in, std::string& out) {
   }
 }
 
-void DecodeHeaderLine(std::string_view line, std::string& out) {
+TextCode CodeOfCharset(std::string_view charset) {
+  static constexpr struct {
+    std::string_view name;
+    TextCode code;
+  } kNames[] = {{"iso-2022-jp", TextCode::kJis},  {"csISO2022JP", TextCode::kJis},  {"euc-jp", TextCode::kEucJp},
+                {"x-euc-jp", TextCode::kEucJp},   {"shift_jis", TextCode::kSjis},   {"x-sjis", TextCode::kSjis},
+                {"sjis", TextCode::kSjis},        {"windows-31j", TextCode::kSjis}, {"cp932", TextCode::kSjis},
+                {"us-ascii", TextCode::kSjis},    {"utf-8", TextCode::kUtf8},       {"utf8", TextCode::kUtf8},
+                {"utf-16", TextCode::kUtf16}};
+  for (const auto& entry : kNames)
+    if (EqualsNoCase(charset, entry.name)) return entry.code;
+  return TextCode::kDetect;
+}
+
+void DecodeHeaderLine(std::string_view line, TextCode plainCode, std::string& out) {
   size_t i = 0;
   size_t lastWordEnd = std::string_view::npos;
+  std::string plain;  // text outside the words, converted in one go
+  auto flushPlain = [&] {
+    ToSjis(plain, plainCode, out);
+    plain.clear();
+  };
   while (i < line.size()) {
     size_t start = line.find("=?", i);
     if (start == std::string_view::npos) break;
     EncodedWord word;
     if (!ParseEncodedWord(line, start, word)) {
-      out.append(line.substr(i, start + 2 - i));
+      plain.append(line.substr(i, start + 2 - i));
       i = start + 2;
       continue;
     }
     std::string_view between = line.substr(i, start - i);
     bool onlyBlanks = between.find_first_not_of(" \t") == std::string_view::npos;
-    if (!(lastWordEnd == i && onlyBlanks)) out.append(between);
-    if (word.encoding == 'B')
-      DecodeBase64(word.text, out);
-    else
-      DecodeQEncoding(word.text, out);
+    if (!(lastWordEnd == i && onlyBlanks)) plain.append(between);
+    flushPlain();
+    AppendWord(word, out);
     i = lastWordEnd = word.end;
   }
-  out.append(line.substr(i));
+  plain.append(line.substr(i));
+  flushPlain();
 }
 
 }  // namespace voranaocx

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "voranaocx/text/code_conversion.h"
+
 namespace voranaocx {
 
 // Standard alphabet; line ends and other foreign bytes are skipped, "=" ends.
@@ -12,9 +14,13 @@ void DecodeBase64(std::string_view in, std::string& out);
 // "=" and two hexadecimal digits give a byte, "=" before a line end joins the
 // lines, decoded CR bytes are dropped, and every line end is written CR LF.
 void DecodeQuotedPrintable(std::string_view in, std::string& out);
-// One header line with its encoded words ("=?charset?B?...?=" or "?Q?")
-// decoded to the bytes of their charset; blanks between two encoded words
-// are dropped, other text is copied.
-void DecodeHeaderLine(std::string_view line, std::string& out);
+// The code a MIME charset name stands for (ASCII counts as Shift_JIS);
+// kDetect for a name it does not know.
+TextCode CodeOfCharset(std::string_view charset);
+// One header line in Shift_JIS: its encoded words ("=?charset?B?...?=" or
+// "?Q?") decoded and converted from their charset (detected when unknown),
+// other text converted from plainCode; blanks between two encoded words are
+// dropped.
+void DecodeHeaderLine(std::string_view line, TextCode plainCode, std::string& out);
 
 }  // namespace voranaocx

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "voranaocx/text/code_conversion.h"
+#include "voranaocx/text/code_detect.h"
 #include "voranaocx/text/line_ends.h"
 #include "voranaocx/text/mime_codecs.h"
 
@@ -57,6 +58,15 @@ class LineCursor {
   size_t pos_ = 0;
 };
 
+// Skips the blank lines before a header block.
+void SkipBlankLines(LineCursor& cursor) {
+  while (!cursor.AtEnd()) {
+    LineCursor peek = cursor;
+    if (!peek.Next().empty()) break;
+    cursor = peek;
+  }
+}
+
 struct MimeHeader {
   std::string contentType;
   std::string charset;
@@ -64,6 +74,7 @@ struct MimeHeader {
   std::string transferEncoding;
   std::string filename;
 
+  bool IsHtml() const { return StartsWithNoCase(contentType, "text/html"); }
   bool IsMultipart() const { return StartsWithNoCase(contentType, "multipart") && !boundary.empty(); }
   bool IsAttachment() const {
     if (!filename.empty()) return true;
@@ -71,6 +82,32 @@ struct MimeHeader {
            !StartsWithNoCase(contentType, "multipart/");
   }
 };
+
+// Collects the decoded stretches; plain text runs on in one stretch.
+class Output {
+ public:
+  explicit Output(std::vector<MimeText>& texts) : texts_(texts) {}
+  std::string& Plain() { return Stretch(false); }
+  std::string& Markup() {
+    texts_.push_back({{}, true});
+    return texts_.back().text;
+  }
+
+ private:
+  std::string& Stretch(bool markup) {
+    if (texts_.empty() || texts_.back().markup != markup) texts_.push_back({{}, markup});
+    return texts_.back().text;
+  }
+  std::vector<MimeText>& texts_;
+};
+
+// A header field line: a name of visible ASCII other than ":" and a colon.
+bool IsFieldLine(std::string_view line) {
+  size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                     [](char c) { return c > ' ' && c < 0x7F; });
+}
 
 // The value of parameter name ("charset=", quoted or not) in a field value.
 std::string ParameterOf(std::string_view value, std::string_view name) {
@@ -107,8 +144,14 @@ void ApplyField(std::string_view name, std::string_view value, MimeHeader& heade
 }
 
 // Copies the header block (decoded) to out and reads its fields; the cursor
-// ends after the empty line that closes the block.
+// ends after the empty line that closes the block. Text outside encoded
+// words is converted from the code the whole block is detected in.
 MimeHeader ReadHeaderBlock(LineCursor& cursor, std::string& out) {
+  LineCursor scan = cursor;
+  while (!scan.AtEnd() && !scan.Next().empty()) {
+  }
+  const std::string_view raw = cursor.Rest().substr(0, scan.Position() - cursor.Position());
+  const TextCode plainCode = DetectCode(raw);
   MimeHeader header;
   std::string fieldName;
   std::string fieldValue;
@@ -119,7 +162,7 @@ MimeHeader ReadHeaderBlock(LineCursor& cursor, std::string& out) {
   };
   while (!cursor.AtEnd()) {
     std::string_view line = cursor.Next();
-    DecodeHeaderLine(line, out);
+    DecodeHeaderLine(line, plainCode, out);
     out += "\r\n";
     if (line.empty()) break;
     if (line[0] == ' ' || line[0] == '\t') {
@@ -136,16 +179,14 @@ MimeHeader ReadHeaderBlock(LineCursor& cursor, std::string& out) {
   return header;
 }
 
-void ConvertDeclaredCharset(const std::string& charset, std::string_view body, std::string& out) {
-  if (EqualsNoCase(charset, "euc-jp"))
-    EucJpToSjis(body, out);
-  else if (EqualsNoCase(charset, "iso-2022-jp"))
-    JisToSjis(body, out);
-  else
-    out.append(body);
+// A body in the code its charset names, or, without a known one, in the code
+// it is detected in (an HTML part may declare it inside).
+void AppendInSjis(const std::string& charset, std::string_view body, std::string& out) {
+  TextCode code = CodeOfCharset(charset);
+  ToSjis(body, code == TextCode::kDetect ? DetectCode(body) : code, out);
 }
 
-void DecodeBody(const MimeHeader& header, std::string_view body, std::string& out) {
+void DecodeBody(const MimeHeader& header, std::string_view body, Output& out) {
   if (header.IsAttachment()) return;
   std::string decoded;
   if (EqualsNoCase(header.transferEncoding, "quoted-printable")) {
@@ -157,16 +198,16 @@ void DecodeBody(const MimeHeader& header, std::string_view body, std::string& ou
   } else {
     AppendWithCrLf(body, decoded);
   }
-  ConvertDeclaredCharset(header.charset, decoded, out);
+  AppendInSjis(header.charset, decoded, header.IsHtml() ? out.Markup() : out.Plain());
 }
 
-void DecodeMessage(std::string_view message, std::string& out, int depth);
+void DecodeMessage(std::string_view message, Output& out, int depth);
 
 bool IsDelimiterLine(std::string_view line, std::string_view delimiter) { return line.starts_with(delimiter); }
 
 // Each piece between delimiter lines is decoded as a message of its own; the
 // delimiter lines are written where they stood.
-void DecodeMultipart(std::string_view body, const std::string& boundary, std::string& out, int depth) {
+void DecodeMultipart(std::string_view body, const std::string& boundary, Output& out, int depth) {
   const std::string delimiter = "--" + boundary;
   LineCursor cursor(body);
   size_t pieceStart = 0;
@@ -174,22 +215,18 @@ void DecodeMultipart(std::string_view body, const std::string& boundary, std::st
     size_t lineStart = cursor.Position();
     if (!IsDelimiterLine(cursor.Next(), delimiter)) continue;
     DecodeMessage(body.substr(pieceStart, lineStart - pieceStart), out, depth + 1);
-    out += delimiter;
-    out += "\r\n";
+    out.Plain() += delimiter;
+    out.Plain() += "\r\n";
     pieceStart = cursor.Position();
   }
   DecodeMessage(body.substr(pieceStart), out, depth + 1);
 }
 
-void DecodeMessage(std::string_view message, std::string& out, int depth) {
+void DecodeMessage(std::string_view message, Output& out, int depth) {
   LineCursor cursor(message);
-  while (!cursor.AtEnd()) {  // leading blank lines
-    LineCursor peek = cursor;
-    if (!peek.Next().empty()) break;
-    cursor = peek;
-  }
+  SkipBlankLines(cursor);
   if (cursor.AtEnd()) return;
-  MimeHeader header = ReadHeaderBlock(cursor, out);
+  MimeHeader header = ReadHeaderBlock(cursor, out.Plain());
   std::string_view body = cursor.Rest();
   if (header.IsMultipart() && depth < kMaxDepth)
     DecodeMultipart(body, header.boundary, out, depth);
@@ -198,10 +235,27 @@ void DecodeMessage(std::string_view message, std::string& out, int depth) {
 }
 }  // namespace
 
-bool CMimeDecoder::Decode(std::string_view text, std::string& out) {
+bool CMimeDecoder::Decode(std::string_view text, std::vector<MimeText>& out) {
   if (FindNoCase(text.substr(0, kMimeProbe), "MIME-Version") == std::string_view::npos) return false;
-  DecodeMessage(text, out, 0);
+  Output output(out);
+  DecodeMessage(text, output, 0);
   return true;
+}
+
+bool CMimeDecoder::Decode(std::string_view text, std::string& out) {
+  std::vector<MimeText> texts;
+  if (!Decode(text, texts)) return false;
+  for (const MimeText& stretch : texts) out += stretch.text;
+  return true;
+}
+
+bool CMimeDecoder::IsMail(std::string_view text) {
+  LineCursor cursor(text.substr(0, kMimeProbe));
+  SkipBlankLines(cursor);
+  for (std::string_view line = cursor.Next(); IsFieldLine(line) || line.starts_with(' ') || line.starts_with('\t');
+       line = cursor.Next())
+    if (StartsWithNoCase(line, "MIME-Version:")) return true;
+  return false;
 }
 
 }  // namespace voranaocx

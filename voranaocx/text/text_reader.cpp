@@ -8,17 +8,13 @@
 namespace voranaocx {
 
 namespace {
-std::string ToSjis(std::string text, TextCode code) {
-  std::string out;
-  switch (code) {
-    case TextCode::kJis: JisToSjis(text, out); break;
-    case TextCode::kEucJp: EucJpToSjis(text, out); break;
-    case TextCode::kUtf8: Utf8ToSjis(text, out); break;
-    case TextCode::kUtf16: Utf16BytesToSjis(text, out); break;
-    case TextCode::kSjis:
-    case TextCode::kDetect: return text;
-  }
-  return out;
+// The text in Shift_JIS, from its detected code unless one is forced.
+std::string CodeConverted(std::string bytes, TextCode forced) {
+  TextCode code = forced == TextCode::kDetect ? DetectCode(bytes) : forced;
+  if (code == TextCode::kSjis) return bytes;
+  std::string text;
+  ToSjis(bytes, code, text);
+  return text;
 }
 }  // namespace
 
@@ -37,9 +33,12 @@ std::string CTextReader::Read(platform::File& file, const Options& options) {
 }
 
 std::string CTextReader::Convert(std::string bytes, const Options& options) {
-  if (std::string mime; options.decodeMime && CMimeDecoder::Decode(bytes, mime)) bytes.swap(mime);
-  TextCode code = options.forcedCode == TextCode::kDetect ? DetectCode(bytes) : options.forcedCode;
-  std::string text = ToSjis(std::move(bytes), code);
+  // A saved mail opens with its header block; it is decoded even where MIME
+  // decoding is off, or its encoded subject and encoded bodies stay unread.
+  // The decoder delivers Shift_JIS.
+  const bool mime = options.decodeMime || CMimeDecoder::IsMail(bytes);
+  std::string text;
+  if (!(mime && CMimeDecoder::Decode(bytes, text))) text = CodeConverted(std::move(bytes), options.forcedCode);
   if (options.normaliseLineEnds) NormaliseLineEnds(text);
   return text;
 }
