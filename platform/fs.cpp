@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,23 @@ bool CreateFolders(const std::string& path, unsigned mode) {
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*) {
+  // Children come first (FTW_DEPTH); links are reported as links (FTW_PHYS).
+  int failed = type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+  return failed != 0 && errno != ENOENT ? 1 : 0;
+}
+
+}  // namespace
+
+bool RemoveTree(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0;
+  return ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
 
 std::string CurrentFolder() {
   char buffer[PATH_MAX];

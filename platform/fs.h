@@ -15,6 +15,9 @@ bool FolderExists(const std::string& path);
 bool CreateFolders(const std::string& path, unsigned mode = 0755);
 bool DeleteFile(const std::string& path);
 bool RemoveFolder(const std::string& path);
+// Deletes path and, when it is a folder, everything below it. A symbolic
+// link is removed, never followed. False when something stayed.
+bool RemoveTree(const std::string& path);
 
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& path);

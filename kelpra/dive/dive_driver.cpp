@@ -1,6 +1,9 @@
 #include "kelpra/dive/dive_driver.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "kelpra/common/dive_state.h"
@@ -38,6 +41,7 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
   archiveMode_ = request.archives;
   keywordEmpty_ = request.keywordEmpty;
   keyword_ = request.keyword;
+  conditions_ = request.conditions;
   area_ = request.area.Path();
   typeSpec_.SetText(request.fileTypes.Text());
   UiHooks().RebuildList();
@@ -50,6 +54,7 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
       archiveMode_ = 1;
       scanner_.Setup(kinds, typeSpec_.Text(), conditions.dateFrom, conditions.dateTo, false);
       workArea_.SetupExpansion(expansion_, 0, 1, scanner_.Conditions());
+      workArea_.SetMemberSpec("*.*");
       scanner_.Setup(kinds, typeSpec_.Text(), 0, 0, false);
       return 1;
     }
@@ -184,15 +189,24 @@ int CDiveDriver::DiveTarget(const std::string& target) {
     currentFile_.SetPath(target);
     return list_.BeginFileEntry(*this, 1);
   }
+  uint32_t hitLines = list_.Counters().hitLines;
+  int go = 1;
   switch (OpenFile(target)) {
-    case 1: {
-      int go = searchFile_ ? searchFile_() : 1;
+    case 1:
+      go = searchFile_ ? searchFile_() : 1;
+      if (list_.Counters().hitLines > hitLines) AppendCodeLabel();
       CloseFile();
-      return go;
-    }
-    case 3: return 0;
-    default: return 1;
+      break;
+    case 3: go = 0; break;
+    default: break;
   }
+  if (expansion_.extracted) SettleExtracted(target, list_.Counters().hitLines > hitLines);
+  return go;
+}
+
+void CDiveDriver::SettleExtracted(const std::string& target, bool hadHits) {
+  int fate = options_.extractedFate;
+  if ((fate == 0 || (fate == 1 && !hadHits)) && workArea_.IsInWorkArea(target)) platform::DeleteFile(target);
 }
 
 int CDiveDriver::DiveSubFolders(const std::string& folder) {
@@ -246,8 +260,19 @@ int CDiveDriver::OpenFile(const std::string& path) {
   textFixed_ = false;
   currentLine_ = lineAtScanStart_ = 1;
   currentFile_.SetPath(path);
+  converter_ = nullptr;
+  bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
+  CTextConverter* converter =
+      workArea_.Converter(document ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes);
   for (;;) {
-    if (file_.Open(path)) return 1;
+    if (converter) {
+      if (converter->Attach(path) && converter->OpenText() == 1) {
+        converter_ = converter;
+        return 1;
+      }
+    } else if (file_.Open(path)) {
+      return 1;
+    }
     if (options_.noErrorDisplay) return ReportOpenFailure(path);
     CDString text = Message(msg::kFileOpenErrorBox) + NameText(path).view();
     switch (UiHooks().MessageBox(text, CBoxButtons::kAbortRetryIgnore, CBoxIcon::kExclamation)) {
@@ -264,31 +289,71 @@ int CDiveDriver::ReportOpenFailure(const std::string& path) {
   return 5;
 }
 
-void CDiveDriver::CloseFile() { file_.Close(); }
-
-int CDiveDriver::ReadNext() {
-  if (!file_.IsOpen()) return 0;
-  return block_.valid <= 0 ? ReadBlock() : ReadLaterBlock();
+void CDiveDriver::AppendCodeLabel() {
+  list_.AppendCodeLabel(converter_ ? converter_->CodeLabel() : std::string());
 }
 
-// Fills the buffer from the file's position and puts an LF behind the valid
-// bytes, which stops the matcher's and the line copy's scans.
-int CDiveDriver::ReadBlock() {
-  int64_t count = file_.Read(readBuffer_.data(), block_.bufferSize - 1);
+void CDiveDriver::CloseFile() {
+  if (converter_) converter_->CloseText();
+  converter_ = nullptr;
+  std::string().swap(documentText_);
+  file_.Close();
+}
+
+int CDiveDriver::ReadNext() {
+  if (!file_.IsOpen() && !converter_) return 0;
+  return block_.valid <= 0 ? ReadFirstBlock() : ReadLaterBlock();
+}
+
+int CDiveDriver::ReadFirstBlock() {
+  if (converter_ && converter_->Kind() == CTextConverter::kDocuments) return ReadDocument();
+  return ReadBlock(0);
+}
+
+// A document arrives whole; the LF behind its text stops the scans as the
+// one behind a read block does.
+int CDiveDriver::ReadDocument() {
+  documentText_ = converter_->ConvertDocument(currentFile_.Path());
+  block_.valid = static_cast<int>(std::min<size_t>(documentText_.size(), INT32_MAX - 1));
+  documentText_.resize(static_cast<size_t>(block_.valid));
+  if (block_.valid < minimumBlock_) {
+    std::string().swap(documentText_);
+    return 0;
+  }
+  documentText_.push_back('\n');
+  block_.bytes = reinterpret_cast<const unsigned char*>(documentText_.data());
+  return block_.valid;
+}
+
+// Fills the buffer after the kept bytes, from the file's position or the
+// converter's stream, and puts an LF behind the valid bytes, which stops the
+// matcher's and the line copy's scans.
+int CDiveDriver::ReadBlock(int kept) {
+  unsigned char* at = readBuffer_.data() + kept;
+  int room = block_.bufferSize - kept - 1;
+  int64_t count = converter_ ? converter_->ReadText(at, room) : file_.Read(at, room);
   if (count < 0) {
     CloseFile();
     return -1;
   }
-  block_.valid = static_cast<int>(count);
-  if (block_.valid < minimumBlock_) return 0;
+  if (count < minimumBlock_) return 0;
+  block_.valid = kept + static_cast<int>(count);
   readBuffer_[static_cast<size_t>(block_.valid)] = '\n';
   return block_.valid;
 }
 
-// A later block starts with the last 256 bytes of the one before.
+// A later block starts with the last 256 bytes of the one before: a file
+// is read again from 256 bytes back, a converted stream keeps them.
 int CDiveDriver::ReadLaterBlock() {
-  if (block_.valid < block_.bufferSize - 1) return 0;
+  if (converter_ ? converter_->IsTextEnd() != 0 : block_.valid < block_.bufferSize - 1) return 0;
   if (lineNumbering) CarryLineCount();
+  if (converter_) {
+    int kept = std::min(block_.valid, kOverlap);
+    std::memmove(readBuffer_.data(), readBuffer_.data() + block_.valid - kept, static_cast<size_t>(kept));
+    block_.scanStart = kept;
+    block_.offset += block_.valid - kept;
+    return ReadBlock(kept);
+  }
   int64_t back = block_.offset + block_.valid - kOverlap;
   if (!file_.Seek(back)) {
     CloseFile();
@@ -296,7 +361,7 @@ int CDiveDriver::ReadLaterBlock() {
   }
   block_.scanStart = kOverlap;
   block_.offset = back;
-  return ReadBlock();
+  return ReadBlock(0);
 }
 
 // Carries the line count over the block's end. When the block ends inside a

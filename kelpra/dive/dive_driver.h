@@ -12,8 +12,10 @@
 
 #include "kelpra/dive/dive_options.h"
 #include "kelpra/dive/dive_request.h"
+#include "kelpra/dive/file_condition.h"
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/dive/find_list.h"
+#include "kelpra/dive/text_converter.h"
 #include "kelpra/dive/work_area.h"
 #include "kelpra/keywords/grep_reader.h"
 #include "platform/file.h"
@@ -42,6 +44,9 @@ class CDiveDriver : public CGrepReader {
   // 1 opened, 3 abort the dive, 5 skip this file.
   int OpenFile(const std::string& path);
   CLineLocation LocateLine(int64_t offset);
+  // After a file read through a converter gave hits: its entry's name gets
+  // the converter's label, " <euc>" and the like.
+  void AppendCodeLabel();
   void CloseFile();
   // Ends every dive: clears the dive-running flag, restores the window and
   // makes returnFolder (when given) the current folder.
@@ -74,8 +79,13 @@ class CDiveDriver : public CGrepReader {
   int DiveSubFolders(const std::string& folder);
   // 1 go on, 0 stop: reads (or lists) the current target.
   int DiveTarget(const std::string& target);
-  int ReadBlock();
+  int ReadFirstBlock();
+  int ReadDocument();
+  // Reads into the buffer after the first kept bytes and puts an LF behind.
+  int ReadBlock(int kept);
   int ReadLaterBlock();
+  // The extracted target has been read: optFTRemain says whether it goes.
+  void SettleExtracted(const std::string& target, bool hadHits);
   void CarryLineCount();
   // Where the text of the first hit in a line starts: the line's start, or
   // 6 bytes before a hit more than 128 bytes into its line.
@@ -90,6 +100,7 @@ class CDiveDriver : public CGrepReader {
   int subFolders_ = 1;
   int archiveMode_ = 0;
   int keywordEmpty_ = 1;
+  CFileCondition conditions_;  // which documents go through the document converter
   CDString keyword_;
   CDFileSpec typeSpec_;
   std::string area_;
@@ -98,6 +109,8 @@ class CDiveDriver : public CGrepReader {
   int minimumBlock_ = 1;
   CDFile currentFile_;
   platform::File file_;
+  CTextConverter* converter_ = nullptr;  // what the open file is read through, or none
+  std::string documentText_;              // a converted document, whole
   CFileScan scanner_;
   int64_t textStart_ = 0;   // file offset of the current line's text
   int64_t countedTo_ = 0;   // lines are counted up to here: the last hit located

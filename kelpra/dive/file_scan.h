@@ -60,6 +60,10 @@ class CFileScan {
   // The whole test on a find record, for entries not enumerated here.
   bool Filter(const platform::FindData& data) const;
 
+ protected:
+  // Scanners over other sources (archive members) fill the record themselves.
+  platform::FindData& MutableData() { return state_.data; }
+
  private:
   enum class NameVerdict { kReject, kAccept, kMatchAll };
   // Tests a bare file name given in lower case.

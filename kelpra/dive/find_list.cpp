@@ -60,6 +60,7 @@ void CFindList::ResetForDive() {
   previousFile_.clear();
   provisionalCount_ = 0;
   lastAppended_ = -1;
+  lastFileEntry_ = -1;
   UiHooks().RebuildList();
 }
 
@@ -104,9 +105,28 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     CopyFindData(pending_.path, driver.Scanner().Data());
   }
   pending_.marks.Clear();
-  if (kind != 1) return AppendProvisionally();
-  ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
-  return AppendAndShow();
+  int appended;
+  if (kind != 1) {
+    appended = AppendProvisionally();
+  } else {
+    ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
+    appended = AppendAndShow();
+  }
+  if (appended) lastFileEntry_ = lastAppended_;
+  return appended;
+}
+
+void CFindList::AppendCodeLabel(std::string_view label) {
+  int index = lastFileEntry_;
+  lastFileEntry_ = -1;
+  if (label.empty() || index < 0 || index >= container_->Count()) return;
+  CListEntry& entry = (*container_)[index];
+  if (entry.IsHitLine() || entry.IsFolder()) return;
+  std::string name = entry.path.Path();
+  name += " <";
+  name += label;
+  name += '>';
+  entry.path.SetPath(name);
 }
 
 int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char*, int kind) {

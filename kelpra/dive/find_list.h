@@ -37,6 +37,9 @@ class CFindList {
   int AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char* position, int kind);
   int SettleFile(CDiveDriver& driver, int verdict);
   void WithdrawLastProvisionalHit();
+  // Appends " <label>" to the file entry added last, when there is one and
+  // the label is not empty; the entry is forgotten in any case.
+  void AppendCodeLabel(std::string_view label);
 
   // Shows message id; while a dive runs it also goes to the search log, and
   // with fNoErrDsp on it goes there only.
@@ -89,6 +92,7 @@ class CFindList {
   bool committing_ = false;
   int provisionalCount_ = 0;
   int lastAppended_ = -1;
+  int lastFileEntry_ = -1;  // the file entry added last, for its converter label
   CFindLog log_;
   CFindCounters counters_;
   bool fileListing_ = false;

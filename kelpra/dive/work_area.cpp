@@ -1,13 +1,10 @@
 #include "kelpra/dive/work_area.h"
 
-void CWorkArea::SetupExpansion(CExpansion& expansion, int, int, const CScanConditions&) {
-  expansion.extracted = 0;
-}
+void CWorkArea::SetupExpansion(CExpansion& expansion, int, int, const CScanConditions&) { expansion.ClearTarget(); }
 
 int CWorkArea::FirstTarget(CExpansion& expansion) {
-  expansion.extracted = 0;
-  expansion.displayChain.clear();
-  expansion.extractionChain.clear();
+  expansion.archive = nullptr;
+  expansion.ClearTarget();
   return 1;
 }
 

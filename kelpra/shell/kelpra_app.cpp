@@ -34,11 +34,12 @@ void CKelpraApp::Startup(const CAppSetup& setup) {
 
   options_ = std::make_unique<COptionRecord>();
   options_->Load(settings_, setup.screen);
-  ApplyOptions();
   // The dive driver works on the result list and the work area, so both
   // exist before it; the window's document later shows the same list.
   result_ = std::make_unique<CFindList>(diveOptions_);
-  workArea_ = std::make_unique<CWorkArea>();
+  workArea_ = std::make_unique<CFileTransArray>(result_->Log());
+  workArea_->CreateAll(options_->strFTWorkPath, setup.pluginFolder);
+  ApplyOptions();
   driver_ = std::make_unique<CDiveDriver>(*result_, diveOptions_, *workArea_);
   findDialog_ = std::make_unique<CFindDlgState>();
   for (CStoredSettings* part : setup.storedWithDialog) findDialog_->Attach(*part);
@@ -53,8 +54,8 @@ void CKelpraApp::Startup(const CAppSetup& setup) {
 void CKelpraApp::Exit() {
   if (!IsRunning()) return;
   bool save = settingsWrite_ == CSettingsWrite::kAtExit;
-  workArea_.reset();
   driver_.reset();
+  workArea_.reset();
   result_.reset();
   if (save) findDialog_->Save(settings_);
   findDialog_.reset();
@@ -63,7 +64,14 @@ void CKelpraApp::Exit() {
   if (save) recentFiles_.Save(settings_, kRecentFilesSection);
 }
 
-void CKelpraApp::ApplyOptions() { options_->FillDiveOptions(diveOptions_); }
+void CKelpraApp::ApplyOptions() {
+  options_->FillDiveOptions(diveOptions_);
+  CPluginSettings plugins;
+  for (int kind = 0; kind < kPluginKindCount; ++kind)
+    plugins.switches[static_cast<size_t>(kind)] = options_->IsPluginSwitchOn(kind);
+  plugins.expandLimit = static_cast<uint64_t>(options_->iFTExpandLimit) << 20;
+  workArea_->ApplySettings(plugins);
+}
 
 void CKelpraApp::EndDive() {
   std::string folder = CDFile(documentPath_).FolderPart();

@@ -13,7 +13,7 @@
 #include "kelpra/dive/dive_options.h"
 #include "kelpra/dive/find_list.h"
 #include "kelpra/dive/tag_file.h"
-#include "kelpra/dive/work_area.h"
+#include "kelpra/plugins/file_trans_array.h"
 #include "kelpra/shell/find_dialog_state.h"
 #include "kelpra/shell/history.h"
 #include "kelpra/shell/option_record.h"
@@ -32,6 +32,7 @@ struct CStartupDocument {
 struct CAppSetup {
   std::string settingsFolder;  // empty: the user's settings folder
   std::string programFolder;   // empty: the user's program data folder
+  std::string pluginFolder;    // empty: plug-ins beside the program, then the system's
   CScreenSize screen;
   CSettingsWrite settingsWrite = CSettingsWrite::kAtExit;
   // Objects stored with the search dialog (the metacharacter set, for one),
@@ -58,7 +59,7 @@ class CKelpraApp {
   const CDiveOptions& DiveOptions() const { return diveOptions_; }
   CFindDlgState& FindDialog() { return *findDialog_; }
   CFindList& Result() { return *result_; }
-  CWorkArea& WorkArea() { return *workArea_; }
+  CFileTransArray& WorkArea() { return *workArea_; }
   CDiveDriver& Driver() { return *driver_; }
 
   // The File menu's recently used tag files, most recent first.
@@ -111,7 +112,7 @@ class CKelpraApp {
   // Created in this order at start-up, destroyed in reverse at exit.
   std::unique_ptr<COptionRecord> options_;
   std::unique_ptr<CFindList> result_;
-  std::unique_ptr<CWorkArea> workArea_;
+  std::unique_ptr<CFileTransArray> workArea_;
   std::unique_ptr<CDiveDriver> driver_;
   std::unique_ptr<CFindDlgState> findDialog_;
 };

@@ -87,6 +87,7 @@ const CStoredKey kKeys[] = {
     {kFind, "fFTvorana", &COptionRecord::fFTvorana, 1},
     {kFind, "optFTRemain", &COptionRecord::optFTRemain, 0},
     {kFind, "strFTWorkPath", &COptionRecord::strFTWorkPath},
+    {kFind, "iFTExpandLimit", &COptionRecord::iFTExpandLimit, COptionRecord::kDefaultExpandLimit},
     {kGeneral, "fAlwaysTop", &COptionRecord::fAlwaysTop, 0},
     {kGeneral, "left", &COptionRecord::left, kCentred},
     {kGeneral, "top", &COptionRecord::top, kCentred},
@@ -169,6 +170,7 @@ void COptionRecord::ApplyLoadRules(const CScreenSize& screen) {
   left = OnScreen(left, screen.width, kWindowWidth);
   top = OnScreen(top, screen.height, kWindowHeight);
   iReadSize = CDiveOptions::ClampReadSize(iReadSize);
+  if (iFTExpandLimit < 1) iFTExpandLimit = kDefaultExpandLimit;
   if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
 }
 

@@ -62,6 +62,9 @@ class COptionRecord {
   int fFTLha, fFTZip, fFTArj, fFTTar, fFTCab, fFTRar, fFTKft, fFTvorana;
   int optFTRemain;
   std::string strFTWorkPath;
+  // Megabytes one archive may expand to in a dive; extraction stops beyond.
+  int iFTExpandLimit;
+  static constexpr int kDefaultExpandLimit = 4096;
   // General
   int fAlwaysTop, left, top, width, hight, ToolBar, HeaderBar, StatusBar;
 

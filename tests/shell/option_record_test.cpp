@@ -5,7 +5,11 @@
 #include <filesystem>
 
 #include "kelpra/dive/file_scan.h"
+#include "kelpra/common/messages.h"
+#include "kelpra/dive/search_log.h"
+#include "kelpra/plugins/file_trans_array.h"
 #include "kelpra/shell/exe_params.h"
+#include "kelpra/shell/file_trans_page.h"
 #include "kelpra/shell/settings_location.h"
 #include "platform/file.h"
 #include "tests/shell/settings_env.h"
@@ -258,6 +262,34 @@ TEST_F(OptionRecordTest, DiveOptionsComeFromTheRecord) {
   EXPECT_FALSE(options.crIsNewLine);
   EXPECT_TRUE(options.iconize);
   EXPECT_EQ(options.positionDisplay, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileTransPage, AcceptsOnlyAnExistingWorkFolder) {
+  testing_support::SettingsEnvironment env;
+  COptionRecord record;
+  CFindLog log;
+  CFileTransArray workArea(log);
+  CFileTransPage page;
+  page.Show(record, workArea);
+  EXPECT_EQ(page.workPath, record.strFTWorkPath);
+  std::string old = record.strFTWorkPath;
+  page.workPath = env.tree.Path("missing");
+  page.switches[1] = 0;
+  EXPECT_EQ(page.Accept(record, workArea), msg::kFolderNotFound);
+  EXPECT_EQ(record.strFTWorkPath, old);
+  EXPECT_EQ(record.fFTZip, 1);
+  page.workPath = env.tree.Folder("other");
+  page.remain = 1;
+  EXPECT_EQ(page.Accept(record, workArea), 0);
+  EXPECT_EQ(record.strFTWorkPath, page.workPath);
+  EXPECT_EQ(record.fFTZip, 0);
+  EXPECT_EQ(record.optFTRemain, 1);
+  // Wrappers made before keep the folder they were made with.
+  EXPECT_EQ(workArea.Plugins().GetPlugin(1)->WorkFolder(), old);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "kelpra/common/dive_state.h"
@@ -17,9 +18,11 @@ struct WantedHit {
   int length;
 };
 
-class DiveHarness {
+// WorkArea: the plain work area, or one that reports to the search log.
+template <typename WorkArea = CWorkArea>
+class BasicDiveHarness {
  public:
-  DiveHarness() = default;
+  BasicDiveHarness() = default;
 
   // Validates texts into request; false with the message when invalid.
   bool Prepare(const std::string& keyword, const std::string& types, const std::string& area) {
@@ -79,10 +82,20 @@ class DiveHarness {
   TempTree tree;
   CDiveOptions options;
   CFindList list{options};
-  CWorkArea workArea;
+  WorkArea workArea = MakeWorkArea();
   CDiveDriver driver{list, options, workArea};
   CDiveRequest request;
   int message = 0;
+
+ private:
+  WorkArea MakeWorkArea() {
+    if constexpr (std::is_constructible_v<WorkArea, CFindLog&>)
+      return WorkArea(list.Log());
+    else
+      return WorkArea();
+  }
 };
+
+using DiveHarness = BasicDiveHarness<>;
 
 }  // namespace testing_support

@@ -1,0 +1,60 @@
+// CDLLArc: an archive library of kinds 0-5, bound by name. It enumerates an
+// archive's members like a folder's files and extracts one member at a time
+// below the work folder, once per state of the archive (its stamp).
+#pragma once
+
+#include <string>
+
+#include "archivers/archiver_api.h"
+#include "kelpra/plugins/dll.h"
+#include "kelpra/plugins/progress_text.h"
+
+class CDLLArc : public CDLL {
+ public:
+  ~CDLLArc() override;
+
+  // 1 when the archive can be read: it exists, the library takes it, and
+  // its time and size give the stamp.
+  int Attach(const std::string& path) override;
+  // The first (next) member in Data(); 0 at the end, which closes the archive.
+  int FindFirst(const std::string& wildcard, int flag) override;
+  int FindNext() override;
+  // Extracts member into work/<archive name>/<stamp>/<member path>: 0 with
+  // the file at outPath (extracted once per stamp), -1 nothing bound or a
+  // folder member, otherwise the library's result. archiveRoot receives
+  // work/<archive name>/.
+  int Extract(const std::string& member, std::string& outPath, std::string& archiveRoot) override;
+  // The last FindFirst/FindNext result that was not a member or the end:
+  // the archive is damaged there.
+  int ScanError() const { return scanError_; }
+
+  const std::string& Stamp() const { return stamp_; }
+
+  // Called between members and blocks while a library command runs: lets
+  // the front end handle input; non-zero abandons the command.
+  static int PumpWhileExtracting(void* context);
+
+ protected:
+  bool Bind() override;
+
+ private:
+  void CloseArchive();
+  std::string CommandLine(const std::string& destination, const std::string& member) const;
+
+  ArchiverGetVersionFn getVersion_ = nullptr;
+  ArchiverSetModeFn setBackGroundMode_ = nullptr;
+  ArchiverSetModeFn setCursorMode_ = nullptr;
+  ArchiverCommandFn command_ = nullptr;
+  ArchiverCheckArchiveFn checkArchive_ = nullptr;
+  ArchiverOpenArchiveFn openArchive_ = nullptr;
+  ArchiverCloseArchiveFn closeArchive_ = nullptr;
+  ArchiverFindFirstFn findFirst_ = nullptr;
+  ArchiverFindNextFn findNext_ = nullptr;
+  ArchiverSetMessagePumpFn setMessagePump_ = nullptr;
+
+  ArchiverMemberRecord record_{};
+  void* archive_ = nullptr;
+  std::string stamp_;
+  CProgressText progress_;
+  int scanError_ = 0;
+};

@@ -1,0 +1,37 @@
+#include "kelpra/plugins/dll_array.h"
+
+#include "kelpra/plugins/dll_arc.h"
+#include "kelpra/plugins/dll_doc.h"
+
+void CDLLArray::CreateAll(const std::string& workFolder, const std::string& libraryFolder) {
+  for (int kind = static_cast<int>(plugins_.size()); kind < kPluginKindCount; ++kind) {
+    std::unique_ptr<CDLL> plugin;
+    if (kind < kKanjiConverterKind)
+      plugin = std::make_unique<CDLLArc>();
+    else
+      plugin = std::make_unique<CDLLDoc>();
+    plugin->Load(kind, workFolder, 1, libraryFolder);
+    plugins_.push_back(std::move(plugin));
+  }
+}
+
+CDLL* CDLLArray::GetPlugin(int kind) const {
+  return kind >= 0 && kind < static_cast<int>(plugins_.size()) ? plugins_[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+CDLLArc* CDLLArray::Archiver(int kind) const {
+  return kind < kKanjiConverterKind ? static_cast<CDLLArc*>(GetPlugin(kind)) : nullptr;
+}
+
+CDLLDoc* CDLLArray::Converter(int kind) const {
+  return kind >= kKanjiConverterKind ? static_cast<CDLLDoc*>(GetPlugin(kind)) : nullptr;
+}
+
+bool CDLLArray::IsAvailable(int kind) const {
+  CDLL* plugin = GetPlugin(kind);
+  return plugin && plugin->IsBound() && switches_[static_cast<size_t>(kind)];
+}
+
+void CDLLArray::SetMemberSpec(std::string_view spec) {
+  for (const auto& plugin : plugins_) plugin->Conditions().nameSpec.SetText(spec);
+}

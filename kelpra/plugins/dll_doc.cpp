@@ -1,0 +1,140 @@
+#include "kelpra/plugins/dll_doc.h"
+
+#include "kelpra/common/messages.h"
+#include "kelpra/dive/file_spec.h"
+#include "kelpra/plugins/plugin_table.h"
+#include "platform/file.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr int kOutputSize = 520;
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool Quotable(std::string_view text) { return text.find('"') == std::string_view::npos; }
+
+}  // namespace
+
+CDLLDoc::~CDLLDoc() {
+  CloseText();
+  if (!workFolder_.empty() && kind_ >= kKanjiConverterKind) platform::RemoveTree(ConverterFolder());
+  Unload();
+}
+
+bool CDLLDoc::IsBound() const { return kind_ == kDocumentConverterKind ? control_ != nullptr : library_.IsLoaded(); }
+
+bool CDLLDoc::Bind() {
+  if (kind_ == kDocumentConverterKind) {
+    auto control = std::make_unique<CDvorana>();
+    if (!control->Create()) return false;
+    control_ = std::move(control);
+    return true;
+  }
+  if (!LoadLibrary()) return false;
+  getVersion_ = reinterpret_cast<decltype(getVersion_)>(Function("GetVersion"));
+  setBackGroundMode_ = reinterpret_cast<decltype(setBackGroundMode_)>(Function("SetBackGroundMode"));
+  command_ = reinterpret_cast<decltype(command_)>(Function("Command"));
+  open_ = reinterpret_cast<decltype(open_)>(Function("Open"));
+  read_ = reinterpret_cast<decltype(read_)>(Function("Read"));
+  close_ = reinterpret_cast<decltype(close_)>(Function("Close"));
+  setOwnerWindow_ = reinterpret_cast<decltype(setOwnerWindow_)>(Function("SetOwnerWindow"));
+  getRunning_ = reinterpret_cast<decltype(getRunning_)>(Function("GetRunning"));
+  getType_ = reinterpret_cast<decltype(getType_)>(Function("GetType"));
+  isEof_ = reinterpret_cast<decltype(isEof_)>(Function("IsEOF"));
+  if (!getVersion_ || !setBackGroundMode_ || !command_ || !open_ || !read_ || !close_ || !setOwnerWindow_ ||
+      !getRunning_ || !getType_ || !isEof_)
+    return false;
+  return static_cast<uint16_t>(getVersion_()) >= PluginRow(kind_).minimumVersion;
+}
+
+void CDLLDoc::Unload() {
+  control_.reset();
+  library_.Close();
+}
+
+int CDLLDoc::OpenText() {
+  if (kind_ == kDocumentConverterKind) return 1;
+  if (!IsBound()) return -1;
+  CloseText();
+  const std::string& path = currentFile_.Path();
+  if (!Quotable(path)) return 0;
+  std::string line = std::string(PluginRow(kind_).commandText) + " " + Quoted(path);
+  setBackGroundMode_(1);
+  char output[kOutputSize] = {};
+  int32_t status = 0;
+  stream_ = open_(nullptr, line.c_str(), output, kOutputSize, &status);
+  return stream_ ? 1 : 0;
+}
+
+int CDLLDoc::ReadText(unsigned char* buffer, int size) {
+  if (!IsBound()) return -1;
+  if (!stream_) return 0;
+  int count = read_(stream_, reinterpret_cast<char*>(buffer), size, nullptr);
+  return count > 0 ? count : 0;
+}
+
+int CDLLDoc::IsTextEnd() {
+  if (!IsBound()) return -1;
+  return kind_ == kDocumentConverterKind || !stream_ || isEof_(stream_) ? 1 : 0;
+}
+
+void CDLLDoc::CloseText() {
+  if (stream_ && close_) close_(stream_);
+  stream_ = nullptr;
+}
+
+std::string CDLLDoc::CodeLabel() {
+  if (!IsBound()) return {};
+  if (kind_ == kDocumentConverterKind) return LowerName(currentFile_.Extension());
+  switch (stream_ ? getType_(stream_) : 0) {
+    case 1: return "jis";
+    case 2: return "euc";
+    case 4: return "utf";
+    default: return {};
+  }
+}
+
+std::string CDLLDoc::ConvertDocument(const std::string& path) { return control_ ? control_->Convert(path) : std::string(); }
+
+std::string CDLLDoc::ConverterFolder() const {
+  return workFolder_ + (kind_ == kDocumentConverterKind ? "/VORANA" : "/TOZURI");
+}
+
+std::string CDLLDoc::SubFolderFor(const std::string& source) const {
+  CDFile file(source);
+  std::string folder;
+  if (source.find('/') == std::string::npos)
+    folder = ConverterFolder();
+  else if (source[0] == '/')
+    folder = file.FolderPart() + CDFile(ConverterFolder()).NamePart();
+  else
+    folder = ConverterFolder() + "/" + file.FolderPart();
+  CDFile result(folder);
+  result.AddTrailingSeparator();
+  return result.Path();
+}
+
+int CDLLDoc::Extract(const std::string& source, std::string& outPath, std::string& outFolder) {
+  if (!IsBound()) return -1;
+  outFolder = SubFolderFor(source);
+  outPath = outFolder + CDFile(source).NamePart();
+  if (platform::FileExists(outPath)) return 0;
+  const std::string& in = currentFile_.Path();
+  bool document = kind_ == kDocumentConverterKind;
+  progress_.Begin(currentFile_.NamePart(), document ? msg::kConvertingDocument : msg::kTozuriConverting);
+  if (document) {
+    // An empty text writes no file, yet the step succeeds.
+    std::string text = control_->Convert(in);
+    if (!text.empty() && !(platform::CreateFolders(outFolder, 0700) && platform::WriteWholeFile(outPath, text)))
+      return -1;
+  } else {
+    if (!Quotable(in) || !Quotable(outPath) || !platform::CreateFolders(outFolder, 0700)) return -1;
+    std::string line = std::string(PluginRow(kind_).commandText) + " " + Quoted(in) + " " + Quoted(outPath);
+    setBackGroundMode_(0);
+    char output[kOutputSize] = {};
+    if (command_(nullptr, line.c_str(), output, kOutputSize) != 0) return -1;
+  }
+  progress_.Done();
+  return 0;
+}

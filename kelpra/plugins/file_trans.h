@@ -1,0 +1,74 @@
+// CFileTrans: an archive or document the work area has looked into, with
+// the plug-in that reads it and the folder its extracted files go to.
+// CFileTransArc adds the archive's member list and the member stepping of
+// a dive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kelpra/common/dfile.h"
+#include "platform/find.h"
+
+class CDLL;
+class CDLLArc;
+
+class CFileTrans : public CDFile {
+ public:
+  CFileTrans() = default;
+  CFileTrans(const CFileTrans&) = delete;
+  CFileTrans& operator=(const CFileTrans&) = delete;
+  ~CFileTrans() override { CFileTrans::Cleanup(); }
+
+  // Stores kind and path and attaches the path to the plug-in: 1 usable.
+  virtual int Open(int kind, const std::string& path, CDLL& plugin);
+  // Extracts member through the plug-in: its result (0 success) with the
+  // file at outPath; the extraction root is kept for Cleanup.
+  virtual int ExtractCurrent(const std::string& member, std::string& outPath);
+  // Deletes the extraction root with everything below it.
+  virtual void Cleanup();
+
+  int Kind() const { return kind_; }
+  CDLL* Plugin() const { return plugin_; }
+  const std::string& ExtractionRoot() const { return extractionRoot_; }
+
+ protected:
+  int kind_ = -1;
+  CDLL* plugin_ = nullptr;
+  std::string extractionRoot_;
+};
+
+class CFileTransArc : public CFileTrans {
+ public:
+  ~CFileTransArc() override { CFileTransArc::Cleanup(); }
+
+  // Attaches and reads the member list (library order).
+  int Open(int kind, const std::string& path, CDLL& plugin) override;
+  // Before the first member again.
+  void ResetMembers() { index_ = -1; }
+  // The member whose name equals name in lower case, or null; the index
+  // does not move.
+  const platform::FindData* FindMember(const std::string& name) const;
+  // Steps to the next member that passes the plug-in's member filter: 1
+  // found, 0 at the end (the next call starts over).
+  int NextMember();
+  const platform::FindData* CurrentMember() const;
+  const std::vector<platform::FindData>& Members() const { return members_; }
+  void Cleanup() override;
+
+  CDLLArc& Archiver() const;
+  // The library stopped reading the member list early: the archive is damaged.
+  int ScanError() const { return scanError_; }
+
+  // Per dive: bytes extracted from this archive, and whether its limit or a
+  // damage was reported already.
+  uint64_t expandedBytes = 0;
+  bool limitReached = false;
+  bool damageReported = false;
+
+ private:
+  std::vector<platform::FindData> members_;
+  int index_ = -1;
+  int scanError_ = 0;
+};

@@ -1,0 +1,267 @@
+#include "kelpra/plugins/file_trans_array.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "archivers/archiver_api.h"
+#include "kelpra/common/dive_state.h"
+#include "kelpra/common/ui_hooks.h"
+#include "kelpra/dive/archive_kinds.h"
+#include "kelpra/dive/file_scan.h"
+#include "kelpra/dive/file_spec.h"
+#include "kelpra/dive/search_log.h"
+#include "kelpra/plugins/dll_arc.h"
+#include "kelpra/plugins/dll_doc.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr int kRarKind = 5;
+
+// A chain's links: archive name, member paths.
+std::vector<std::string> SplitChain(std::string_view chain) {
+  std::vector<std::string> links;
+  size_t start = 0;
+  for (;;) {
+    size_t end = chain.find('>', start);
+    links.emplace_back(chain.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return links;
+    start = end + 1;
+  }
+}
+
+void AddLink(std::string& chain, std::string_view link) {
+  if (!chain.empty()) chain += '>';
+  chain += link;
+}
+
+// What a nested expansion changes, kept to go back to.
+struct CTargetCopy {
+  explicit CTargetCopy(const CExpansion& e)
+      : currentFile(e.currentFile.Path()), displayChain(e.displayChain), extractionChain(e.extractionChain) {}
+  void Restore(CExpansion& e) const {
+    e.currentFile.SetPath(currentFile);
+    e.displayChain = displayChain;
+    e.extractionChain = extractionChain;
+  }
+  std::string currentFile, displayChain, extractionChain;
+};
+
+}  // namespace
+
+CFileTransArray::~CFileTransArray() {
+  // Records first: each deletes its extraction root; then the plug-ins.
+  byPath_.clear();
+  archives_.clear();
+}
+
+void CFileTransArray::CreateAll(const std::string& workFolder, const std::string& libraryFolder) {
+  if (workFolder_.empty()) {
+    CDFile folder(workFolder);
+    folder.RemoveTrailingSeparator();
+    workFolder_ = folder.Path();
+  }
+  plugins_.CreateAll(workFolder, libraryFolder);
+}
+
+void CFileTransArray::ApplySettings(const CPluginSettings& settings) {
+  plugins_.SetSwitches(settings.switches);
+  expandLimit_ = settings.expandLimit;
+}
+
+CTextConverter* CFileTransArray::Converter(int kind) {
+  return IsAvailable(kind) ? plugins_.Converter(kind) : nullptr;
+}
+
+bool CFileTransArray::IsInWorkArea(const std::string& path) const {
+  if (workFolder_.size() < 2 || path.compare(0, workFolder_.size() + 1, workFolder_ + "/") != 0) return false;
+  // No part may climb back out.
+  return path.find("/../") == std::string::npos && !path.ends_with("/..");
+}
+
+int CFileTransArray::AvailableArchiveKind(std::string_view extension) const {
+  std::string lower = LowerName(extension);
+  for (int kind = 0; kind < kArchiveKindCount; ++kind)
+    for (std::string_view listed : ArchiveExtensions(kind))
+      if (listed == lower) return IsAvailable(kind) ? kind : -1;
+  return -1;
+}
+
+void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int archiveMode,
+                                     const CScanConditions& conditions) {
+  expansion.ClearTarget();
+  for (int kind = 0; kind < kPluginKindCount; ++kind) {
+    CDLL* plugin = plugins_.GetPlugin(kind);
+    if (!plugin) continue;
+    CScanConditions& filter = plugin->Conditions();
+    filter = conditions;
+    // Members are filtered as files; folder members never pass.
+    filter.allowedAttributes = CScanConditions::kFileAttributes;
+    filter.excludedAttributes = CScanConditions::kFolderAttributes;
+  }
+  for (auto& archive : archives_) {
+    archive->ResetMembers();
+    archive->expandedBytes = 0;
+    archive->limitReached = false;
+    archive->damageReported = false;
+  }
+  namesOnly_ = namesOnly;
+  archiveMode_ = archiveMode;
+}
+
+CFileTransArc* CFileTransArray::GetArchive(const CDFile& path, int archiveMode) {
+  if (!archiveMode) return nullptr;
+  int kind = AvailableArchiveKind(path.Extension());
+  if (kind < 0) return nullptr;
+  auto known = byPath_.find(path.Path());
+  if (known != byPath_.end()) return known->second;
+  auto archive = std::make_unique<CFileTransArc>();
+  UiHooks().SetPaneName(0, path.NamePart() + " Scan....");
+  if (!archive->Open(kind, path.Path(), *plugins_.Archiver(kind))) return nullptr;
+  if (archive->ScanError()) {
+    LogArchive(*archive, "arc file error:");
+    archive->damageReported = true;
+  }
+  CFileTransArc* record = archive.get();
+  archives_.push_back(std::move(archive));
+  byPath_.emplace(path.Path(), record);
+  return record;
+}
+
+int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
+  if (expanded < 0) return 0;
+  expansion.extracted = expanded;
+  return 1;
+}
+
+int CFileTransArray::FirstTarget(CExpansion& expansion) {
+  expansion.archive = nullptr;
+  expansion.ClearTarget();
+  expansion.folder.SetPath(expansion.currentFile.FolderPart());
+  return TargetResult(Expand(expansion, 0), expansion);
+}
+
+int CFileTransArray::NextTarget(CExpansion& expansion) {
+  if (!expansion.archive) return 0;
+  expansion.ClearTarget();
+  return TargetResult(Expand(expansion, 0), expansion);
+}
+
+int CFileTransArray::Expand(CExpansion& expansion, int depth) {
+  bool archiveFile = archiveMode_ && AvailableArchiveKind(expansion.currentFile.Extension()) >= 0;
+  if (archiveFile && depth >= kMaxNesting) {
+    LogArchive(expansion.currentFile, "arc nesting too deep:");
+    return -1;
+  }
+  CFileTransArc* archive = GetArchive(expansion.currentFile, archiveMode_);
+  if (!archive) return 0;
+  // An archive that holds itself comes back here: it has nothing new.
+  if (std::find(entered_.begin(), entered_.end(), archive) != entered_.end()) return -1;
+  if (!expansion.archive) expansion.archive = archive;
+  entered_.push_back(archive);
+  int result = ExpandArchive(*archive, expansion, depth);
+  entered_.pop_back();
+  return result;
+}
+
+int CFileTransArray::ExpandArchive(CFileTransArc& archive, CExpansion& expansion, int depth) {
+  // Inside a nested archive: go on there first.
+  const platform::FindData* member = archive.CurrentMember();
+  if (member && AvailableArchiveKind(CDFile(member->name).Extension()) >= 0) {
+    CTargetCopy copy(expansion);
+    if (!ExtractForDive(archive, expansion)) return -1;
+    if (Expand(expansion, depth + 1) >= 0) return 1;
+    copy.Restore(expansion);
+  }
+  CTargetCopy copy(expansion);
+  while (archive.NextMember()) {
+    if (ExtractForDive(archive, expansion)) {
+      if (Expand(expansion, depth + 1) >= 0) return 1;
+    } else if (!IsDiveRunning()) {
+      break;
+    }
+    copy.Restore(expansion);
+  }
+  copy.Restore(expansion);
+  return -1;
+}
+
+bool CFileTransArray::ExtractForDive(CFileTransArc& archive, CExpansion& expansion) {
+  const platform::FindData& member = *archive.CurrentMember();
+  if (namesOnly_ && !IsArchiveExtension(CDFile(member.name).Extension())) {
+    expansion.currentFile.SetPath(member.name);
+  } else {
+    std::string out;
+    if (!ExtractMember(archive, member, out)) return false;
+    expansion.currentFile.SetPath(out);
+    AddLink(expansion.extractionChain, out);
+  }
+  if (expansion.displayChain.empty()) expansion.displayChain = archive.NamePart();
+  AddLink(expansion.displayChain, member.name);
+  expansion.memberData = member;
+  return true;
+}
+
+bool CFileTransArray::ExtractMember(CFileTransArc& archive, const platform::FindData& member, std::string& outPath) {
+  if (archive.limitReached) return false;
+  if (archive.expandedBytes + member.sizeLow > expandLimit_) {
+    archive.limitReached = true;
+    char text[64];
+    std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
+    LogArchive(archive, text);
+    return false;
+  }
+  int result = archive.ExtractCurrent(member.name, outPath);
+  if (result != 0) {
+    if (result == ARCHIVER_ERROR_ARCHIVE && !archive.damageReported) {
+      archive.damageReported = true;
+      LogArchive(archive, "arc file error:");
+    }
+    return false;
+  }
+  platform::FindData extracted;
+  if (platform::StatPath(outPath, extracted))
+    archive.expandedBytes += uint64_t{extracted.sizeHigh} << 32 | extracted.sizeLow;
+  return true;
+}
+
+void CFileTransArray::LogArchive(const CDFile& archive, std::string_view text) {
+  std::string line = platform::Utf8ToCp932(archive.Path());
+  line += ' ';
+  line += text;
+  log_.AppendLogLine(line, true);
+}
+
+int CFileTransArray::ResolveChain(CChainRecord& chain, bool editor) {
+  std::vector<std::string> links = SplitChain(chain.displayChain);
+  std::vector<std::string> extracted = SplitChain(chain.extractionChain);
+  extracted.resize(links.size() - 1);
+  chain.currentFile.SetPath(chain.folder + links[0]);
+  for (size_t i = 1; i < links.size(); ++i) {
+    CFileTransArc* archive = GetArchive(chain.currentFile, 1);
+    if (!archive) return 0;
+    // An application opens a RAR archive itself.
+    if (!editor && i == links.size() - 1 && archive->Kind() == kRarKind) return 1;
+    const platform::FindData* member = archive->FindMember(links[i]);
+    std::string out;
+    if (!member || !ExtractMember(*archive, *member, out)) return 0;
+    extracted[i - 1] = out;
+    chain.currentFile.SetPath(out);
+  }
+  chain.extractionChain.clear();
+  for (const std::string& path : extracted) AddLink(chain.extractionChain, path);
+  return 1;
+}
+
+int CFileTransArray::ConvertForEditor(std::string& path, int kind, bool inWorkArea) {
+  CDLLDoc* converter = IsAvailable(kind) ? plugins_.Converter(kind) : nullptr;
+  if (!converter) return 0;
+  converter->Attach(path);
+  std::string source = inWorkArea ? path : path.substr(CDFile(path).RootLength());
+  std::string out, folder;
+  // An empty document writes no file: nothing for an editor to open.
+  if (converter->Extract(source, out, folder) != 0 || !platform::FileExists(out)) return 0;
+  path = out;
+  return 1;
+}

@@ -1,0 +1,119 @@
+// Dives that read files through the converters: texts in other kanji codes
+// streamed as Shift_JIS, documents converted whole, each labelled.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <map>
+#include <string>
+
+#include "kelpra/dive/document_kinds.h"
+#include "kelpra/plugins/dvorana.h"
+#include "kelpra/plugins/file_trans_array.h"
+#include "platform/codepage.h"
+#include "tests/shell/settings_env.h"
+#include "tests/support/dive_harness.h"
+
+namespace {
+
+using Harness = testing_support::BasicDiveHarness<CFileTransArray>;
+
+std::string Converted(const std::string& utf8, const char* code) {
+  iconv_t cd = iconv_open(code, "UTF-8");
+  std::string in = utf8, out(utf8.size() * 4 + 16, '\0');
+  char* from = in.data();
+  char* to = out.data();
+  size_t left = in.size(), room = out.size();
+  iconv(cd, &from, &left, &to, &room);
+  iconv(cd, nullptr, nullptr, &to, &room);
+  iconv_close(cd);
+  out.resize(out.size() - room);
+  return out;
+}
+
+class ConverterDive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dive.workArea.CreateAll(env.tree.Folder("work"));
+    CPluginSettings settings;
+    settings.switches[6] = settings.switches[7] = true;
+    dive.workArea.ApplySettings(settings);
+  }
+  // File entry name -> the hit lines below it.
+  std::map<std::string, std::string> Result() const {
+    std::map<std::string, std::string> files;
+    std::string file;
+    for (const std::string& line : dive.Lines()) {
+      if (line.starts_with("(")) files[file] += line;
+      else file = line;
+    }
+    return files;
+  }
+
+  testing_support::SettingsEnvironment env;
+  Harness dive;
+  std::string area = env.tree.Folder("area");
+};
+
+TEST_F(ConverterDive, OtherKanjiCodesAreReadAsShiftJisAndLabelled) {
+  std::string line = "日本語の検索テキスト";
+  std::string sjis = platform::Utf8ToCp932(line);
+  env.tree.Write("area/u.txt", line + "\n");
+  env.tree.Write("area/e.txt", Converted(line, "EUC-JP") + "\n");
+  env.tree.Write("area/j.txt", Converted(line, "ISO-2022-JP") + "\n");
+  env.tree.Write("area/s.txt", sjis + "\n");
+  ASSERT_TRUE(dive.Prepare("x", "*.txt", area));
+  dive.Run({{0, 2}});
+  std::map<std::string, std::string> expected = {{"u.txt <utf>", "(1)" + sjis},
+                                                 {"e.txt <euc>", "(1)" + sjis},
+                                                 {"j.txt <jis>", "(1)" + sjis},
+                                                 {"s.txt", "(1)" + sjis}};
+  EXPECT_EQ(Result(), expected);
+}
+
+TEST_F(ConverterDive, AStreamOverManyBlocksKeepsItsLineNumbers) {
+  dive.options.readSize = 1024;
+  std::string text, sjis;
+  for (int n = 1; n <= 300; ++n) {
+    std::string line = "行" + std::to_string(n) + " 検索";
+    text += line + "\n";
+    if (n == 250) sjis = platform::Utf8ToCp932(text).substr(0, platform::Utf8ToCp932(text).size() - 1);
+  }
+  env.tree.Write("area/u.txt", text);
+  int64_t offset = static_cast<int64_t>(sjis.rfind('\n') + 1);
+  ASSERT_TRUE(dive.Prepare("x", "*.txt", area));
+  dive.Run({{offset, 2}});
+  EXPECT_EQ(Result()["u.txt <utf>"], "(250)" + sjis.substr(static_cast<size_t>(offset)));
+}
+
+TEST_F(ConverterDive, DocumentsOfASwitchedOnKindAreConvertedWhole) {
+  std::string page = env.tree.Write("area/page.html", "<html><body><p>前文</p><p>本文の検索語</p></body></html>\n");
+  CDvorana control;
+  ASSERT_TRUE(control.Create());
+  std::string text = control.Convert(page);
+  std::string word = platform::Utf8ToCp932("検索");
+  size_t at = text.find(word);
+  ASSERT_NE(at, std::string::npos);
+  size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+  size_t lineEnd = text.find_first_of("\r\n", at);
+  int line = 1;
+  for (size_t i = 0; i < lineStart; ++i) line += text[i] == '\n';
+
+  dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  ASSERT_TRUE(dive.Prepare("x", "*.html", area));
+  dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  dive.Run({{static_cast<int64_t>(at), 4}});
+  EXPECT_EQ(Result()["page.html <html>"],
+            "(" + std::to_string(line) + ")" + text.substr(lineStart, lineEnd - lineStart));
+}
+
+TEST_F(ConverterDive, ADocumentIsConvertedToATextFileForAnEditor) {
+  std::string page = env.tree.Write("area/page.html", "<p>本文</p>\n");
+  std::string path = page;
+  ASSERT_EQ(dive.workArea.ConvertForEditor(path, 7, false), 1);
+  EXPECT_EQ(path, env.tree.Path("work/VORANA") + page);
+  std::string empty = env.tree.Write("area/empty.html", "");
+  EXPECT_EQ(dive.workArea.ConvertForEditor(empty, 7, false), 0);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Dives through archives: nested members in order, names-only dives, the
+// limits that keep a hostile archive from running away, and extracting a
+// result entry's chain again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kelpra/plugins/dll_arc.h"
+#include "kelpra/plugins/file_trans_array.h"
+#include "platform/fs.h"
+#include "tests/plugins/plugin_fixture.h"
+#include "tests/support/dive_harness.h"
+
+namespace {
+
+using testing_support::FakeArchive;
+using Harness = testing_support::BasicDiveHarness<CFileTransArray>;
+
+class ArchiveDive : public ::testing::Test, public testing_support::PluginFixture {
+ protected:
+  void SetUp() override {
+    dive.workArea.CreateAll(work, FAKE_ARCHIVER_FOLDER);
+    CPluginSettings settings;
+    for (int kind = 0; kind < 6; ++kind) settings.switches[static_cast<size_t>(kind)] = true;
+    dive.workArea.ApplySettings(settings);
+    dive.options.extractedFate = 2;  // keep what was searched, so tests can look at it
+  }
+
+  // The file entries of a dive that reports one hit at the start of every file.
+  std::vector<std::string> SearchedFiles(const std::string& types = "*.*") {
+    EXPECT_TRUE(dive.Prepare("x", types, area));
+    dive.Run({{0, 1}});
+    return FileEntries();
+  }
+  std::vector<std::string> ListedFiles(const std::string& types = "*.*") {
+    EXPECT_TRUE(dive.Prepare("", types, area));
+    dive.Run();
+    return FileEntries();
+  }
+  std::vector<std::string> FileEntries() const {
+    std::vector<std::string> files;
+    const CListEntryArray& entries = dive.list.Entries();
+    for (int i = 0; i < entries.Count(); ++i)
+      if (!entries[i].IsHitLine() && !entries[i].IsFolder()) files.push_back(entries[i].path.Path());
+    return files;
+  }
+  // Every file below folder, relative to the tree.
+  std::vector<std::string> FilesBelow(const std::string& folder) const {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) files.push_back(entry.path().string());
+    return files;
+  }
+
+  Harness dive;
+  std::string area = tree.Folder("area");
+};
+
+TEST_F(ArchiveDive, NestedMembersComeInOrderBeforeTheRestOfTheOuterArchive) {
+  std::string inner = FakeArchive({{"c.txt", "x c"}, {"d.txt", "x d"}});
+  WriteArchive("area/a.zip", {{"b.lzh", inner}, {"e.txt", "x e"}});
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>b.lzh>c.txt", "a.zip>b.lzh>d.txt", "a.zip>e.txt"}));
+  // The extraction chain holds the extracted paths, one per level.
+  const CListEntry& c = dive.list.Entries()[1];
+  std::string text = c.text.str();
+  ASSERT_NE(text.find('>'), std::string::npos);
+  EXPECT_TRUE(text.substr(0, text.find('>')).ends_with("/b.lzh"));
+  EXPECT_TRUE(text.ends_with("/c.txt"));
+  EXPECT_EQ(dive.list.Entries()[0].path.Path(), area + "/");
+}
+
+TEST_F(ArchiveDive, AnEmptyArchiveGivesNoTargetAndIsNotSearched) {
+  WriteArchive("area/empty.zip", {});
+  EXPECT_TRUE(SearchedFiles().empty());
+  EXPECT_EQ(dive.list.Counters().scannedFiles, 0u);
+}
+
+TEST_F(ArchiveDive, ANamesOnlyDiveListsMembersWithoutExtractingThem) {
+  WriteArchive("area/a.zip", {{"x.txt", "x"}, {"b.lzh", FakeArchive({{"y.txt", "y"}})}});
+  EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"a.zip>x.txt", "a.zip>b.lzh>y.txt"}));
+  for (const std::string& file : FilesBelow(work)) EXPECT_FALSE(file.ends_with(".txt")) << file;
+}
+
+TEST_F(ArchiveDive, ASecondDiveReusesTheMemberList) {
+  std::string path = WriteArchive("area/a.zip", {{"x.txt", "x"}});
+  EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"a.zip>x.txt"}));
+  WriteArchive("area/a.zip", {{"other.txt", "x"}});
+  EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"a.zip>x.txt"}));
+}
+
+TEST_F(ArchiveDive, MembersPassTheFileTypesAndArchiveOnlyDivesTakeEveryMember) {
+  WriteArchive("area/a.zip", {{"x.txt", "x"}, {"y.md", "y"}, {"dir/", ""}});
+  EXPECT_EQ(SearchedFiles("*.txt"), (std::vector<std::string>{"a.zip>x.txt"}));
+  EXPECT_EQ(SearchedFiles("*.zip"), (std::vector<std::string>{"a.zip>x.txt", "a.zip>y.md"}));
+}
+
+TEST_F(ArchiveDive, NestingEndsAtAFixedDepth) {
+  // Each level holds a text and the next level, 20 deep.
+  std::string archive = FakeArchive({{"t.txt", "x"}});
+  for (int level = 0; level < 20; ++level) archive = FakeArchive({{"t.txt", "x"}, {"n.zip", archive}});
+  tree.Write("area/n.zip", archive);
+  std::vector<std::string> files = SearchedFiles();
+  EXPECT_EQ(files.size(), static_cast<size_t>(CFileTransArray::kMaxNesting));
+  EXPECT_NE(dive.Log().find("arc nesting too deep:"), std::string::npos);
+}
+
+TEST_F(ArchiveDive, AnArchiveHoldingItselfEnds) {
+  // Inside the work folder an archive's member can be the archive itself.
+  dive.options.extractedFate = 0;  // the searched member leaves the area at once
+  std::string path = WriteArchive("work/a.zip/stamp/a.zip", {{"a.zip", "placeholder"}, {"t.txt", "x"}});
+  CDLLArc* zip = dive.workArea.Plugins().Archiver(1);
+  ASSERT_EQ(zip->Attach(path), 1);
+  std::string own = work + "/a.zip/" + zip->Stamp();
+  std::filesystem::create_directories(own);
+  std::filesystem::rename(path, own + "/a.zip");
+  area = own;
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>t.txt"}));
+}
+
+TEST_F(ArchiveDive, ExtractionStopsAtTheArchivesLimitWithALogLine) {
+  CPluginSettings settings;
+  for (int kind = 0; kind < 6; ++kind) settings.switches[static_cast<size_t>(kind)] = true;
+  settings.expandLimit = 20;
+  dive.workArea.ApplySettings(settings);
+  WriteArchive("area/a.zip", {{"1.txt", "x 123456"}, {"2.txt", "x 123456"}, {"3.txt", "x 123456"}});
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>1.txt", "a.zip>2.txt"}));
+  EXPECT_NE(dive.Log().find("a.zip arc expand limit:"), std::string::npos);
+}
+
+TEST_F(ArchiveDive, ADamagedArchiveGivesWhatCouldBeReadAndALogLine) {
+  std::string whole = FakeArchive({{"1.txt", "x"}, {"2.txt", "x 2"}});
+  tree.Write("area/a.zip", whole.substr(0, whole.size() - 1));
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>1.txt"}));
+  EXPECT_NE(dive.Log().find("a.zip arc file error:"), std::string::npos);
+}
+
+TEST_F(ArchiveDive, HostileMemberNamesWriteNothingOutsideTheWorkFolder) {
+  WriteArchive("area/a.zip", {{"../../../escape.txt", "x"}, {"/tmp/kelpra-absolute.txt", "x"}});
+  // A name beginning with '.' is skipped like a hidden file; the other lands below the base.
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>/tmp/kelpra-absolute.txt"}));
+  std::vector<std::string> outside = FilesBelow(tree.Root());
+  for (const std::string& file : outside)
+    if (!file.ends_with("commands.log") && !file.ends_with("/area/a.zip"))
+      EXPECT_TRUE(file.starts_with(work + "/")) << file;
+  EXPECT_FALSE(platform::FileExists("/tmp/kelpra-absolute.txt"));
+}
+
+TEST_F(ArchiveDive, SearchedMembersGoAsOptFTRemainSays) {
+  WriteArchive("area/a.zip", {{"hit.txt", "x"}, {"miss.txt", "y"}});
+  struct Case {
+    int fate;
+    bool hitKept, missKept;
+  };
+  for (Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}}) {
+    dive.options.extractedFate = c.fate;
+    ASSERT_TRUE(dive.Prepare("x", "*.*", area));
+    // Only hit.txt begins with the hit byte; miss.txt gives no hit.
+    SetDiveRunning(true);
+    dive.driver.PrepareDive(dive.request);
+    dive.driver.RunDive(
+        [&] {
+          int n = dive.driver.ReadNext();
+          if (n > 0 && dive.driver.Block().bytes[0] == 'x') {
+            dive.driver.BeginFileEntry(1);
+            dive.driver.AddHit(0, 1, dive.driver.Block().bytes, 1);
+          }
+          return 1;
+        },
+        dive.options.readSize, 1);
+    dive.driver.EndDive();
+    std::string base = work + "/a.zip/" + dive.workArea.Plugins().Archiver(1)->Stamp() + "/";
+    EXPECT_EQ(platform::FileExists(base + "hit.txt"), c.hitKept) << c.fate;
+    EXPECT_EQ(platform::FileExists(base + "miss.txt"), c.missKept) << c.fate;
+  }
+}
+
+TEST_F(ArchiveDive, AResolvedChainIsExtractedAgainAndStopsAtRarForAnApplication) {
+  WriteArchive("area/a.zip", {{"b.rar", FakeArchive({{"c.txt", "x"}})}});
+  CChainRecord chain;
+  chain.folder = area + "/";
+  chain.displayChain = "a.zip>b.rar>c.txt";
+  ASSERT_EQ(dive.workArea.ResolveChain(chain, false), 1);
+  EXPECT_TRUE(chain.currentFile.Path().ends_with("/b.rar"));
+  EXPECT_TRUE(platform::FileExists(chain.currentFile.Path()));
+  ASSERT_EQ(dive.workArea.ResolveChain(chain, true), 1);
+  EXPECT_TRUE(chain.currentFile.Path().ends_with("/c.txt"));
+  EXPECT_TRUE(platform::FileExists(chain.currentFile.Path()));
+  EXPECT_EQ(chain.extractionChain.substr(chain.extractionChain.find('>') + 1), chain.currentFile.Path());
+  chain.displayChain = "a.zip>missing.txt";
+  EXPECT_EQ(dive.workArea.ResolveChain(chain, true), 0);
+}
+
+TEST_F(ArchiveDive, AnArchiveOfASwitchedOffKindIsSearchedAsAFile) {
+  CPluginSettings settings;
+  settings.switches[0] = true;  // LHA only
+  dive.workArea.ApplySettings(settings);
+  WriteArchive("area/a.zip", {{"x.txt", "x"}});
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip"}));
+}
+
+TEST(WorkAreaLifetime, ExtractedFilesAreRemovedAtTheEnd) {
+  testing_support::PluginFixture fixture;
+  fixture.WriteArchive("area/a.zip", {{"x.txt", "x"}});
+  {
+    Harness dive;
+    dive.workArea.CreateAll(fixture.work, FAKE_ARCHIVER_FOLDER);
+    CPluginSettings settings;
+    settings.switches[1] = true;
+    dive.workArea.ApplySettings(settings);
+    dive.options.extractedFate = 2;
+    ASSERT_TRUE(dive.Prepare("x", "*.*", fixture.tree.Path("area")));
+    dive.Run({{0, 1}});
+    EXPECT_TRUE(platform::FolderExists(fixture.work + "/a.zip"));
+  }
+  EXPECT_FALSE(platform::FolderExists(fixture.work + "/a.zip"));
+  EXPECT_TRUE(platform::FolderExists(fixture.work));
+}
+
+}  // namespace
