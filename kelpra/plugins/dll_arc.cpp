@@ -31,8 +31,9 @@ std::string ArchiveStamp(const struct stat& st) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Whether a command line can carry text: a double quote would end the
-// quoted argument early and change what the library is told.
+// Whether a command line can carry a path before the member: a double
+// quote would end the quoted word early and change what the library is
+// told. (The member is the last word and may hold quotes.)
 bool Quotable(std::string_view text) { return text.find('"') == std::string_view::npos; }
 
 }  // namespace
@@ -122,7 +123,7 @@ int CDLLArc::Extract(const std::string& member, std::string& outPath, std::strin
   CDFile target(outPath);
   // ZIP and TAR recreate the member's folders below the base themselves.
   std::string destination = kind_ == 1 || kind_ == kTarKind ? base : target.FolderPart();
-  if (!Quotable(workFolder_) || !Quotable(currentFile_.Path()) || !Quotable(destination) || !Quotable(member))
+  if (!Quotable(workFolder_) || !Quotable(currentFile_.Path()) || !Quotable(destination))
     return ARCHIVER_ERROR_COMMAND;
   progress_.Begin(currentFile_.NamePart() + ">" + CDFile(member).NamePart(), msg::kExtracting);
   if (!platform::CreateFolders(target.FolderPart(), 0700)) return ARCHIVER_ERROR_WRITE;

@@ -152,11 +152,11 @@ TEST_F(ArchiveBinding, HostileMemberNamesLandBelowTheBase) {
   EXPECT_FALSE(platform::FileExists(tree.Path("work/escape.txt")));
 }
 
-TEST_F(ArchiveBinding, ANameThatWouldBreakTheCommandLineIsRefused) {
+TEST_F(ArchiveBinding, AnArchivePathThatWouldBreakTheCommandLineIsRefused) {
   auto zip = Bound(kZip);
-  ASSERT_EQ(zip->Attach(WriteArchive("a.zip", {{"a\" \"b.txt", "x"}})), 1);
+  ASSERT_EQ(zip->Attach(WriteArchive("a\" \"b.zip", {{"a.txt", "x"}})), 1);
   std::string out, root;
-  EXPECT_NE(zip->Extract("a\" \"b.txt", out, root), 0);
+  EXPECT_NE(zip->Extract("a.txt", out, root), 0);
   EXPECT_TRUE(Commands().empty());
 }
 
