@@ -1,0 +1,89 @@
+// kelpra-cli diving into every archive kind and reading every kanji code:
+// the printed lines, and a work folder left empty afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/xdg.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+std::vector<std::string> SortedLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+class CliArchiveDive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/";
+    for (const char* name : {"deflate.zip", "sjis.zip", "plain.tar", "gzip.tar.gz", "bzip2.tar.bz2", "compress.tar.Z",
+                             "lh5.lzh", "method4.arj", "mszip.cab", "stored5.rar", "note.txt.gz", "note.txt.bz2",
+                             "note.txt.Z", "hostile.zip", "hostile.tar"})
+      std::filesystem::copy_file(fixtures + name, tree.Path(std::string("area/") + name));
+    std::string line = "検索テストの行";
+    tree.Write("area/codes/utf8.txt", line + "\n");
+    tree.Write("area/codes/sjis.txt", platform::Utf8ToCp932(line) + "\n");
+  }
+
+  testing_support::CommandRun Run(const std::string& arguments) {
+    std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                          " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
+                          "/kelpra-cli " + arguments + " '" + tree.Path("area") + "' 2>/dev/null";
+    return testing_support::RunCommand(command);
+  }
+
+  testing_support::TempTree home, tree;
+};
+
+TEST_F(CliArchiveDive, FindsWordsInEveryArchiveKindAndKanjiCode) {
+  std::string area = tree.Path("area") + "/";
+  std::vector<std::string> expected;
+  for (const char* archive :
+       {"bzip2.tar.bz2", "compress.tar.Z", "deflate.zip", "gzip.tar.gz", "method4.arj", "plain.tar", "sjis.zip",
+        "stored5.rar"})
+    expected.push_back(area + archive + ">日本語/メモ.txt(1):検索テスト");
+  expected.push_back(area + "codes/sjis.txt(1):検索テストの行");
+  expected.push_back(area + "codes/utf8.txt <utf>(1):検索テストの行");
+  std::sort(expected.begin(), expected.end());
+  testing_support::CommandRun run = Run("-K:検索テスト -C1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(SortedLines(run.out), expected);
+
+  expected.clear();
+  for (const char* member : {"bzip2.tar.bz2>dir/sub/note.txt", "compress.tar.Z>dir/sub/note.txt",
+                             "deflate.zip>dir/sub/note.txt", "gzip.tar.gz>dir/sub/note.txt", "lh5.lzh>dir/sub/note.txt",
+                             "method4.arj>dir/sub/note.txt", "mszip.cab>dir/sub/note.txt", "note.txt.Z>note.txt",
+                             "note.txt.bz2>note.txt", "note.txt.gz>note.txt", "plain.tar>dir/sub/note.txt",
+                             "sjis.zip>dir/sub/note.txt", "stored5.rar>dir/sub/note.txt"})
+    expected.push_back(area + member + "(43):line 42 of the note");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(SortedLines(Run("'-K:line 42 of' -C1").out), expected);
+  // -C0 reads archives as files: nothing in them is found.
+  EXPECT_EQ(Run("'-K:line 42 of' -C0").status, 1);
+}
+
+TEST_F(CliArchiveDive, LeavesNothingInTheWorkFolderAndNothingOutsideIt) {
+  Run("-K:x -C1");
+  std::filesystem::path work = home.Path("cache/kelpra/work");
+  ASSERT_TRUE(std::filesystem::is_directory(work));
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+  // Only the copied fixtures and texts are below the area.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Root()))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 17u);
+}
+
+}  // namespace
