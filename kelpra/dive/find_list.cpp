@@ -11,6 +11,7 @@
 #include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/dive_driver.h"
 #include "kelpra/dive/file_condition.h"
+#include "kelpra/dive/work_area.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -329,26 +330,44 @@ CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& cond
   return result;
 }
 
-std::string CFindList::ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions) const {
+std::string CFindList::ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions,
+                                        CWorkArea* workArea) const {
   if (index < 0 || index >= container_->Count()) return {};
   if ((*container_)[index].Kind() == CEntryKind::kHitLine) index = OwningFile(index);
   if (index < 0) return {};
-  const CListEntry& entry = (*container_)[index];
+  CListEntry& entry = (*container_)[index];
   if (entry.Kind() == CEntryKind::kFolder) {
     if (!nameOnly) return entry.path.Path();
     CDFile folder(entry.path.Path());
     folder.RemoveTrailingSeparator();
     return folder.NamePart();
   }
-  std::string name = TakeOffCodeLabel(entry.path.Path(), conditions).name;
+  CLabelledName labelled = TakeOffCodeLabel(entry.path.Path(), conditions);
+  const std::string& name = labelled.name;
+  int folderIndex = OwningFolder(index);
+  std::string folder = folderIndex >= 0 ? (*container_)[folderIndex].path.Path() : std::string();
+  std::string path;
+  bool inWorkArea = false;
   if (!entry.text.empty() || name.find('>') != std::string::npos) {
     if (mode == 0) return name;
     // The innermost extracted file, while the work area still holds it.
     std::string_view chain = entry.text.view();
-    std::string innermost(chain.substr(chain.rfind('>') == std::string_view::npos ? 0 : chain.rfind('>') + 1));
-    return platform::FileExists(innermost) ? innermost : std::string();
+    path = std::string(chain.substr(chain.rfind('>') == std::string_view::npos ? 0 : chain.rfind('>') + 1));
+    if (path.empty() || !platform::FileExists(path)) {
+      CChainRecord record{CDFile(), folder, name, entry.text.str()};
+      UiHooks().SetPaneName(0, name + " Scan....");
+      if (!workArea || !workArea->ResolveChain(record, mode == 1)) return {};
+      entry.text = CDString(record.extractionChain);
+      path = record.currentFile.Path();
+    }
+    inWorkArea = true;
+  } else {
+    if (nameOnly) return name;
+    path = folder + name;
   }
-  if (nameOnly) return name;
-  int folder = OwningFolder(index);
-  return (folder >= 0 ? (*container_)[folder].path.Path() : std::string()) + name;
+  if (mode == 1 && labelled.converterKind == 7 && workArea) {
+    UiHooks().SetPaneText(0, CDString());
+    if (!workArea->ConvertForEditor(path, 7, inWorkArea)) return {};
+  }
+  return path;
 }

@@ -13,6 +13,7 @@
 #include "kelpra/dive/search_log.h"
 
 class CDiveDriver;
+class CWorkArea;
 struct CFileCondition;
 
 struct CFindCounters {
@@ -64,7 +65,11 @@ class CFindList {
   int OwningFolder(int index) const;
   // The path a command is to open: mode 0 the file as listed, 1 to edit,
   // 2 to open with its application. Converter labels are taken off.
-  std::string ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions) const;
+  // With a work area, an archive member whose extracted file is gone is
+  // extracted again (the entry keeps the new extraction chain), and in mode
+  // 1 a converted document becomes a text file for the editor.
+  std::string ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions,
+                               CWorkArea* workArea = nullptr) const;
 
   const CListEntryArray& Entries() const { return *container_; }
   CListEntryArray& Entries() { return *container_; }

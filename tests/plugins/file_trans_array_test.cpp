@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kelpra/dive/file_condition.h"
 #include "kelpra/plugins/dll_arc.h"
 #include "kelpra/plugins/file_trans_array.h"
 #include "platform/fs.h"
@@ -190,6 +191,24 @@ TEST_F(ArchiveDive, AResolvedChainIsExtractedAgainAndStopsAtRarForAnApplication)
   EXPECT_EQ(chain.extractionChain.substr(chain.extractionChain.find('>') + 1), chain.currentFile.Path());
   chain.displayChain = "a.zip>missing.txt";
   EXPECT_EQ(dive.workArea.ResolveChain(chain, true), 0);
+}
+
+TEST_F(ArchiveDive, AnEntryWhoseFileIsGoneIsExtractedAgainWhenResolved) {
+  dive.options.extractedFate = 0;  // every searched member is deleted after the search
+  WriteArchive("area/a.zip", {{"b.rar", FakeArchive({{"c.txt", "x c"}})}});
+  ASSERT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>b.rar>c.txt"}));
+  const CFileCondition conditions;
+  std::string gone = dive.list.Entries()[1].text.str();
+  ASSERT_FALSE(platform::FileExists(gone.substr(gone.rfind('>') + 1)));
+  EXPECT_EQ(dive.list.ResolveEntryFile(1, false, 1, conditions), "");  // no work area: nothing to open
+  std::string path = dive.list.ResolveEntryFile(2, false, 1, conditions, &dive.workArea);
+  EXPECT_TRUE(path.ends_with("/c.txt"));
+  EXPECT_TRUE(platform::FileExists(path));
+  EXPECT_TRUE(dive.list.Entries()[1].text.str().ends_with(">" + path));
+  EXPECT_EQ(dive.list.ResolveEntryFile(1, false, 0, conditions, &dive.workArea), "a.zip>b.rar>c.txt");
+  platform::DeleteFile(path);
+  // Opening with an application stops at the RAR archive.
+  EXPECT_TRUE(dive.list.ResolveEntryFile(1, false, 2, conditions, &dive.workArea).ends_with("/b.rar"));
 }
 
 TEST_F(ArchiveDive, AnArchiveOfASwitchedOffKindIsSearchedAsAFile) {
