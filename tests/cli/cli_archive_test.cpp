@@ -28,6 +28,7 @@ class CliArchiveDive : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/";
+    tree.Folder("area");
     for (const char* name : {"deflate.zip", "sjis.zip", "plain.tar", "gzip.tar.gz", "bzip2.tar.bz2", "compress.tar.Z",
                              "lh5.lzh", "method4.arj", "mszip.cab", "stored5.rar", "note.txt.gz", "note.txt.bz2",
                              "note.txt.Z", "hostile.zip", "hostile.tar"})
@@ -70,8 +71,8 @@ TEST_F(CliArchiveDive, FindsWordsInEveryArchiveKindAndKanjiCode) {
     expected.push_back(area + member + "(43):line 42 of the note");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(SortedLines(Run("'-K:line 42 of' -C1").out), expected);
-  // -C0 reads archives as files: nothing in them is found.
-  EXPECT_EQ(Run("'-K:line 42 of' -C0").status, 1);
+  // -C0 reads archives as files: only stored members' raw text is found, never a member.
+  EXPECT_EQ(Run("'-K:line 42 of' -C0").out.find('>'), std::string::npos);
 }
 
 TEST_F(CliArchiveDive, LeavesNothingInTheWorkFolderAndNothingOutsideIt) {
