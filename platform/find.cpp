@@ -13,13 +13,18 @@ namespace platform {
 namespace {
 
 // Fills data from the entry name at folder descriptor dir (AT_FDCWD for a
-// path); links are followed and reported.
+// path); links are followed and reported. Only folders and regular files
+// have a record.
 bool StatAt(int dir, const char* name, FindData& data) {
   struct stat st;
   if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   data.isLink = S_ISLNK(st.st_mode);
   data.detailsPending = false;
   if (data.isLink && ::fstatat(dir, name, &st, 0) != 0) return false;
+  if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
   uint32_t attributes = S_ISDIR(st.st_mode) ? kAttrFolder : kAttrArchive;
   if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
   data.attributes = attributes;
@@ -74,13 +79,14 @@ bool FolderEnum::Next() {
     if (!entry) return false;
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    name_.assign(name);
     switch (entry->d_type) {
       case DT_DIR: knownFolder_ = 1; break;
+      case DT_REG: knownFolder_ = 0; break;
       case DT_LNK:
       case DT_UNKNOWN: knownFolder_ = -1; break;
-      default: knownFolder_ = 0; break;
+      default: continue;  // a pipe, device or socket
     }
+    name_.assign(name);
     return true;
   }
 }

@@ -30,12 +30,14 @@ struct FindData {
 };
 
 // Fills attributes, times and size of path into data (name untouched).
-// Symbolic links are followed; isLink tells that one was.
+// Symbolic links are followed; isLink tells that one was. False for anything
+// but a folder or a regular file: a pipe, device or socket is never read.
 bool StatPath(const std::string& path, FindData& data);
 
 // Entries of one folder in the order the file system returns them, without
-// "." and "..". Names come first; the record is filled only on request, so
-// entries rejected by name cost no stat.
+// "." and "..", pipes, devices and sockets. Names come first; the record is
+// filled only on request, so entries rejected by name cost no stat (Stat
+// fails for a link or an entry of unknown kind that turns out to be neither).
 class FolderEnum {
  public:
   FolderEnum() = default;

@@ -67,6 +67,18 @@ TEST_F(FileScanTest, DotFilesFoldersAndForeignPatternsAreSkipped) {
   EXPECT_TRUE(Scan("*.txt", kDocumentsOnly).empty());
 }
 
+TEST_F(FileScanTest, OnlyRegularFilesAndLinksToThemAreListed) {
+  tree.Write("a.txt", "x");
+  ::symlink(tree.Path("a.txt").c_str(), tree.Path("link.txt").c_str());
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.txt").c_str(), 0600), 0);
+  ::symlink(tree.Path("fifo.txt").c_str(), tree.Path("fifo-link.txt").c_str());
+  ::symlink("/dev/null", tree.Path("null.txt").c_str());
+  EXPECT_EQ(Scan("*.*", kDocumentsOnly), (std::set<std::string>{"a.txt", "link.txt"}));
+  EXPECT_EQ(Scan("*.txt", kDocumentsOnly, true), (std::set<std::string>{"a.txt", "link.txt"}));
+  scan.Setup(kDocumentsOnly, "*.*", 0, 0, false);
+  EXPECT_EQ(scan.FindFile(tree.Path("fifo.txt")), 0);
+}
+
 TEST_F(FileScanTest, FolderEnumerationSkipsLinksAndFiles) {
   tree.Folder("real");
   tree.Write("file", "x");

@@ -41,6 +41,28 @@ TEST(FolderEnum, ListsEntriesAndStatsOnRequest) {
   EXPECT_EQ(names, (std::set<std::string>{"a.txt", "sub", "link"}));
 }
 
+// Pipes, devices and sockets are no files to read: opening a pipe would wait
+// for a writer forever.
+TEST(FolderEnum, ListsOnlyFoldersAndRegularFiles) {
+  testing_support::TempTree tree;
+  tree.Write("a.txt", "x");
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.txt").c_str(), 0600), 0);
+  ::symlink(tree.Path("fifo.txt").c_str(), tree.Path("fifo-link.txt").c_str());
+  ::symlink(tree.Path("a.txt").c_str(), tree.Path("a-link.txt").c_str());
+  platform::FolderEnum folder;
+  ASSERT_TRUE(folder.Open(tree.Root()));
+  std::set<std::string> listed;
+  while (folder.Next()) {
+    platform::FindData data;
+    if (folder.Stat(data)) listed.insert(data.name);
+  }
+  EXPECT_EQ(listed, (std::set<std::string>{"a.txt", "a-link.txt"}));
+  platform::FindData data;
+  EXPECT_FALSE(platform::StatPath(tree.Path("fifo-link.txt"), data));
+  EXPECT_FALSE(platform::StatPath("/dev/null", data));
+  EXPECT_TRUE(platform::StatPath(tree.Path("a-link.txt"), data));
+}
+
 TEST(FolderEnum, MissingFolderFailsToOpen) {
   platform::FolderEnum folder;
   EXPECT_FALSE(folder.Open("/nonexistent/kelpra"));
