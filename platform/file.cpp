@@ -98,14 +98,48 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return true;
 }
 
+namespace {
+
+// Where writing path lands: path itself, or the end of the chain of
+// symbolic links starting there (which need not exist yet).
+std::string WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<size_t>(n) >= link.size()) return target;
+    link.resize(static_cast<size_t>(n));
+    size_t slash = target.rfind('/');
+    target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& path, const std::string& data) {
-  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::string target = WriteTarget(path);
+  if (target.empty()) return false;
+  struct stat existing;
+  bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A folder, device, pipe or socket is never replaced by a file.
+    errno = S_ISDIR(existing.st_mode) ? EISDIR : EPERM;
+    return false;
+  }
+  std::string temp = target + ".tmp" + std::to_string(::getpid());
   File file;
   if (!file.Open(temp, File::Mode::kWriteTruncate)) return false;
   bool ok = file.Write(data.data(), static_cast<int64_t>(data.size()));
   file.Close();
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  if (ok && exists) ok = ::chmod(temp.c_str(), existing.st_mode & 07777) == 0;
+  if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
+  int error = errno;
   ::unlink(temp.c_str());
+  errno = error;
   return false;
 }
 

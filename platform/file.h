@@ -44,7 +44,10 @@ class File {
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes a whole file through a temporary name in the same folder, so a reader
-// never sees it half written; false on any error.
+// never sees it half written; keeps the mode of the file it replaces. A
+// symbolic link is written through: the file it leads to is replaced.
+// Anything else that exists and is not a regular file is left alone (errno
+// EISDIR for a folder, EPERM for the rest); false with errno on any error.
 bool WriteWholeFile(const std::string& path, const std::string& data);
 
 }  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path;
+  return text;
+}
+
+TEST(WriteWholeFile, ReplacesARegularFileKeepingItsMode) {
+  testing_support::TempTree tree;
+  std::string path = tree.Write("r.tax", "old");
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(platform::WriteWholeFile(path, "new"));
+  EXPECT_EQ(Contents(path), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(WriteWholeFile, WritesThroughSymbolicLinks) {
+  testing_support::TempTree tree;
+  std::string target = tree.Write("real/r.tax", "old");
+  ASSERT_EQ(::symlink("real/r.tax", tree.Path("link.tax").c_str()), 0);
+  ASSERT_EQ(::symlink(tree.Path("link.tax").c_str(), tree.Path("link2.tax").c_str()), 0);
+  ASSERT_TRUE(platform::WriteWholeFile(tree.Path("link2.tax"), "new"));
+  EXPECT_EQ(Contents(target), "new");
+  struct stat st;
+  ASSERT_EQ(::lstat(tree.Path("link.tax").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A link to a file not made yet makes it.
+  ASSERT_EQ(::symlink("later.tax", tree.Path("dangling.tax").c_str()), 0);
+  ASSERT_TRUE(platform::WriteWholeFile(tree.Path("dangling.tax"), "made"));
+  EXPECT_EQ(Contents(tree.Path("later.tax")), "made");
+  // A loop of links ends.
+  ASSERT_EQ(::symlink("loop.tax", tree.Path("loop.tax").c_str()), 0);
+  EXPECT_FALSE(platform::WriteWholeFile(tree.Path("loop.tax"), "x"));
+  EXPECT_EQ(errno, ELOOP);
+}
+
+TEST(WriteWholeFile, LeavesWhatIsNotARegularFileAlone) {
+  testing_support::TempTree tree;
+  ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(tree.Path("fifo").c_str(), tree.Path("fifo-link").c_str()), 0);
+  tree.Folder("folder");
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {{tree.Path("fifo"), EPERM}, {tree.Path("fifo-link"), EPERM},
+               {tree.Path("folder"), EISDIR}};
+  for (const Case& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(platform::WriteWholeFile(c.path, "x")) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(tree.Path("fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(WriteWholeFile, ReportsTheSystemsReason) {
+  testing_support::TempTree tree;
+  errno = 0;
+  EXPECT_FALSE(platform::WriteWholeFile(tree.Path("missing/r.tax"), "x"));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+}  // namespace
