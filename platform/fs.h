@@ -9,6 +9,9 @@
 namespace platform {
 
 bool FileExists(const std::string& path);
+// What path names, links followed; a folder counts whatever its permissions.
+enum class PathKind { kMissing, kFolder, kRegularFile, kOther };
+PathKind KindOf(const std::string& path);
 // A folder exists for the program when it could be made the current folder.
 bool FolderExists(const std::string& path);
 // Creates the folder and any missing parents with the given mode.

@@ -1,36 +1,98 @@
 #include "kelpra/cli/cli_arguments.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "kelpra/dive/tag_file_name.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 
 const char* const kCliUsage =
-    "\n"
-    "usage: kelpra-cli [-K:keyword] [-F:types] [-P:folders] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
-    "                  [--log] [--max-lines N] [-o RESULT.tax] [FOLDER]\n"
+    "usage: kelpra-cli [-K:keyword] [-F:types] [-P:paths] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
+    "                  [--log] [--max-lines N] [-o RESULT.tax] [--] [PATH...]\n"
     "       kelpra-cli [--log] RESULT.tax\n"
+    "  PATH        a folder to dive or a file to search (default: the current folder)\n"
     "  -K:text     keyword (empty: list the files)\n"
     "  -F:types    file types, ';'-separated wildcards (default *.*)\n"
-    "  -P:folders  folders to dive, ';'-separated (or give one FOLDER)\n"
+    "  -P:paths    paths to dive, ';'-separated\n"
     "  -S1/-S0     include sub-folders or not (default on)\n"
     "  -C1/-C0     search inside archives or not\n"
     "  -M1/-M0     keyword expression mode or plain keyword\n"
-    "  -Tn         search method number n\n"
+    "  -Tn         search method number n (listed below)\n"
     "  --log       print the search log after the result\n"
     "  --max-lines most hit lines to list\n"
     "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n";
 
+namespace {
+
+// The value of a two-way switch ("0" or "1"), else -1.
+int OnOff(std::string_view value) { return value == "0" ? 0 : value == "1" ? 1 : -1; }
+
+// A method number of at most four digits, else -1.
+int MethodNumber(std::string_view value) {
+  if (value.empty() || value.size() > 4) return -1;
+  int number = 0;
+  for (char c : value) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+void AddPathList(std::string_view list, std::vector<std::string>& paths) {
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = std::min(list.find(';', start), list.size());
+    if (end > start) paths.emplace_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// Takes one dive switch into line; false when kelpra-cli knows no such switch.
+bool TakeSwitch(const std::string& word, CCommandLineRequest& line) {
+  std::string_view rest = std::string_view(word).substr(2);
+  bool hasText = !rest.empty() && rest[0] == ':';
+  std::string_view text = hasText ? rest.substr(1) : std::string_view();
+  int* flag = nullptr;
+  switch (std::toupper(static_cast<unsigned char>(word[1]))) {
+    case 'K':
+      if (hasText) line.texts.keyword = platform::Utf8ToCp932(text);
+      return hasText;
+    case 'F':
+      if (hasText) line.texts.fileTypes = text;
+      return hasText;
+    case 'P':
+      if (hasText) AddPathList(text, line.texts.paths);
+      return hasText;
+    case 'T':
+      line.searchMethod = MethodNumber(rest);
+      return line.searchMethod >= 0;
+    case 'S': flag = &line.subFolders; break;
+    case 'C': flag = &line.archives; break;
+    case 'M': flag = &line.expressionMode; break;
+    default: return false;
+  }
+  *flag = OnOff(rest);
+  return *flag >= 0;
+}
+
+}  // namespace
+
 CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
   CCliArguments arguments;
-  std::vector<std::string> dive;
+  CCommandLineRequest& line = arguments.request;
+  bool diving = false;  // a dive switch or path was given
+  bool pathsOnly = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (word == "--log") {
+    bool option = !pathsOnly && word.size() >= 2 && word[0] == '-';
+    if (option && word == "--") {
+      pathsOnly = true;
+    } else if (option && word == "--log") {
       arguments.printLog = true;
-    } else if (word == "--help" || word == "-h") {
+    } else if (option && (word == "--help" || word == "-h")) {
       arguments.help = true;
-    } else if (word == "--max-lines") {
+    } else if (option && word == "--max-lines") {
       char* end = nullptr;
       long value = i + 1 < words.size() ? std::strtol(words[i + 1].c_str(), &end, 10) : 0;
       if (!end || *end || value < 1 || value > 100000000) {
@@ -39,26 +101,26 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       }
       arguments.maxLines = static_cast<int>(value);
       ++i;
-    } else if (word == "-o") {
+    } else if (option && word == "-o") {
       if (i + 1 >= words.size() || words[i + 1].empty()) {
         arguments.error = "-o needs a file name";
         return arguments;
       }
       arguments.saveTo = words[++i];
-    } else if (dive.empty() && IsTagFileName(word) && !platform::FolderExists(word)) {
+    } else if (option) {
+      if (!TakeSwitch(word, line)) {
+        arguments.error = "unknown switch " + word;
+        return arguments;
+      }
+      diving = true;
+    } else if (!diving && arguments.tagFile.empty() && IsTagFileName(word) && platform::KindOf(word) != platform::PathKind::kFolder) {
       arguments.tagFile = word;
-    } else if (word.rfind("--", 0) == 0) {
-      arguments.error = "unknown option " + word;
-      return arguments;
     } else {
-      dive.push_back(word);
+      line.texts.paths.push_back(word);
+      diving = true;
     }
   }
-  if (!arguments.tagFile.empty() && (!dive.empty() || !arguments.saveTo.empty())) {
-    arguments.error = "a tag file is printed as it is: give no dive switches with it";
-    return arguments;
-  }
-  arguments.request = ParseCommandLine(dive);
-  if (!arguments.request.unknown.empty()) arguments.error = "unexpected argument " + arguments.request.unknown.front();
+  if (!arguments.tagFile.empty() && (diving || !arguments.saveTo.empty()))
+    arguments.error = "a tag file is printed as it is: give no dive switches or paths with it";
   return arguments;
 }

@@ -1,6 +1,8 @@
 // kelpra-cli: runs one dive from the command line and prints its result, or
 // prints a result saved in a tag file.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,16 +20,36 @@
 
 namespace {
 
-enum ExitStatus { kListed = 0, kNothingListed = 1, kUsageError = 2 };
+enum ExitStatus { kListed = 0, kNothingListed = 1, kError = 2, kInterrupted = 130 };
 
 int Fail(std::string_view text, std::string_view detail = {}) {
   std::string line = "kelpra-cli: ";
   line += text;
-  line += ' ';
-  line += detail;
+  if (!detail.empty()) {
+    line += ' ';
+    line += detail;
+  }
   line += '\n';
   std::fputs(line.c_str(), stderr);
-  return kUsageError;
+  return kError;
+}
+
+int UsageError(std::string_view text) {
+  Fail(text);
+  std::fputs(kCliUsage, stderr);
+  return kError;
+}
+
+void PrintHelp(const CSearchMethodList& methods) {
+  std::string help = kCliUsage;
+  help += "search methods (-Tn):\n";
+  for (size_t i = 0; i < methods.Count(); ++i)
+    help += "  " + std::to_string(i) + "  " + platform::Cp932ToUtf8(methods.Name(i).view()) + "\n";
+  help +=
+      "exit status: 0 something was listed, 1 nothing was listed, 2 an error (a usage error, a path\n"
+      "that does not exist, a file or folder that could not be read, a result not saved),\n"
+      "130 stopped by Ctrl+C (what was found is printed first)\n";
+  std::fputs(help.c_str(), stdout);
 }
 
 // A dive's end moves to another current folder: names given relative to the
@@ -36,12 +58,11 @@ std::string FullPath(const std::string& path) {
   return path.empty() || path[0] == '/' ? path : CDFile::Join(platform::CurrentFolder(), path);
 }
 
-int DiveAndSave(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage& language) {
+int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage& language) {
   CFindDlgState& dialog = app.FindDialog();
   ApplySwitches(arguments.request, dialog.request);
   dialog.texts = arguments.request.texts;
-  if (dialog.texts.area.empty()) dialog.texts.area = ".";
-  std::string saveTo = FullPath(arguments.saveTo);
+  if (dialog.texts.paths.empty()) dialog.texts.paths.push_back(".");
   CValidation validation = dialog.Validate();
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
   if (int refused = CheckExpression(dialog.request, language)) return Fail(MessageUtf8(refused));
@@ -52,8 +73,16 @@ int DiveAndSave(CKelpraApp& app, const CCliArguments& arguments, const CKeywordL
       RunPreparedDive(app.Driver(), dialog.request, dialog.methods, language, app.DiveOptions().readSize);
   app.EndDive();
   if (outcome == CDiveOutcome::kSkipped) return Fail("the keyword cannot be searched for");
-  if (!saveTo.empty() && app.SaveTagFileAs(saveTo) != CTagFileStatus::kOk) return kUsageError;
   return kListed;
+}
+
+// Saving comes after the result is printed, so a result is never lost to a
+// file that cannot be written.
+int Save(CKelpraApp& app, const std::string& path) {
+  if (SaveTagFile(path, app.Result(), app.FindDialog().request) == CTagFileStatus::kOk) return kListed;
+  int error = errno;
+  std::string reason = error == EPERM ? "not a regular file" : std::strerror(error);
+  return Fail(TagFileStatusText(CTagFileStatus::kCannotWrite), path + ": " + reason);
 }
 
 // The summary of a saved result: the last line of its search log.
@@ -69,11 +98,8 @@ std::string LastLogLine(const CFindList& list) {
 
 int main(int argc, char** argv) {
   CCliArguments arguments = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
-  if (arguments.help) {
-    std::fputs(kCliUsage, stdout);
-    return kListed;
-  }
-  if (!arguments.error.empty()) return Fail(arguments.error, kCliUsage);
+  if (!arguments.error.empty()) return UsageError(arguments.error);
+  std::string saveTo = FullPath(arguments.saveTo);
 
   CTerminalHooks hooks(isatty(STDERR_FILENO));
   InstallUiHooks(&hooks);
@@ -81,6 +107,13 @@ int main(int argc, char** argv) {
   CStoredObject<CMetaChars> storedMetaChars{metaChars};
   CKelpraApp app;
   app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing, .storedWithDialog = {&storedMetaChars}});
+  const CSearchMethodList& methods = app.FindDialog().methods;
+  if (arguments.help) {
+    PrintHelp(methods);
+    return kListed;
+  }
+  if (arguments.request.searchMethod >= static_cast<int>(methods.Count()))
+    return UsageError("no search method " + std::to_string(arguments.request.searchMethod) + " (see --help)");
   // METASTR.INI lives beside kelpra.ini.
   CMetaStringArray registered;
   registered.Load(CDFile(app.Settings().Path()).FolderPart(), metaChars);
@@ -92,19 +125,27 @@ int main(int argc, char** argv) {
   int status;
   std::string summary;
   if (!arguments.tagFile.empty()) {
-    status = app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kUsageError;
+    status = app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kError;
     summary = LastLogLine(app.Result());
   } else {
-    status = DiveAndSave(app, arguments, {metaChars, registered});
+    status = Dive(app, arguments, {metaChars, registered});
     summary = hooks.PaneText(0);
   }
+  summary += " in " + app.FindDialog().request.area.Path();
   hooks.ClearProgress();
   if (status == kListed) {
     long printed = PrintResult(app.Result(), stdout);
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", summary.c_str());
+    if (app.Result().LimitReached())
+      std::fprintf(stderr, "kelpra-cli: the result holds the most hit lines allowed (%d); raise it with --max-lines N\n",
+                   app.DiveOptions().maxLines);
     if (arguments.printLog) PrintLog(app.Result(), stdout);
+    std::fflush(stdout);
     if (printed == 0) status = kNothingListed;
+    if (!saveTo.empty() && Save(app, saveTo) != kListed) status = kError;
+    if (hooks.ErrorsMet()) status = kError;
+    if (hooks.Interrupted()) status = kInterrupted;
   }
   app.Exit();
   InstallUiHooks(nullptr);

@@ -12,10 +12,12 @@ long PrintResult(const CFindList& list, std::FILE* out) {
   std::string_view folder;
   std::string file;
   std::string line;  // reused for every line
+  bool binary = false;  // the hit lines belong to a binary file
   for (int i = 0; i < entries.Count(); ++i) {
     const CListEntry& entry = entries[i];
     line.clear();
     if (entry.IsHitLine()) {
+      if (binary) continue;
       list.AppendHitLineText(entry, file, line);
     } else if (entry.IsFolder()) {
       folder = entry.path.Path();
@@ -23,8 +25,11 @@ long PrintResult(const CFindList& list, std::FILE* out) {
     } else {
       file.assign(folder);
       file += entry.path.Path();
-      if (i + 1 < entries.Count() && entries[i + 1].IsHitLine()) continue;
+      binary = entry.binary;
+      bool hasHitLines = i + 1 < entries.Count() && entries[i + 1].IsHitLine();
+      if (hasHitLines && !binary) continue;
       line = file;
+      if (binary) line += ": binary file matches";
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), out);

@@ -1,5 +1,6 @@
 // Prints a result the way grep does: each hit line as "path(line):text",
-// each listed file that has no hit line under it as its full path; UTF-8.
+// each listed file that has no hit line under it as its full path, and a
+// binary file as one line "path: binary file matches"; UTF-8.
 #pragma once
 
 #include <cstdio>

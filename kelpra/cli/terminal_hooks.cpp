@@ -77,10 +77,21 @@ CBoxAnswer CTerminalHooks::MessageBox(const CDString& text, CBoxButtons buttons,
   return CUiHooks::MessageBox(text, buttons, icon);
 }
 
+void CTerminalHooks::PathError(std::string_view path, std::string_view reason) {
+  ClearProgress();
+  std::string line = "kelpra-cli: ";
+  line.append(path).append(": ").append(reason) += '\n';
+  std::fputs(line.c_str(), stderr);
+  errorsMet_ = true;
+}
+
 bool CTerminalHooks::PumpOneEvent() {
   if (interrupted) {
     interrupted = 0;
+    interrupted_ = true;
     SetDiveRunning(false);
   }
   return true;
 }
+
+bool CTerminalHooks::Interrupted() const { return interrupted_ || interrupted; }

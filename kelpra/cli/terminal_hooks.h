@@ -1,6 +1,7 @@
 // The console's side of the UI hooks: status panes become one progress line
-// on standard error (when it is a terminal), message boxes print their text
-// and take the default answer, and Ctrl+C stops a running dive.
+// on standard error (when it is a terminal), message boxes and unreadable
+// paths print a line there, message boxes take the default answer, and
+// Ctrl+C stops a running dive.
 #pragma once
 
 #include <array>
@@ -16,12 +17,16 @@ class CTerminalHooks : public CUiHooks {
   void SetPaneText(int pane, const CDString& text) override;
   void SetPaneName(int pane, std::string_view name) override;
   CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) override;
+  void PathError(std::string_view path, std::string_view reason) override;
   bool PumpOneEvent() override;
 
   // The last text of a pane in UTF-8 (the summary ends up in pane 0).
   const std::string& PaneText(int pane) const { return panes_[static_cast<size_t>(pane)]; }
   // Erases the progress line so that ordinary output starts on a clean line.
   void ClearProgress();
+  // Whether a path could not be read, and whether Ctrl+C stopped the dive.
+  bool ErrorsMet() const { return errorsMet_; }
+  bool Interrupted() const;
 
  private:
   void DrawProgress();
@@ -29,6 +34,8 @@ class CTerminalHooks : public CUiHooks {
 
   bool showProgress_;
   bool progressShown_ = false;
+  bool errorsMet_ = false;
+  bool interrupted_ = false;
   std::array<std::string, 6> panes_;
   std::chrono::steady_clock::time_point lastDraw_{};
 };

@@ -1,6 +1,7 @@
 #include "kelpra/common/dfile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/ui_hooks.h"
@@ -58,4 +59,32 @@ std::string CDFile::Join(std::string_view folder, std::string_view name) {
   if (!path.empty() && path.back() != kSeparator) path += kSeparator;
   path += name;
   return path;
+}
+
+std::string CDFile::Tidy(std::string_view path) {
+  bool absolute = !path.empty() && path[0] == kSeparator;
+  std::vector<std::string_view> parts;
+  size_t kept = 0;  // leading ".." parts of a relative path stay
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = std::min(path.find(kSeparator, start), path.size());
+    std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      parts.push_back(part);
+    } else if (parts.size() > kept) {
+      parts.pop_back();
+    } else if (!absolute) {
+      parts.push_back(part);
+      ++kept;
+    }
+  }
+  std::string tidy = absolute ? std::string(1, kSeparator) : std::string();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) tidy += kSeparator;
+    tidy += parts[i];
+  }
+  if (tidy.empty()) return path.empty() ? std::string() : ".";
+  if (path.back() == kSeparator && tidy.back() != kSeparator) tidy += kSeparator;
+  return tidy;
 }

@@ -41,6 +41,10 @@ class CDFile {
   bool FolderExists() const;
 
   static std::string Join(std::string_view folder, std::string_view name);
+  // path without "." parts, doubled separators and parts that a ".."
+  // takes back, by the text alone: links are not resolved. A trailing
+  // separator stays; ".." above the root of an absolute path is dropped.
+  static std::string Tidy(std::string_view path);
   // Where the file-name part of path begins, by the rules of NamePart.
   static size_t NameStartOf(std::string_view path);
 

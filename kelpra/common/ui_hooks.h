@@ -25,6 +25,9 @@ class CUiHooks {
   virtual void SetTitle(const CDString& text) { (void)text; }
   // Shows a message and returns the answer; Shift_JIS text.
   virtual CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon);
+  // A file or folder the dive could not read, and why (the system's text).
+  // The search log keeps its own lines as it always has.
+  virtual void PathError(std::string_view path, std::string_view reason) { (void)path, (void)reason; }
   virtual void Beep() {}
   virtual void RaiseWindow() {}
   virtual void MinimizeWindow(bool minimize) { (void)minimize; }

@@ -1,5 +1,6 @@
 #include "kelpra/dive/dive_driver.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,7 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
   keyword_ = request.keyword;
   conditions_ = request.conditions;
   area_ = request.area.Path();
+  areaPaths_ = request.areaPaths;
   typeSpec_.SetText(request.fileTypes.Text());
   UiHooks().RebuildList();
   const CFileCondition& conditions = request.conditions;
@@ -135,10 +137,43 @@ int CDiveDriver::WalkArea(const std::string& area) {
     return DiveListed(*old);
   }
   list_.ResetForDive();
+  if (!areaPaths_.empty()) return WalkPaths();
   CDPathSpec folders(area);
   for (int i = 0; i < folders.Count(); ++i)
     if (!DiveFolder(folders.GetAt(i))) return 0;
   return 1;
+}
+
+int CDiveDriver::WalkPaths() {
+  std::string namedIn;  // the folder of the file named last
+  for (const std::string& path : areaPaths_) {
+    if (path.back() == CDFile::kSeparator) {
+      namedIn.clear();
+      if (!DiveFolder(path)) return 0;
+      continue;
+    }
+    std::string folder = path.substr(0, path.rfind(CDFile::kSeparator) + 1);
+    // Files named one after another in one folder share its entry.
+    if (folder != namedIn) newFolder_ = true;
+    namedIn = folder;
+    if (!DiveNamedFile(path)) return 0;
+  }
+  return 1;
+}
+
+int CDiveDriver::DiveNamedFile(const std::string& path) {
+  try {
+    UiHooks().SetPaneName(kPaneMessage, path);
+    if (!scanner_.FindFile(path)) {
+      if (platform::KindOf(path) == platform::PathKind::kOther) UiHooks().PathError(path, "not a regular file");
+      return 1;
+    }
+    return DiveFoundFile(path);
+  } catch (const std::bad_alloc&) {
+    list_.ReportDiveMessage(msg::kListMemoryExceeded);
+    CloseFile();
+    return 0;
+  }
 }
 
 int CDiveDriver::DiveFolder(const std::string& folder) {
@@ -157,25 +192,35 @@ int CDiveDriver::DiveFolder(const std::string& folder) {
 int CDiveDriver::DiveFiles(const std::string& folder) {
   for (int i = 0; i < typeSpec_.Count(); ++i) {
     if (!scanner_.FindFirst(folder + typeSpec_.GetAt(i), 1)) {
-      if (platform::IsNotReadyError(scanner_.LastError())) {
+      int error = scanner_.LastError();
+      if (platform::IsNotReadyError(error)) {
         list_.ReportDiveMessage(msg::kMediumNotReady);
         return 0;
       }
-      continue;
+      if (error == 0) continue;
+      // The folder cannot be read: neither its files nor its sub-folders.
+      CDFile shown(folder);
+      shown.RemoveTrailingSeparator();
+      UiHooks().PathError(shown.Path(), std::strerror(error));
+      return 1;
     }
     do {
       if (CheckCancel()) return 0;
-      std::string path = folder + scanner_.Data().name;
-      expansion_.currentFile.SetPath(path);
-      for (int more = workArea_.FirstTarget(expansion_); more; more = workArea_.NextTarget(expansion_)) {
-        if (!DiveTarget(expansion_.currentFile.Path())) {
-          SetDiveRunning(false);
-          return 0;
-        }
-        expansion_.currentFile.SetPath(path);
-      }
+      if (!DiveFoundFile(folder + scanner_.Data().name)) return 0;
       if (CheckCancel()) return 0;
     } while (scanner_.FindNext());
+  }
+  return 1;
+}
+
+int CDiveDriver::DiveFoundFile(const std::string& path) {
+  expansion_.currentFile.SetPath(path);
+  for (int more = workArea_.FirstTarget(expansion_); more; more = workArea_.NextTarget(expansion_)) {
+    if (!DiveTarget(expansion_.currentFile.Path())) {
+      SetDiveRunning(false);
+      return 0;
+    }
+    expansion_.currentFile.SetPath(path);
   }
   return 1;
 }
@@ -265,6 +310,7 @@ int CDiveDriver::OpenFile(const std::string& path) {
   CTextConverter* converter =
       workArea_.Converter(document ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes);
   for (;;) {
+    errno = 0;
     if (converter) {
       if (converter->Attach(path) && converter->OpenText() == 1) {
         converter_ = converter;
@@ -273,17 +319,19 @@ int CDiveDriver::OpenFile(const std::string& path) {
     } else if (file_.Open(path)) {
       return 1;
     }
-    if (options_.noErrorDisplay) return ReportOpenFailure(path);
+    int error = errno;
+    if (options_.noErrorDisplay) return ReportOpenFailure(path, error);
     CDString text = Message(msg::kFileOpenErrorBox) + NameText(path).view();
     switch (UiHooks().MessageBox(text, CBoxButtons::kAbortRetryIgnore, CBoxIcon::kExclamation)) {
       case CBoxAnswer::kRetry: continue;
-      case CBoxAnswer::kAbort: ReportOpenFailure(path); return 3;
-      default: return ReportOpenFailure(path);
+      case CBoxAnswer::kAbort: ReportOpenFailure(path, error); return 3;
+      default: return ReportOpenFailure(path, error);
     }
   }
 }
 
-int CDiveDriver::ReportOpenFailure(const std::string& path) {
+int CDiveDriver::ReportOpenFailure(const std::string& path, int error) {
+  UiHooks().PathError(path, error ? std::strerror(error) : "cannot be opened");
   CDString line = NameText(path) + " " + Message(msg::kFileOpenErrorLog).view();
   list_.Log().AppendLogLine(line.view(), true);
   return 5;
@@ -333,13 +381,21 @@ int CDiveDriver::ReadBlock(int kept) {
   int room = block_.bufferSize - kept - 1;
   int64_t count = converter_ ? converter_->ReadText(at, room) : file_.Read(at, room);
   if (count < 0) {
+    UiHooks().PathError(currentFile_.Path(), std::strerror(errno));
     CloseFile();
     return -1;
   }
+  blockHoldsNul_ = -1;
   if (count < minimumBlock_) return 0;
   block_.valid = kept + static_cast<int>(count);
   readBuffer_[static_cast<size_t>(block_.valid)] = '\n';
   return block_.valid;
+}
+
+bool CDiveDriver::BlockHoldsNul() {
+  if (converter_) return false;  // converted text is text, whatever its bytes
+  if (blockHoldsNul_ < 0) blockHoldsNul_ = std::memchr(block_.bytes, 0, static_cast<size_t>(block_.valid)) != nullptr;
+  return blockHoldsNul_ != 0;
 }
 
 // A later block starts with the last 256 bytes of the one before: a file

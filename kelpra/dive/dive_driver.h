@@ -69,13 +69,21 @@ class CDiveDriver : public CGrepReader {
   const CExpansion& Expansion() const { return expansion_; }
   const CDFile& CurrentFile() const { return currentFile_; }
   const CFileScan& Scanner() const { return scanner_; }
+  // Whether the file is read as it is (no converter) and the block read
+  // last holds a NUL byte: looked at once per block, and only when asked,
+  // which a hit in it does.
+  bool BlockHoldsNul();
 
   // Not settings: a file listing dive turns both off while it runs.
   bool lineNumbering = true;
   bool textCapture = true;
 
  private:
+  int WalkPaths();
+  int DiveNamedFile(const std::string& path);
   int DiveFiles(const std::string& folder);
+  // Dives what the found file at path gives: itself, or an archive's members.
+  int DiveFoundFile(const std::string& path);
   int DiveSubFolders(const std::string& folder);
   // 1 go on, 0 stop: reads (or lists) the current target.
   int DiveTarget(const std::string& target);
@@ -90,7 +98,7 @@ class CDiveDriver : public CGrepReader {
   // Where the text of the first hit in a line starts: the line's start, or
   // 6 bytes before a hit more than 128 bytes into its line.
   int64_t HitTextStart(int64_t lineStart, int hit) const;
-  int ReportOpenFailure(const std::string& path);
+  int ReportOpenFailure(const std::string& path, int error);
   void ShowSummary(int walkResult);
 
   CFindList& list_;
@@ -104,9 +112,11 @@ class CDiveDriver : public CGrepReader {
   CDString keyword_;
   CDFileSpec typeSpec_;
   std::string area_;
+  std::vector<std::string> areaPaths_;
   std::vector<unsigned char> readBuffer_;
   CGrepBlock block_;
   int minimumBlock_ = 1;
+  int blockHoldsNul_ = -1;  // -1 not looked at yet
   CDFile currentFile_;
   platform::File file_;
   CTextConverter* converter_ = nullptr;  // what the open file is read through, or none

@@ -8,23 +8,20 @@
 
 std::string NarrowingText() { return std::string(MessageUtf8(msg::kNarrowingSearch)); }
 
-CValidation ValidateRequest(const CRequestTexts& texts, CDiveRequest& request) {
+namespace {
+
+// A relative path is taken from the current folder, so the result names
+// files by their full paths.
+std::string FullPath(const std::string& path) {
+  return CDFile::Tidy(path[0] == CDFile::kSeparator ? path : CDFile::Join(platform::CurrentFolder(), path));
+}
+
+CValidation ValidateFolders(const std::string& area, CDiveRequest& request) {
   CValidation result;
-  std::string types = texts.fileTypes.empty() ? "*.*" : texts.fileTypes;
-  if (texts.area == NarrowingText()) {
-    request.keyword = texts.keyword;
-    request.keywordEmpty = texts.keyword.empty();
-    request.fileTypes.SetText(types);
-    request.area.SetPath("");
-    return result;
-  }
   CDPathSpec folders;
-  CDPathSpec given(texts.area);
+  CDPathSpec given(area);
   for (int i = 0; i < given.Count(); ++i) {
-    std::string folder = given.GetAt(i);
-    // A relative folder is taken from the current one, so the result names
-    // files by their full paths.
-    if (folder[0] != CDFile::kSeparator) folder = CDFile::Join(platform::CurrentFolder(), folder);
+    std::string folder = FullPath(given.GetAt(i));
     if (!platform::FolderExists(folder)) {
       result.message = msg::kFolderNotFound;
       result.badFolder = given.GetAt(i);
@@ -36,10 +33,52 @@ CValidation ValidateRequest(const CRequestTexts& texts, CDiveRequest& request) {
     result.message = msg::kFolderNotFound;
     return result;
   }
+  request.area.SetPath(folders.Text());
+  request.areaPaths.clear();
+  return result;
+}
+
+CValidation ValidatePaths(const std::vector<std::string>& paths, CDiveRequest& request) {
+  CValidation result;
+  std::string shown;
+  std::vector<std::string> walked;
+  for (const std::string& given : paths) {
+    std::string full = given.empty() ? given : FullPath(given);
+    platform::PathKind kind = platform::KindOf(full);
+    if (kind == platform::PathKind::kMissing) {
+      result.message = msg::kFolderNotFound;
+      result.badFolder = given;
+      return result;
+    }
+    CDFile path(full);
+    path.RemoveTrailingSeparator();
+    if (!shown.empty()) shown += ';';
+    shown += path.Path();
+    if (kind == platform::PathKind::kFolder) path.AddTrailingSeparator();
+    walked.push_back(path.Path());
+  }
+  request.area.SetPath(shown);
+  request.areaPaths = std::move(walked);
+  return result;
+}
+
+}  // namespace
+
+CValidation ValidateRequest(const CRequestTexts& texts, CDiveRequest& request) {
+  std::string types = texts.fileTypes.empty() ? "*.*" : texts.fileTypes;
+  if (texts.area == NarrowingText() && texts.paths.empty()) {
+    request.keyword = texts.keyword;
+    request.keywordEmpty = texts.keyword.empty();
+    request.fileTypes.SetText(types);
+    request.area.SetPath("");
+    request.areaPaths.clear();
+    return {};
+  }
+  CValidation result = texts.paths.empty() ? ValidateFolders(texts.area, request) : ValidatePaths(texts.paths, request);
+  if (result.message) return result;
   request.keyword = texts.keyword;
   request.keywordEmpty = texts.keyword.empty();
   request.fileTypes.SetText(LowerName(types));
-  request.area.SetPath(folders.Text());
   return result;
 }
 

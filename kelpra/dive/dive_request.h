@@ -17,6 +17,9 @@ struct CDiveRequest {
   int searchMethod = 0;
   CDFileSpec fileTypes;    // lower-cased at validation; "*.*" when empty
   CDFile area;             // ';'-separated folders; empty: a narrowing search
+  // Set from path arguments: folders (with a trailing '/') and files, each a
+  // whole name, walked instead of area, which then only shows them.
+  std::vector<std::string> areaPaths;
   int subFolders = 1;      // fSubDir
   int archives = 1;        // fArc
   CFileCondition conditions;
@@ -27,6 +30,9 @@ struct CRequestTexts {
   CDString keyword;
   std::string fileTypes;
   std::string area;
+  // Path arguments, each a whole name (';' is part of it): when given they
+  // are the area, and a file among them is searched by itself.
+  std::vector<std::string> paths;
 };
 
 struct CValidation {
@@ -38,6 +44,7 @@ struct CValidation {
 std::string NarrowingText();
 
 // The search dialog's OK check: fills request from texts when they are valid.
+// Area folders and paths are made absolute and tidied.
 CValidation ValidateRequest(const CRequestTexts& texts, CDiveRequest& request);
 
 // A command line: the texts, the switches that were given, and whether to

@@ -62,6 +62,8 @@ void CFindList::ResetForDive() {
   provisionalCount_ = 0;
   lastAppended_ = -1;
   lastFileEntry_ = -1;
+  fileEntry_ = -1;
+  limitReached_ = false;
   UiHooks().RebuildList();
 }
 
@@ -83,6 +85,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   pending_.marks.Clear();
   pending_.numberA = 1;
   pending_.numberB = -1;
+  pending_.binary = false;
   const CExpansion& expansion = driver.Expansion();
   if (driver.NewFolderFlag()) {
     CDFile folder(expansion.extracted ? expansion.folder.Path() : driver.CurrentFile().FolderPart());
@@ -114,6 +117,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     appended = AppendAndShow();
   }
   if (appended) lastFileEntry_ = lastAppended_;
+  fileEntry_ = appended ? lastAppended_ : -1;
   return appended;
 }
 
@@ -147,6 +151,7 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
     previousLine_ = where.line;
     previousFile_ = file;
   }
+  if (fileEntry_ >= 0 && driver.BlockHoldsNul()) (*container_)[fileEntry_].binary = true;
   MARK_FIND mark{static_cast<int32_t>(offset - where.textOffset), length};
   pending_.marks.Add(mark);
   if (pending_.marks.Count() > 1) {
@@ -167,6 +172,7 @@ void CFindList::ShowHitLineCount() {
 bool CFindList::MaxLinesReached() {
   if (counters_.hitLines <= static_cast<uint32_t>(options_.maxLines)) return false;
   --counters_.hitLines;
+  limitReached_ = true;
   ShowCount(kPaneLines, "%5lld", counters_.hitLines);
   ReportDiveMessage(msg::kMaxLinesReached);
   return true;

@@ -80,6 +80,8 @@ class CFindList {
   bool IsFileListing() const { return fileListing_; }
   void SetFileListing(bool fileListing) { fileListing_ = fileListing; }
   int ProvisionalCount() const { return provisionalCount_; }
+  // The last dive stopped because the result held the most hit lines allowed.
+  bool LimitReached() const { return limitReached_; }
 
  private:
   int AppendAndShow();
@@ -98,9 +100,11 @@ class CFindList {
   int provisionalCount_ = 0;
   int lastAppended_ = -1;
   int lastFileEntry_ = -1;  // the file entry added last, for its converter label
+  int fileEntry_ = -1;  // the current file's entry
   CFindLog log_;
   CFindCounters counters_;
   bool fileListing_ = false;
+  bool limitReached_ = false;
 };
 
 // The name of a listed file without its converter label (" <euc>" and the

@@ -31,6 +31,7 @@ void CListEntry::CopyFrom(const CListEntry& other) {
   marks.Assign(other.marks);
   numberA = other.numberA;
   numberB = other.numberB;
+  binary = other.binary;
 }
 
 bool CListEntryArray::Reserve(int n) {

@@ -39,6 +39,9 @@ struct CListEntry {
   CMarkFinds marks;
   int numberA = 0;  // hit line: line number; file and folder: open flag
   int numberB = -1; // hit line: file offset of its first hit; file and folder: sort rank
+  // File: a block holding one of its hits held NUL bytes, so its lines are
+  // no text to show. Kept in memory only: a tag file has no room for it.
+  bool binary = false;
 
   CEntryKind Kind() const;
   bool IsHitLine() const { return path.IsEmpty(); }

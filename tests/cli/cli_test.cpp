@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "kelpra/cli/cli_arguments.h"
+#include "kelpra/cli/terminal_hooks.h"
+#include "kelpra/common/dive_state.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/xdg.h"
@@ -24,17 +30,49 @@ const testing_support::TempTree& SharedHome() {
   return home;
 }
 
+std::string CliCommand(const std::string& arguments, const testing_support::TempTree& home) {
+  return "env XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+         " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli " + arguments;
+}
+
 // Runs kelpra-cli with arguments (already quoted for the shell); standard
 // error is dropped unless asked for.
 CliRun RunCli(const std::string& arguments, bool withErrors = false,
               const testing_support::TempTree& home = SharedHome()) {
-  std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
-                        " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli " +
-                        arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  return testing_support::RunCommand(command);
+  return testing_support::RunCommand(CliCommand(arguments, home) + (withErrors ? " 2>&1" : " 2>/dev/null"));
+}
+
+// A run with standard output and standard error apart.
+struct CliStreams {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+CliStreams RunCliApart(const std::string& arguments, const testing_support::TempTree& home = SharedHome(),
+                       const std::string& prefix = {}) {
+  testing_support::TempTree errors;
+  std::string errorFile = errors.Path("stderr");
+  CliRun run = testing_support::RunCommand(prefix + CliCommand(arguments, home) + " 2>" + errorFile);
+  CliStreams streams{run.out, {}, run.status};
+  platform::ReadWholeFile(errorFile, streams.err);
+  return streams;
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The lines of an output whose order the file system decides.
+std::set<std::string> LineSet(const std::string& text) {
+  std::set<std::string> lines;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.insert(text.substr(start, end - start));
+  }
+  return lines;
+}
 
 TEST(KelpraCli, ListsFilesWithTheirFullPaths) {
   testing_support::TempTree tree;
@@ -186,15 +224,212 @@ TEST(KelpraCli, RegisteredKeywordsExpandInExpressions) {
   EXPECT_NE(loop.out.find("無限展開"), std::string::npos);
 }
 
+TEST(TerminalHooks, CtrlCStopsTheDiveAndIsRemembered) {
+  CTerminalHooks hooks(false);
+  SetDiveRunning(true);
+  EXPECT_FALSE(hooks.Interrupted());
+  std::raise(SIGINT);
+  EXPECT_TRUE(hooks.Interrupted());
+  hooks.PumpOneEvent();
+  EXPECT_FALSE(IsDiveRunning());
+  EXPECT_TRUE(hooks.Interrupted());
+}
+
 TEST(CliArguments, OwnOptionsAreSplitFromTheDiveSwitches) {
-  CCliArguments arguments = ParseCliArguments({"--log", "-K:x", "--max-lines", "20", "-S0"});
+  CCliArguments arguments = ParseCliArguments({"--log", "-K:x", "--max-lines", "20", "-S0", "-t1"});
   EXPECT_TRUE(arguments.error.empty());
   EXPECT_TRUE(arguments.printLog);
   EXPECT_EQ(arguments.maxLines, 20);
   EXPECT_EQ(arguments.request.subFolders, 0);
+  EXPECT_EQ(arguments.request.searchMethod, 1);
   EXPECT_EQ(arguments.request.texts.keyword, CDString("x"));
-  EXPECT_FALSE(ParseCliArguments({"/tmp", "extra"}).error.empty());
-  EXPECT_EQ(ParseCliArguments({"-S0", "/tmp"}).request.texts.area, "/tmp");
+}
+
+TEST(CliArguments, EveryPathArgumentIsOneWholePath) {
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(ParseCliArguments({"/tmp", "extra"}).request.texts.paths, (Paths{"/tmp", "extra"}));
+  EXPECT_EQ(ParseCliArguments({"-S0", "/t/a;/t/b"}).request.texts.paths, Paths{"/t/a;/t/b"});
+  // Only -P: splits a list; it and the plain paths keep their order.
+  EXPECT_EQ(ParseCliArguments({"x", "-P:/a;;/b", "y"}).request.texts.paths, (Paths{"x", "/a", "/b", "y"}));
+  EXPECT_EQ(ParseCliArguments({"--", "-K:x", "r.tax"}).request.texts.paths, (Paths{"-K:x", "r.tax"}));
+  EXPECT_EQ(ParseCliArguments({"r.tax"}).tagFile, "r.tax");
+  EXPECT_FALSE(ParseCliArguments({"r.tax", "x"}).error.empty());
+}
+
+TEST(CliArguments, SwitchesItDoesNotKnowAreUsageErrors) {
+  for (const char* word : {"-x", "-Z:foo", "-V", "-S2", "-S", "-C:1", "-M10", "-T", "-T-1", "-Tx", "-T99999", "-F*.txt",
+                           "-Kxbc", "-P/tmp", "-D", "--bogus"})
+    EXPECT_FALSE(ParseCliArguments({word}).error.empty()) << word;
+  for (const char* word : {"-K:", "-F:*.txt", "-S1", "-c0", "-M1", "-T12", "-P:/tmp"})
+    EXPECT_TRUE(ParseCliArguments({word}).error.empty()) << word;
+}
+
+TEST(KelpraCli, UsageErrorsPrintTheUsage) {
+  for (const char* arguments : {"-x", "-Z:foo", "-S2", "-T5", "-T-1", "-Tx", "-F*.txt", "-Kxbc"}) {
+    CliStreams run = RunCliApart(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+    EXPECT_TRUE(Holds(run.err, "usage: kelpra-cli")) << arguments << run.err;
+  }
+}
+
+TEST(KelpraCli, HelpListsTheSearchMethodsAndExitStatuses) {
+  CliStreams run = RunCliApart("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("usage: kelpra-cli", 0), 0u) << run.out;
+  EXPECT_TRUE(Holds(run.out, "  0  デフォルト\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "  1  あいまい検索\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "exit status: 0 something was listed, 1 nothing was listed, 2 an error")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "130")) << run.out;
+}
+
+TEST(KelpraCli, PathArgumentsAreTakenWhole) {
+  testing_support::TempTree tree;
+  std::string semi = tree.Write("semi;dir/a.txt", "KEY\n");
+  tree.Write("semi/b.txt", "KEY\n");
+  tree.Write("dir/c.txt", "KEY\n");
+  // A ';' is part of the name.
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Path("semi;dir")));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, semi + "(1):KEY\n");
+  // Only -P: splits.
+  run = RunCliApart(Quoted("-K:KEY") + " -F:*.txt " + Quoted("-P:" + tree.Path("semi") + ";" + tree.Path("dir")));
+  EXPECT_EQ(run.out, tree.Path("semi/b.txt") + "(1):KEY\n" + tree.Path("dir/c.txt") + "(1):KEY\n");
+}
+
+TEST(KelpraCli, AFileArgumentIsSearchedByItself) {
+  testing_support::TempTree tree;
+  std::string one = tree.Write("one.txt", "KEY one\n");
+  std::string two = tree.Write("two.txt", "KEY two\n");
+  tree.Write("three.txt", "KEY three\n");
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted(one) + " " + Quoted(two));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, one + "(1):KEY one\n" + two + "(1):KEY two\n");
+}
+
+TEST(KelpraCli, AMissingPathIsAnErrorAndNothingIsDived) {
+  testing_support::TempTree tree;
+  tree.Write("a/x.txt", "KEY\n");
+  tree.Write("b/x.txt", "KEY\n");
+  for (const std::string& path : {tree.Path("missing"), tree.Path("a") + ";" + tree.Path("b")}) {
+    CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Path("a")) + " " + Quoted(path));
+    EXPECT_EQ(run.status, 2) << path;
+    EXPECT_EQ(run.out, "") << path;
+    EXPECT_TRUE(Holds(run.err, "指定したﾌｫﾙﾀﾞが見つかりません。")) << run.err;
+    EXPECT_TRUE(Holds(run.err, path)) << run.err;
+  }
+}
+
+TEST(KelpraCli, PathsPrintAsTheFileSystemsBytesWithoutDotParts) {
+  testing_support::TempTree tree;
+  std::string odd = tree.Write("bad\xff\xfename.txt", "KEY\n");
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Root() + "/./sub/../"));
+  EXPECT_EQ(run.out, odd + "(1):KEY\n");
+  run = RunCliApart(Quoted("-P:" + tree.Root() + "/../" + tree.Root().substr(tree.Root().rfind('/') + 1)));
+  EXPECT_EQ(run.out, odd + "\n");
+}
+
+TEST(KelpraCli, TheSummaryNamesTheArea) {
+  testing_support::TempTree tree;
+  tree.Write("a.txt", "x");
+  CliStreams run = RunCliApart("", SharedHome(), "cd " + Quoted(tree.Root()) + " && ");
+  EXPECT_EQ(run.out, tree.Path("a.txt") + "\n");
+  EXPECT_TRUE(Holds(run.err, "検索終了: 1 paths - 1 files - 0 lines Found in " + tree.Root() + "\n")) << run.err;
+}
+
+TEST(KelpraCli, PipesAndDevicesInTheAreaAreNeitherListedNorOpened) {
+  testing_support::TempTree tree;
+  std::string file = tree.Write("a.txt", "KEY\n");
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.txt").c_str(), 0600), 0);
+  ::symlink("/dev/zero", tree.Path("zero.txt").c_str());
+  ::symlink(file.c_str(), tree.Path("link.txt").c_str());
+  // Opening the pipe would wait forever: timeout ends a run that does.
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Root()), SharedHome(), "timeout 20 ");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(LineSet(run.out), (std::set<std::string>{file + "(1):KEY", tree.Path("link.txt") + "(1):KEY"}));
+  CliStreams listing = RunCliApart(Quoted(tree.Root()), SharedHome(), "timeout 20 ");
+  EXPECT_EQ(LineSet(listing.out), (std::set<std::string>{file, tree.Path("link.txt")}));
+  // Named by itself, a pipe is reported, not opened.
+  CliStreams named = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Path("fifo.txt")), SharedHome(), "timeout 20 ");
+  EXPECT_EQ(named.status, 2);
+  EXPECT_TRUE(Holds(named.err, "kelpra-cli: " + tree.Path("fifo.txt") + ": not a regular file\n")) << named.err;
+}
+
+// Root reads every file: the run drops to nobody so that permissions hold.
+std::string AsUnprivileged() { return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""; }
+
+TEST(KelpraCli, UnreadableFilesAndFoldersAreReportedAndMakeTheStatusTwo) {
+  testing_support::TempTree home, tree;
+  ::chmod(home.Root().c_str(), 0777);
+  ::chmod(tree.Root().c_str(), 0755);
+  std::string readable = tree.Write("a.txt", "KEY\n");
+  std::string closed = tree.Write("closed.txt", "KEY\n");
+  tree.Write("shut/b.txt", "KEY\n");
+  ::chmod(closed.c_str(), 0);
+  ::chmod(tree.Path("shut").c_str(), 0);
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " --log " + Quoted(tree.Root()), home, AsUnprivileged());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Holds(run.out, readable + "(1):KEY\n")) << run.out;
+  EXPECT_TRUE(Holds(run.err, "kelpra-cli: " + closed + ": Permission denied\n")) << run.err;
+  EXPECT_TRUE(Holds(run.err, "kelpra-cli: " + tree.Path("shut") + ": Permission denied\n")) << run.err;
+  // The search log keeps its line for the file.
+  EXPECT_TRUE(Holds(run.out, closed + " ")) << run.out;
+  ::chmod(tree.Path("shut").c_str(), 0755);
+}
+
+TEST(KelpraCli, ReachingTheLineLimitSaysHowToRaiseIt) {
+  testing_support::TempTree tree;
+  tree.Write("a.txt", "KEY\nKEY\nKEY\n");
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " --max-lines 2 " + Quoted(tree.Root()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
+  EXPECT_TRUE(Holds(run.err, "(2); raise it with --max-lines N")) << run.err;
+  EXPECT_FALSE(Holds(RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Root())).err, "--max-lines"));
+}
+
+TEST(KelpraCli, ASaveThatFailsStillPrintsTheResult) {
+  testing_support::TempTree tree;
+  std::string file = tree.Write("a.txt", "KEY\n");
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.tax").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string reason;
+  } cases[] = {{tree.Path("fifo.tax"), "not a regular file"}, {tree.Path("none/r.tax"), "No such file or directory"}};
+  for (const Case& c : cases) {
+    CliStreams run = RunCliApart(Quoted("-K:KEY") + " -F:*.txt -o " + Quoted(c.path) + " " + Quoted(tree.Root()),
+                                 SharedHome(), "timeout 20 ");
+    EXPECT_EQ(run.status, 2) << c.path;
+    EXPECT_EQ(run.out, file + "(1):KEY\n") << c.path;
+    EXPECT_TRUE(Holds(run.err, "TAXファイルを書き込めません。 " + c.path + ": " + c.reason + "\n")) << run.err;
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat(tree.Path("fifo.tax").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(KelpraCli, SavingThroughALinkWritesItsTarget) {
+  testing_support::TempTree tree;
+  tree.Write("a.txt", "KEY\n");
+  platform::CreateFolders(tree.Path("out"));
+  ASSERT_EQ(::symlink("real.tax", tree.Path("out/link.tax").c_str()), 0);
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " -F:*.txt -o " + Quoted(tree.Path("out/link.tax")) + " " +
+                               Quoted(tree.Root()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct stat st;
+  ASSERT_EQ(::lstat(tree.Path("out/link.tax").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(RunCliApart(Quoted(tree.Path("out/real.tax"))).out, run.out);
+}
+
+TEST(KelpraCli, HitsInBinaryFilesPrintOneLinePerFile) {
+  testing_support::TempTree tree;
+  std::string text = tree.Write("a.txt", "KEY text\n");
+  std::string binary = tree.Write("b.bin", std::string("KEY\0\1\2\nKEY again\n", 17));
+  CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted("-F:*.txt;*.bin") + " " + Quoted(tree.Root()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, text + "(1):KEY text\n" + binary + ": binary file matches\n");
+  // The result keeps the hit lines.
+  EXPECT_TRUE(Holds(run.err, "2 files - 3 lines Found")) << run.err;
 }
 
 }  // namespace

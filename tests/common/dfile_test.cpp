@@ -46,6 +46,24 @@ TEST(CDFile, ListSeparatorCountsOnlyWhileNoDiveRunsAndCtrlIsUp) {
   EXPECT_EQ(list.FolderPart(), "/");
 }
 
+TEST(CDFile, TidyDropsDotPartsByTheTextAlone) {
+  struct Case {
+    const char* given;
+    const char* tidy;
+  } cases[] = {
+      {"/tmp/t/./enc/a.txt", "/tmp/t/enc/a.txt"},
+      {"/tmp/t/../t/enc/", "/tmp/t/enc/"},
+      {"/tmp//t/.", "/tmp/t"},
+      {"/..", "/"},
+      {"/../a/./", "/a/"},
+      {"/", "/"},
+      {"a/../..", ".."},
+      {"./", "."},
+      {"/tmp/semi;colon/..x", "/tmp/semi;colon/..x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CDFile::Tidy(c.given), c.tidy) << c.given;
+}
+
 TEST(CDFile, TrailingSeparatorRootAndJoin) {
   CDFile folder("/home/u");
   folder.AddTrailingSeparator();

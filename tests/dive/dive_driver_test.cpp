@@ -122,6 +122,56 @@ TEST(DiveRequest, RelativeFoldersBecomeFullPaths) {
   EXPECT_EQ(dive.request.area.Path(), dive.tree.Path("rel"));
 }
 
+TEST(DiveRequest, FoldersAndPathsAreTidied) {
+  DiveHarness dive;
+  std::string a = dive.tree.Folder("a");
+  EXPECT_TRUE(dive.Prepare("", "", a + "/../a/./"));
+  EXPECT_EQ(dive.request.area.Path(), a);
+  EXPECT_TRUE(dive.request.areaPaths.empty());
+}
+
+TEST(DiveRequest, PathsAreTakenWholeAndMustExist) {
+  DiveHarness dive;
+  std::string semi = dive.tree.Folder("a;b");
+  std::string file = dive.tree.Write("f.txt", "x");
+  CRequestTexts texts{CDString(""), "", ""};
+  texts.paths = {semi + "/./", dive.tree.Root() + "/a;b/../f.txt"};
+  ASSERT_EQ(ValidateRequest(texts, dive.request).message, 0);
+  EXPECT_EQ(dive.request.areaPaths, (std::vector<std::string>{semi + "/", file}));
+  EXPECT_EQ(dive.request.area.Path(), semi + ";" + file);
+  texts.paths = {semi, dive.tree.Path("missing")};
+  CValidation validation = ValidateRequest(texts, dive.request);
+  EXPECT_EQ(validation.message, msg::kFolderNotFound);
+  EXPECT_EQ(validation.badFolder, dive.tree.Path("missing"));
+  EXPECT_EQ(dive.request.areaPaths.size(), 2u);
+}
+
+TEST(DiveDriver, AFolderThatCannotBeReadIsReported) {
+  DiveHarness dive;
+  std::string gone = dive.tree.Folder("gone");
+  ASSERT_TRUE(dive.Prepare("", "*.txt;*.c", gone));
+  ASSERT_TRUE(platform::RemoveFolder(gone));
+  EXPECT_EQ(dive.Run(), 1);
+  EXPECT_EQ(dive.hooks.pathErrors, std::vector<std::string>{gone + ": No such file or directory"});
+}
+
+TEST(DiveDriver, AFileWhoseHitBlockHoldsNulIsMarkedBinary) {
+  DiveHarness dive;
+  dive.tree.Write("bin.txt", std::string("KEY\0", 4));
+  dive.tree.Write("text.txt", "KEY!");
+  ASSERT_TRUE(dive.Prepare("KEY", "*.txt", dive.tree.Root()));
+  dive.Run({{0, 3}});
+  const CListEntryArray& entries = dive.list.Entries();
+  std::vector<std::string> binary;
+  int hitLines = 0;
+  for (int i = 0; i < entries.Count(); ++i) {
+    if (entries[i].binary) binary.push_back(entries[i].path.Path());
+    hitLines += entries[i].IsHitLine();
+  }
+  EXPECT_EQ(binary, std::vector<std::string>{"bin.txt"});
+  EXPECT_EQ(hitLines, 2);
+}
+
 TEST(CommandLine, SwitchShapesAndTheFileArgument) {
   testing_support::TempTree tree;
   std::string file = tree.Write("docs/a.txt", "x");

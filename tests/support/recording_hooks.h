@@ -23,12 +23,16 @@ class RecordingHooks : public CUiHooks {
     return answers.empty() ? CUiHooks::MessageBox(text, buttons, icon) : NextAnswer();
   }
   bool IsCtrlHeld() const override { return ctrlHeld; }
+  void PathError(std::string_view path, std::string_view reason) override {
+    pathErrors.push_back(std::string(path) + ": " + std::string(reason));
+  }
 
   static std::string Utf8(const CDString& text) { return platform::Cp932ToUtf8(text.view()); }
 
   std::array<std::string, 6> panes;
   std::string title;
   std::vector<std::string> boxes;
+  std::vector<std::string> pathErrors;  // "path: reason"
   std::vector<CBoxAnswer> answers;  // given to message boxes in order
   bool ctrlHeld = false;
 
