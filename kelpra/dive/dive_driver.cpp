@@ -393,8 +393,12 @@ int CDiveDriver::ReadBlock(int kept) {
 }
 
 bool CDiveDriver::BlockHoldsNul() {
-  if (converter_) return false;  // converted text is text, whatever its bytes
-  if (blockHoldsNul_ < 0) blockHoldsNul_ = std::memchr(block_.bytes, 0, static_cast<size_t>(block_.valid)) != nullptr;
+  if (blockHoldsNul_ < 0) {
+    // Converted text is text whatever its bytes; a kanji code converter
+    // that names no code hands the file's own bytes on.
+    bool asItIs = !converter_ || (converter_->Kind() == CTextConverter::kKanjiCodes && converter_->CodeLabel().empty());
+    blockHoldsNul_ = asItIs && std::memchr(block_.bytes, 0, static_cast<size_t>(block_.valid)) != nullptr;
+  }
   return blockHoldsNul_ != 0;
 }
 
