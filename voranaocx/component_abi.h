@@ -87,6 +87,11 @@ VoResult DllRegisterServer(void);
 VoResult DllUnregisterServer(void);
 /* Frees the string of a variant the library filled. */
 void VoVariantClear(VoVariant* value);
+/* Installs the host's message pump (NULL removes it): long conversions call
+ * it between steps, once per call, so that the host's window stays alive. A
+ * conversion asked for from inside the pump gets the empty text. */
+typedef void (*VoMessagePumpFn)(void);
+void VoSetMessagePump(VoMessagePumpFn pump);
 
 #ifdef __cplusplus
 }

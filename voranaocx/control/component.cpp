@@ -13,6 +13,7 @@
 #include "platform/xdg.h"
 #include "voranaocx/component_abi.h"
 #include "voranaocx/control/vorana_ctrl.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/registry/component_file.h"
 
 namespace {
@@ -197,5 +198,7 @@ void VoVariantClear(VoVariant* value) {
   if (value->type == VO_VT_STR) std::free(value->str);
   *value = VoVariant{VO_VT_EMPTY, 0, nullptr, 0};
 }
+
+void VoSetMessagePump(VoMessagePumpFn pump) { voranaocx::SetMessagePump(pump); }
 
 }  // extern "C"

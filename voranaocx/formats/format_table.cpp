@@ -9,6 +9,7 @@ const ConverterTable& DefaultConverters() {
     t.Set(FormatKind::kMarkup, ConvertMarkup);
     t.Set(FormatKind::kWord, ConvertWord);
     t.Set(FormatKind::kPowerPoint, ConvertPowerPoint);
+    t.Set(FormatKind::kPdf, ConvertPdf);
     return t;
   }();
   return table;

@@ -19,5 +19,7 @@ std::string ConvertMarkup(const ConverterInput& input);
 std::string ConvertWord(const ConverterInput& input);
 // PowerPoint binary presentations.
 std::string ConvertPowerPoint(const ConverterInput& input);
+// PDF documents.
+std::string ConvertPdf(const ConverterInput& input);
 
 }  // namespace voranaocx

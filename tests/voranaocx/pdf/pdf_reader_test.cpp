@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "tests/voranaocx/pdf/pdf_fixture.h"
+
+namespace {
+
+using pdf_test::ConvertToUtf8;
+using pdf_test::FixtureBytes;
+using pdf_test::FixtureText;
+
+// What LibreOffice wrote into japanese.pdf (from japanese.fodt), as pdftotext reads it.
+const char* const kJapaneseLines[] = {"全文検索は日本語の文書を探します。", "Kelpra finds words in PDF files.",
+                                      "カタカナとひらがな、漢字の混じった文。", "二頁目の本文です。東京都千代田区。",
+                                      "Second page, 2026 edition."};
+
+void ExpectJapaneseDocument(const std::string& text) {
+  for (const char* line : kJapaneseLines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  const size_t first = text.find("\n--1/2--\n");
+  const size_t second = text.find("\n--2/2--\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  EXPECT_LT(text.find(kJapaneseLines[2]), first);
+  EXPECT_GT(text.find(kJapaneseLines[3]), first);
+  EXPECT_EQ(second + 9, text.size()) << "the text ends with the marker of page 2 of 2";
+}
+
+class ProducerFixtureTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProducerFixtureTest, GivesTheJapaneseTextOfBothPages) { ExpectJapaneseDocument(FixtureText(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Files, ProducerFixtureTest,
+                         ::testing::Values("japanese.pdf", "object_streams.pdf", "linearized.pdf", "rc4_40.pdf",
+                                           "rc4_128.pdf", "aes_128.pdf", "aes_object_streams.pdf", "aes_256.pdf"));
+
+TEST(PdfReaderTest, LinesEndInCrLfAndMarkersInLf) {
+  const std::string text = FixtureText("japanese.pdf");
+  EXPECT_NE(text.find("全文検索は日本語の文書を探します。\r\nKelpra"), std::string::npos) << text;
+}
+
+TEST(PdfReaderTest, RefusesDocumentsItMayNotOrCannotOpen) {
+  EXPECT_EQ(FixtureText("no_extract.pdf"), "encrypted.");
+  EXPECT_EQ(FixtureText("user_password.pdf"), "encrypted.");
+}
+
+TEST(PdfReaderTest, WithoutTheRc4LibraryEncryptedDocumentsAreRefused) {
+  voranaocx::pdf::CPdfReader::Options options;
+  options.rc4Library = "/nonexistent/libcryptlib.so";
+  for (const char* name : {"rc4_40.pdf", "rc4_128.pdf", "aes_128.pdf"})
+    EXPECT_EQ(ConvertToUtf8(FixtureBytes(name), options), "encrypted.") << name;
+  // Revision 6 needs no RC4.
+  EXPECT_NE(ConvertToUtf8(FixtureBytes("aes_256.pdf"), options).find(kJapaneseLines[0]), std::string::npos);
+}
+
+TEST(PdfReaderTest, NewestSectionOfAnIncrementalUpdateWins) {
+  const std::string text = FixtureText("incremental.pdf");
+  EXPECT_NE(text.find("新しい本文"), std::string::npos) << text;
+  EXPECT_EQ(text.find("古い本文"), std::string::npos) << text;
+}
+
+TEST(PdfReaderTest, SharedContentStreamIsExtractedOnce) {
+  // Page 2 lists page 1's stream again, then its own.
+  EXPECT_EQ(FixtureText("flate_two_pages.pdf"), "\r\nshared\n--1/2--\n\r\n二頁\n--2/2--\n");
+}
+
+TEST(PdfReaderTest, MacBinaryHeaderIsSkipped) {
+  const std::string text = ConvertToUtf8(std::string(128, '\0') + FixtureBytes("sjis_90ms.pdf"));
+  EXPECT_NE(text.find("全文検索ABC"), std::string::npos) << text;
+}
+
+TEST(PdfReaderTest, NoPdfGivesNoText) {
+  EXPECT_EQ(ConvertToUtf8("%PDF"), "");
+  EXPECT_EQ(ConvertToUtf8("plain text, not a PDF at all"), "");
+  EXPECT_EQ(ConvertToUtf8(std::string(128, 'x') + "%PDF-1.4 nothing else"), "");
+}
+
+struct EncodingCase {
+  const char* file;
+  const char* text;
+};
+
+class EncodingKindTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingKindTest, DecodesThroughTheFont) {
+  const std::string text = FixtureText(GetParam().file);
+  EXPECT_NE(text.find(GetParam().text), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EncodingKindTest,
+    ::testing::Values(EncodingCase{"identity_no_tounicode.pdf", "日本語テキスト"},
+                      // CID 1 is a space, CIDs up to 95 are ASCII.
+                      EncodingCase{"identity_no_tounicode.pdf", " AA "},
+                      // A proportional quotation mark, then a CID beyond the table.
+                      EncodingCase{"identity_no_tounicode.pdf", "’□"},
+                      EncodingCase{"identity_tounicode.pdf", "全文検"},
+                      EncodingCase{"identity_tounicode.pdf", "fi"},
+                      EncodingCase{"sjis_90ms.pdf", "全文検索ABC"}, EncodingCase{"eucjp.pdf", "東京都"},
+                      EncodingCase{"jis_h.pdf", "大阪府"}, EncodingCase{"ucs2.pdf", "名古屋"},
+                      EncodingCase{"type1_differences.pdf", "KelA Plain"},
+                      // WinAnsi: an accented letter gives its base letter, the euro sign nothing.
+                      EncodingCase{"winansi.pdf", "Cafe  \" fin"}));
+
+}  // namespace

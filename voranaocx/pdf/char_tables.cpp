@@ -1,0 +1,102 @@
+#include "voranaocx/pdf/char_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace voranaocx::pdf {
+
+namespace {
+
+struct CidRange {
+  uint16_t sjis;
+  uint16_t cid;
+  uint16_t count;
+};
+constexpr CidRange kCidRanges[] = {
+#include "voranaocx/pdf/cid_ranges.inc"
+};
+constexpr uint32_t kCidCount = 9000;
+
+struct Glyph {
+  const char* name;
+  uint8_t standard;
+  uint8_t macRoman;
+  uint8_t winAnsi;
+  const char* text;
+};
+constexpr Glyph kGlyphs[] = {
+#include "voranaocx/pdf/glyph_names.inc"
+};
+
+struct Ligature {
+  uint16_t unicode;
+  const char* letters;
+};
+constexpr Ligature kLigatures[] = {{0x00C6, "AE"}, {0x00E6, "ae"}, {0x0132, "IJ"}, {0x0133, "ij"}, {0x0152, "OE"},
+                                   {0x0153, "oe"}, {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"},
+                                   {0xFB04, "ffl"}, {0xFB05, "ft"}, {0xFB06, "st"}};
+
+// The vertical-form codes of the 90pv-RKSJ CMap, 0x6A00 above their ordinary forms.
+constexpr std::pair<uint16_t, uint16_t> kVerticalRanges[] = {
+    {0xEB41, 0xEB42}, {0xEB50, 0xEB51}, {0xEB5B, 0xEB5D}, {0xEB60, 0xEB64}, {0xEB69, 0xEB7A}, {0xEB81, 0xEB81},
+    {0xEC9F, 0xEC9F}, {0xECA1, 0xECA1}, {0xECA3, 0xECA3}, {0xECA5, 0xECA5}, {0xECA7, 0xECA7}, {0xECC1, 0xECC1},
+    {0xECE1, 0xECE1}, {0xECE3, 0xECE3}, {0xECE5, 0xECE5}, {0xECEC, 0xECEC}, {0xED40, 0xED40}, {0xED42, 0xED42},
+    {0xED44, 0xED44}, {0xED46, 0xED46}, {0xED48, 0xED48}, {0xED62, 0xED62}, {0xED83, 0xED83}, {0xED85, 0xED85},
+    {0xED87, 0xED87}, {0xED8E, 0xED8E}, {0xED95, 0xED96}};
+
+const std::vector<uint16_t>& CidTable() {
+  static const std::vector<uint16_t> table = [] {
+    std::vector<uint16_t> t(kCidCount, kWhiteSquare);
+    for (const CidRange& r : kCidRanges)
+      for (uint32_t k = 0; k < r.count && r.cid + k < kCidCount; ++k) t[r.cid + k] = static_cast<uint16_t>(r.sjis + k);
+    return t;
+  }();
+  return table;
+}
+
+using CodeTable = std::array<const char*, 256>;
+
+const std::array<CodeTable, 3>& EncodingTables() {
+  static const std::array<CodeTable, 3> tables = [] {
+    std::array<CodeTable, 3> t;
+    for (CodeTable& table : t) table.fill("");
+    for (const Glyph& g : kGlyphs) {
+      if (g.standard) t[0][g.standard] = g.text;
+      if (g.macRoman) t[1][g.macRoman] = g.text;
+      if (g.winAnsi) t[2][g.winAnsi] = g.text;
+    }
+    return t;
+  }();
+  return tables;
+}
+
+}  // namespace
+
+uint16_t CidToSjis(uint32_t cid) { return cid < kCidCount ? CidTable()[cid] : kWhiteSquare; }
+
+const char* GlyphText(std::string_view name) {
+  // The table is generated in name order.
+  const auto* end = std::end(kGlyphs);
+  const auto* it = std::lower_bound(std::begin(kGlyphs), end, name,
+                                    [](const Glyph& g, std::string_view n) { return std::string_view(g.name) < n; });
+  return it != end && name == it->name ? it->text : nullptr;
+}
+
+const char* EncodedGlyphText(SimpleEncoding encoding, uint8_t code) {
+  return EncodingTables()[static_cast<size_t>(encoding)][code];
+}
+
+const char* LigatureLetters(uint16_t unicode) {
+  for (const Ligature& l : kLigatures)
+    if (l.unicode == unicode) return l.letters;
+  return nullptr;
+}
+
+uint16_t UnverticalSjis(uint16_t code) {
+  for (const auto& [first, last] : kVerticalRanges)
+    if (code >= first && code <= last) return static_cast<uint16_t>(code - 0x6A00);
+  return code;
+}
+
+}  // namespace voranaocx::pdf
