@@ -154,7 +154,7 @@ void Document::IndexObjectStream(PdfObject& stream) {
     }
     Token b = lexer.Next();
     if (!IsNonNegativeInteger(b)) break;
-    pairs.emplace_back(a.number > UINT32_MAX ? 0 : static_cast<uint32_t>(a.number), static_cast<size_t>(b.number));
+    pairs.emplace_back(a.number > UINT32_MAX ? 0 : static_cast<uint32_t>(a.number), ToIndex(b.number, SIZE_MAX));
   }
   // /First is exact when it is sane; the scan above covers files that get it wrong.
   const double first = stream.value.NumberOr("First", -1);

@@ -34,7 +34,11 @@ bool CPdfSecurity::ReadDictionary(Document& document, const Value& dict) {
     if (key == "R") revision_ = NumberOr(v, 0);
     if (key == "V") version_ = NumberOr(v, 0);
     if (key == "Length") keyBytes_ = NumberOr(v, 40) / 8;
-    if (key == "P" && v->Is(Value::Kind::kNumber)) permissions_ = static_cast<int32_t>(static_cast<int64_t>(v->number));
+    if (key == "P" && v->Is(Value::Kind::kNumber)) {
+      // A 32-bit signed value that some producers write unsigned; anything else grants nothing.
+      const double p = v->number < 0 ? v->number + 4294967296.0 : v->number;
+      permissions_ = static_cast<int32_t>(static_cast<uint32_t>(ToIndex(p, 1ull << 32)));
+    }
     if (key == "O" && v->Is(Value::Kind::kString)) owner_ = v->text;
     if (key == "U" && v->Is(Value::Kind::kString)) user_ = v->text;
     if (key == "UE" && v->Is(Value::Kind::kString)) userEncryption_ = v->text;

@@ -30,6 +30,12 @@ struct Value {
   bool IsName(std::string_view name) const { return kind == Kind::kName && text == name; }
 };
 
+// A number read from the file as an offset, length or count: limit when it
+// is negative, fractional or not below limit, so that no conversion overflows.
+inline uint64_t ToIndex(double value, uint64_t limit) {
+  return value >= 0 && value < static_cast<double>(limit) ? static_cast<uint64_t>(value) : limit;
+}
+
 // Nesting deeper than this is cut: the rest of the value is skipped.
 constexpr int kMaxNesting = 32;
 

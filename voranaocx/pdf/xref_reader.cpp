@@ -33,7 +33,7 @@ uint64_t MergeTrailer(Document& document, const Value& dict) {
     for (size_t k = 0; k < 2 && k < id->items.size(); ++k)
       if (id->items[k].Is(Value::Kind::kString)) t.id[k] = id->items[k].text;
   const double prev = dict.NumberOr("Prev", 0);
-  return prev > 0 ? static_cast<uint64_t>(prev) : 0;
+  return ToIndex(prev, UINT64_MAX >> 1);
 }
 
 class SectionReader {
@@ -81,7 +81,7 @@ class SectionReader {
         XrefEntry entry;
         if (use.text == "n") {
           entry.kind = 'n';
-          entry.first = static_cast<uint64_t>(offset.number);
+          entry.first = ToIndex(offset.number, UINT64_MAX >> 1);
           entry.second = static_cast<uint32_t>(std::min(gen.number, 65535.0));
         }
         document_.SetEntry(static_cast<uint32_t>(number), entry);
