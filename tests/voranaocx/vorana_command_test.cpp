@@ -11,6 +11,7 @@
 #include "platform/xdg.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
+#include "tests/voranaocx/office_fixtures.h"
 
 namespace {
 
@@ -47,6 +48,16 @@ TEST_F(VoranaCommandTest, PrintsUtf8) {
   CommandRun run = Vorana({sjis_, html_});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "日本語\r\nHello 字（じ）\r\n");
+}
+
+TEST_F(VoranaCommandTest, PrintsWordRtfAndPowerPointText) {
+  using voranaocx_test::OfficeFixturePath;
+  CommandRun run = Vorana({OfficeFixturePath("word95.doc"), OfficeFixturePath("sjis.rtf"),
+                           OfficeFixturePath("text_content.ppt")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "ワード95の文書です。\r\n全文検索\tテスト ABC\r\n"
+                     "手書きのRTF\r\n表ソの字\r\n照合ＤＸ\r\nリンク\r\n日本\r\n"
+                     "そのままの文字\r\n");
 }
 
 TEST_F(VoranaCommandTest, SjisAndRubyOptions) {

@@ -133,6 +133,9 @@ TEST(WordConverterTest, WriteFileGivesItsText) {
   // A file shorter than its header claims is returned whole.
   const std::string shortFile = WriteFile(128 + 1000, "short");
   EXPECT_EQ(ConvertBytes(shortFile), shortFile);
+  // An end before the text's start is no length at all.
+  const std::string endBeforeStart = WriteFile(100, "text");
+  EXPECT_EQ(ConvertBytes(endBeforeStart), endBeforeStart);
 }
 
 TEST(WordConverterTest, OldWordFileWithoutCompoundFile) {

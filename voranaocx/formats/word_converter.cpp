@@ -68,7 +68,7 @@ std::string CWordConverter::TextOfContent(std::string_view content, const std::o
 }
 
 std::string CWordConverter::WriteText(std::string_view file) {
-  const uint32_t count = static_cast<uint16_t>(ReadLe16(file, 14) - kWriteTextStart);
+  const size_t count = size_t{ReadLe16(file, 14)} - kWriteTextStart;  // below 128 it wraps: the whole file
   if (count > file.size()) return std::string(file);
   return std::string(file.substr(std::min(kWriteTextStart, file.size()), count));
 }

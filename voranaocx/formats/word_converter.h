@@ -20,10 +20,9 @@ class CWordConverter {
   // compound file), with its table streams where the file has them.
   static std::string WordText(std::string_view document, const std::optional<std::string>& table0,
                               const std::optional<std::string>& table1);
+ private:
   // The text of a Windows Write file.
   static std::string WriteText(std::string_view file);
-
- private:
   static std::string TextOfContent(std::string_view content, const std::optional<std::string>& table0,
                                    const std::optional<std::string>& table1);
 };
