@@ -111,6 +111,38 @@ TEST(WordPieceTableTest, StopsBeforeAPieceOutsideTheDocument) {
   EXPECT_EQ(pieces.Text(), Sjis("日本\r"));
 }
 
+// A Word 97 "WordDocument" stream over the piece table above, its table
+// stream chosen by the flags.
+std::string Word97Document(const PieceTable& pieces, bool table1) {
+  std::string document = pieces.document;
+  auto put = [&document](size_t at, uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) document[at + k] = static_cast<char>(v >> (8 * k));
+  };
+  put(0, 0xA5EC, 2);
+  put(2, 193, 2);  // nFib
+  put(10, table1 ? 0x0200 : 0, 2);
+  put(418, pieces.clxOffset, 4);
+  put(422, static_cast<uint32_t>(pieces.table.size() - pieces.clxOffset), 4);
+  return document;
+}
+
+TEST(WordConverterTest, Word97TextFromTheChosenTableStream) {
+  PieceTable pieces;
+  const std::string expected = Sjis("日本\r\n") + "CafE\x81\x7D";
+  EXPECT_EQ(CWordConverter::WordText(Word97Document(pieces, true), std::nullopt, pieces.table), expected);
+  EXPECT_EQ(CWordConverter::WordText(Word97Document(pieces, false), pieces.table, std::nullopt), expected);
+  // The chosen table stream is missing.
+  EXPECT_EQ(CWordConverter::WordText(Word97Document(pieces, true), pieces.table, std::nullopt), "");
+}
+
+TEST(WordConverterTest, UnknownPieceTableBlockGivesNothingAndOneLine) {
+  PieceTable pieces;
+  pieces.table[pieces.clxOffset] = 9;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(CWordConverter::WordText(Word97Document(pieces, true), std::nullopt, pieces.table), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unknown type of 'fastsaved' format\n");
+}
+
 TEST(WordConverterTest, PlainTextPassesUnchanged) {
   const std::string text = "just text\r\nand \x82\xA0 more\n";
   EXPECT_EQ(ConvertBytes(text), text);
