@@ -103,6 +103,9 @@ TEST(WordPieceTableTest, NoPieceListGivesTheEmptyText) {
   pieces.table.resize(pieces.clxOffset + 7);
   EXPECT_EQ(pieces.Text(), std::string());
   EXPECT_EQ(PieceTableText(pieces.document, pieces.table, 1000, 10), std::string());
+  // The list's type byte is the table's last.
+  pieces.table.resize(pieces.clxOffset + 8);
+  EXPECT_EQ(pieces.Text(), std::string());
 }
 
 TEST(WordPieceTableTest, StopsBeforeAPieceOutsideTheDocument) {

@@ -26,8 +26,7 @@ void AppendUtf16Le(std::string_view bytes, std::string& out) {
 
 std::optional<std::string> PieceTableText(std::string_view document, std::string_view table, uint32_t clxOffset,
                                           uint32_t clxSize) {
-  if (clxOffset > table.size()) return std::string();
-  const std::string_view clx = table.substr(clxOffset, clxSize);
+  const std::string_view clx = SubBytes(table, clxOffset, clxSize);
   size_t pos = 0;
   while (pos < clx.size()) {
     const auto type = static_cast<uint8_t>(clx[pos]);
@@ -42,9 +41,9 @@ std::optional<std::string> PieceTableText(std::string_view document, std::string
   }
   if (pos >= clx.size()) return std::string();
 
-  const std::string_view list = clx.substr(pos + 5, ReadLe32(clx, pos + 1));
+  const std::string_view list = SubBytes(clx, pos + 5, ReadLe32(clx, pos + 1));
   const size_t pieces = list.size() < 4 ? 0 : (list.size() - 4) / (4 + kPieceDescriptorSize);
-  const std::string_view descriptors = list.substr(4 * (pieces + 1));
+  const std::string_view descriptors = SubBytes(list, 4 * (pieces + 1));
   const size_t capacity = document.size() + 1;
   std::string out;
   out.reserve(document.size());

@@ -1,5 +1,6 @@
-// Little-endian integers read from a byte range; a read that would leave the
-// range gives 0, so a field of a truncated record never reads outside it.
+// Little-endian integers and sub-ranges read from a byte range; a read that
+// would leave the range gives 0 or an empty range, so a field of a truncated
+// record never reads outside it.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,11 @@
 #include <string_view>
 
 namespace voranaocx {
+
+// At most count bytes from offset; empty when offset lies past the end.
+inline std::string_view SubBytes(std::string_view bytes, size_t offset, size_t count = std::string_view::npos) {
+  return offset > bytes.size() ? std::string_view() : bytes.substr(offset, count);
+}
 
 inline uint16_t ReadLe16(std::string_view bytes, size_t offset) {
   if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
