@@ -51,6 +51,11 @@ TEST(HtmlConverterTest, XmlWithoutHtmlGivesEachRunOnItsOwnLine) {
             Sjis("一つ目\r\n二つ目 & 三\r\n"));
 }
 
+TEST(HtmlConverterTest, CharacterReferencesCanBeSearched) {
+  EXPECT_EQ(Html("<html><body><p>&#26085;&#26412;&#35486;&#x306E;&#x30DA;&#x30FC;&#x30B8;</p></body></html>"),
+            Sjis("日本語のページ\r\n"));
+}
+
 TEST(HtmlConverterTest, PreKeepsLineBreaks) {
   EXPECT_EQ(Html("<html><body><p>a\r\nb</p><pre>c\r\nd\r\n</pre>e\r\nf</body></html>"),
             Sjis("ab\r\nc\r\nd\r\nef"));

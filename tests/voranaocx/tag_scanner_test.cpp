@@ -93,7 +93,7 @@ TEST(TextRunTest, EntitiesDoubleByteAndLineEnds) {
   } cases[] = {
       {"a&lt;b&gt;&amp;&quot;&apos;&nbsp;&copy;", false, "a<b>&\"' (c)"},
       {"&eacute;&AElig;&yen;&emsp;", false, "eAE\\ "},
-      {"&#12354;&unknown;&LT;&;&", false, "&#12354;&unknown;&LT;&;&"},
+      {"&unknown;&LT;&;&", false, "&unknown;&LT;&;&"},
       {"&averyveryverylongname;", false, "&averyveryverylongname;"},
       {"a\r\nb\nc", false, "abc"},
       {"a\r\nb\nc", true, "a\r\nb\r\nc"},
@@ -105,6 +105,30 @@ TEST(TextRunTest, EntitiesDoubleByteAndLineEnds) {
     EXPECT_EQ(out, c.expected) << c.run;
   }
   EXPECT_EQ(EntityCount(), 75u);
+}
+
+TEST(TextRunTest, CharacterReferencesBecomeShiftJis) {
+  struct Case {
+    std::string run;
+    bool keepLineEnds;
+    std::string expected;
+  } cases[] = {
+      {"&#12354;&#x3042;&#X3042;&#x41;&#65;", false, "\x82\xA0\x82\xA0\x82\xA0" "AA"},
+      {"&#29031;&#x5408;", false, "\x8F\xC6\x8D\x87"},  // 照合
+      {"&#xFF71;", false, "\xB1"},                          // half-width katakana
+      {"&#128512;&#x10FFFF;&#x110000;&#99999999999999;&#0;&#xD800;&#x00E9;", false, "???????"},
+      {"a&#10;b&#13;&#10;c&#9;d", false, "abc\td"},
+      {"a&#10;b&#13;&#10;c", true, "a\r\nb\r\nc"},
+      {"&#;&#x;&#12a;&#x12g;&#12354", false, "&#;&#x;&#12a;&#x12g;&#12354"},
+      {"&#0000000000000065;", false, "&#0000000000000065;"},  // longer than an entity name
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendTextRun(c.run, out, c.keepLineEnds);
+    EXPECT_EQ(out, c.expected) << c.run;
+  }
+  std::string out;
+  EXPECT_EQ(AppendTextRun("x&#12354;", out, false), 0x82A0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ const ConverterTable& DefaultConverters() {
     t.Set(FormatKind::kWord, ConvertWord);
     t.Set(FormatKind::kPowerPoint, ConvertPowerPoint);
     t.Set(FormatKind::kPdf, ConvertPdf);
+    t.Set(FormatKind::kZipDocument, ConvertZipDocument);
     return t;
   }();
   return table;

@@ -21,5 +21,7 @@ std::string ConvertWord(const ConverterInput& input);
 std::string ConvertPowerPoint(const ConverterInput& input);
 // PDF documents.
 std::string ConvertPdf(const ConverterInput& input);
+// Office Open XML and OpenDocument files.
+std::string ConvertZipDocument(const ConverterInput& input);
 
 }  // namespace voranaocx

@@ -1,14 +1,17 @@
 #include "voranaocx/markup/text_run.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/codepage.h"
 #include "voranaocx/markup/entity_table.h"
+#include "voranaocx/text/code_conversion.h"
 
 namespace voranaocx {
 
 namespace {
 constexpr size_t kMaxEntityName = 15;
+constexpr char32_t kPastLastCharacter = 0x110000;
 
 // The length of "&name;" at the start of text when name is a known entity,
 // with its replacement; 0 otherwise.
@@ -20,6 +23,41 @@ size_t MatchEntity(std::string_view text, std::string_view& replacement) {
   if (!found) return 0;
   replacement = *found;
   return i + 1;
+}
+
+// The length of "&#digits;" or "&#xhex;" at the start of text, with the
+// character's code (past the last one when it is too large); 0 otherwise.
+size_t MatchCharacterReference(std::string_view text, char32_t& code) {
+  if (text.size() < 4 || text[1] != '#') return 0;
+  const bool hex = text[2] == 'x' || text[2] == 'X';
+  const int base = hex ? 16 : 10;
+  size_t i = hex ? 3 : 2;
+  const size_t digitsStart = i;
+  code = 0;
+  for (; i < text.size() && i <= kMaxEntityName; ++i) {
+    const int digit = std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
+                      : hex && std::isxdigit(static_cast<unsigned char>(text[i]))
+                          ? std::tolower(static_cast<unsigned char>(text[i])) - 'a' + 10
+                          : -1;
+    if (digit < 0) break;
+    code = std::min<char32_t>(code * base + static_cast<char32_t>(digit), kPastLastCharacter);
+  }
+  if (i == digitsStart || i >= text.size() || text[i] != ';') return 0;
+  return i + 1;
+}
+
+// Appends the Shift_JIS form of character code ("?" when it has none, as
+// for NUL, which would end the text, and every character beyond the 16-bit
+// range); returns it in AppendTextRun's form.
+uint16_t AppendCharacter(char32_t code, std::string& out) {
+  const size_t start = out.size();
+  if (code == 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    out += '?';
+  } else {
+    const char16_t unit = static_cast<char16_t>(code);
+    Utf16ToSjis(std::u16string_view(&unit, 1), out);
+  }
+  return FirstCharacter(std::string_view(out).substr(start));
 }
 }  // namespace
 
@@ -47,6 +85,13 @@ uint16_t AppendTextRun(std::string_view run, std::string& out, bool keepLineEnds
     } else if (std::string_view replacement; c == '&' && (entityLength = MatchEntity(run.substr(i), replacement)) > 0) {
       out.append(replacement);
       last = static_cast<unsigned char>(replacement.back());
+      i += entityLength;
+    } else if (char32_t code; c == '&' && (entityLength = MatchCharacterReference(run.substr(i), code)) > 0) {
+      if (code == '\n' || code == '\r') {
+        if (keepLineEnds && code == '\n') out += "\r\n";
+      } else {
+        last = AppendCharacter(code, out);
+      }
       i += entityLength;
     } else {
       out += static_cast<char>(c);

@@ -1,5 +1,6 @@
 // How the text between tags is written out: double-byte characters whole,
-// named entities replaced, line ends dropped (or kept, in preformatted text).
+// named entities and character references ("&#29031;", "&#x7167;")
+// replaced, line ends dropped (or kept, in preformatted text).
 #pragma once
 
 #include <cstdint>

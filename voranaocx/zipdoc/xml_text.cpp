@@ -1,0 +1,44 @@
+#include "voranaocx/zipdoc/xml_text.h"
+
+#include <algorithm>
+
+#include "voranaocx/markup/text_run.h"
+#include "voranaocx/text/code_conversion.h"
+
+namespace voranaocx {
+
+namespace {
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+}  // namespace
+
+bool AppendXmlText(std::string_view utf8Run, std::string& out) {
+  const size_t before = out.size();
+  if (IsAscii(utf8Run)) {
+    AppendTextRun(utf8Run, out, false);
+  } else {
+    thread_local std::string sjis;
+    sjis.clear();
+    Utf8ToSjis(utf8Run, sjis);
+    AppendTextRun(sjis, out, false);
+  }
+  return out.size() > before;
+}
+
+bool NameEqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+bool LocalNameIs(const MarkupToken& tag, std::string_view localName) {
+  std::string_view name = tag.name;
+  const size_t colon = name.rfind(':');
+  if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  return NameEqualsNoCase(name, localName);
+}
+
+std::string_view AttributeOf(const MarkupToken& tag, std::string_view name) {
+  for (size_t i = 0; i < tag.attributeCount; ++i)
+    if (NameEqualsNoCase(tag.attributes[i].name, name)) return tag.attributes[i].value;
+  return {};
+}
+
+}  // namespace voranaocx

@@ -1,0 +1,27 @@
+// What every reader of the documents' XML parts shares: text runs of a part
+// (UTF-8) appended as Shift_JIS, and names and attributes of its tags.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "voranaocx/markup/tag_scanner.h"
+
+namespace voranaocx {
+
+// Appends a text run of a part, converted to Shift_JIS, with entities and
+// character references replaced and line ends dropped; returns whether it
+// wrote anything.
+bool AppendXmlText(std::string_view utf8Run, std::string& out);
+
+// Whole names compared without regard to ASCII case.
+bool NameEqualsNoCase(std::string_view a, std::string_view b);
+
+// The tag's name without its namespace prefix equals localName (ignoring case).
+bool LocalNameIs(const MarkupToken& tag, std::string_view localName);
+
+// The value of the tag's attribute named name (ignoring case); empty when
+// it has none.
+std::string_view AttributeOf(const MarkupToken& tag, std::string_view name);
+
+}  // namespace voranaocx
