@@ -78,7 +78,11 @@ TEST(NumberFormatTest, CustomFormatsFromTheirText) {
     else
       EXPECT_EQ(format->decimals, c.decimals) << c.text;
   }
-  EXPECT_FALSE(CustomNumberFormat("General"));
+  auto general = CustomNumberFormat("GENERAL");
+  ASSERT_TRUE(general);
+  EXPECT_EQ(general->kind, NumberFormat::Kind::kGeneral);
+  EXPECT_EQ(general->decimals, 2);
+  EXPECT_FALSE(CustomNumberFormat("\"Total\"General"));
   EXPECT_FALSE(CustomNumberFormat("@"));
   EXPECT_FALSE(CustomNumberFormat(""));
 }

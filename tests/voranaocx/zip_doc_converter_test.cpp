@@ -93,11 +93,13 @@ constexpr std::string_view kWorkbook =
 constexpr std::string_view kStyles =
     "<styleSheet><numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"0.000\"/>"
     "<numFmt numFmtId=\"165\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;\"/>"
-    "<numFmt numFmtId=\"166\" formatCode=\"@&quot;様&quot;\"/></numFmts>"
+    "<numFmt numFmtId=\"166\" formatCode=\"@&quot;様&quot;\"/><numFmt numFmtId=\"167\" formatCode=\"General\"/>"
+    "</numFmts>"
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
     "<cellXfs count=\"9\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"9\"/>"
     "<xf numFmtId=\"10\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/>"
-    "<xf numFmtId=\"200\"/><xf numFmtId=\"5\"><alignment/></xf><xf numFmtId=\"2\"/><xf numFmtId=\"31\"/></cellXfs>"
+    "<xf numFmtId=\"200\"/><xf numFmtId=\"5\"><alignment/></xf><xf numFmtId=\"2\"/><xf numFmtId=\"31\"/><xf numFmtId=\"167\"/>"
+    "</cellXfs>"
     "</styleSheet>";
 constexpr std::string_view kSharedStrings =
     "<sst count=\"3\" uniqueCount=\"3\"><si><t>東京</t></si>"
@@ -138,6 +140,7 @@ TEST_F(ZipDocConverterTest, CellsAreFormattedByTheirStyles) {
       {"<c s=\"7\"><v>7</v></c>", "7.00"},             // unknown format id
       {"<c s=\"8\"><v>7</v></c>", ""},                 // built-in format without a pattern
       {"<c s=\"10\"><v>45000</v></c>", "2023年03月15日"},
+      {"<c s=\"11\"><v>3.14159</v></c>", "3.14159"},  // General defined again
       {"<c s=\"99\"><v>1.5</v></c>", "1.5"},           // a style the workbook lacks
       {"<c s=\"1\"><v>abc</v></c>", "abc"},            // not a number
       {"<c s=\"1\"><v>-5</v></c>", ""},                // not a date
@@ -225,7 +228,9 @@ TEST_F(ZipDocConverterTest, DamagedArchivesGiveWhatCanBeRead) {
 }
 
 constexpr std::string_view kOpenDocumentStart =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content><office:body><office:text>";
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content><office:automatic-styles>"
+    "<number:percentage-style><number:number/><number:text>%</number:text></number:percentage-style>"
+    "</office:automatic-styles><office:body><office:text>";
 constexpr std::string_view kOpenDocumentEnd = "</office:text></office:body></office:document-content>";
 
 std::string Content(std::string_view body) {

@@ -1,6 +1,7 @@
 #include "voranaocx/numbers/number_format.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int kMaxDecimals = 30;  // what spreadsheet programs allow
 constexpr double kGeneralExponentAbove = 1e32;
 constexpr std::string_view kYearMonthDay = "%Y/%m/%d";
+constexpr std::string_view kGeneral = "general";
+constexpr int kGeneralDecimals = 2;
 
 // Room for the largest double in fixed-point notation with kMaxDecimals.
 using NumberBuffer = char[400];
@@ -36,6 +39,10 @@ bool ContainsDateLetter(std::string_view text) {
 }  // namespace
 
 std::optional<NumberFormat> CustomNumberFormat(std::string_view formatText) {
+  if (formatText.size() == kGeneral.size() &&
+      std::equal(formatText.begin(), formatText.end(), kGeneral.begin(),
+                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    return NumberFormat::General(kGeneralDecimals);
   const size_t zero = formatText.find('0');
   if (zero != std::string_view::npos) {
     int decimals = 0;

@@ -29,7 +29,9 @@ struct NumberFormat {
   static NumberFormat Blank() { return {Kind::kBlank, 0, {}}; }
 };
 
-// The format a workbook's own format text stands for: with a "0", fixed
+// The format a workbook's own format text stands for: "General" (some
+// programs define it again under a number of their own) is General with
+// two decimals; with a "0", fixed
 // decimals (as many as the zeros right after a "." that follows the first
 // "0"), as a percentage when the text holds "%"; else, with a "y", "m" or "d"
 // in either case, a year/month/day date; else nothing.

@@ -26,6 +26,11 @@ bool AppendXmlText(std::string_view utf8Run, std::string& out) {
   return out.size() > before;
 }
 
+std::string_view OpenDocumentBody(std::string_view contentXml) {
+  const size_t body = contentXml.find("<office:body");
+  return body == std::string_view::npos ? contentXml : contentXml.substr(body);
+}
+
 bool NameEqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
 
 bool LocalNameIs(const MarkupToken& tag, std::string_view localName) {

@@ -14,6 +14,11 @@ namespace voranaocx {
 // wrote anything.
 bool AppendXmlText(std::string_view utf8Run, std::string& out);
 
+// An OpenDocument content part from its "office:body" on (the whole part
+// when it has none): the styles before it hold literal texts of number
+// formats ("%", "/") that are no text of the document.
+std::string_view OpenDocumentBody(std::string_view contentXml);
+
 // Whole names compared without regard to ASCII case.
 bool NameEqualsNoCase(std::string_view a, std::string_view b);
 

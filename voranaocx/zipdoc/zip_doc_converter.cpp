@@ -95,12 +95,14 @@ void CZipDocConverter::ReadText(ZipDocKind kind, std::string_view xml, std::stri
       AppendWordText(xml, text);
       break;
     case ZipDocKind::kPresentation:
-    case ZipDocKind::kOpenText:
-    case ZipDocKind::kOpenPresentation:
       AppendParagraphText(xml, text);
       break;
+    case ZipDocKind::kOpenText:
+    case ZipDocKind::kOpenPresentation:
+      AppendParagraphText(OpenDocumentBody(xml), text);
+      break;
     case ZipDocKind::kOpenSpreadsheet:
-      AppendSpreadsheetText(xml, text);
+      AppendSpreadsheetText(OpenDocumentBody(xml), text);
       break;
     case ZipDocKind::kWorksheets:
       AppendSheetText(xml, workbook_, text, before + (limits_.textBytes - textWritten_));
