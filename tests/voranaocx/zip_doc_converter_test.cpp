@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/file.h"
 #include "tests/support/temp_tree.h"
 #include "tests/voranaocx/encodings.h"
 #include "tests/voranaocx/zip_writer.h"
+#include "voranaocx/storage/compound_file.h"
 
 namespace voranaocx {
 namespace {
@@ -207,10 +210,17 @@ TEST_F(ZipDocConverterTest, EncryptionInfoMemberMarksAProtectedDocument) {
 }
 
 TEST_F(ZipDocConverterTest, FilesThatAreNoZipArchive) {
-  const std::string compound = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
-  EXPECT_EQ(ConvertFile(compound, "docx"), "encrypted file.\n");
-  EXPECT_EQ(ConvertFile(compound, "pptx"), "encrypted file.\n");
-  EXPECT_EQ(ConvertFile(compound, "odt"), "");
+  const std::string source = std::getenv("KELPRA_SOURCE");
+  std::string protectedDocument, otherCompoundFile;
+  ASSERT_TRUE(platform::ReadWholeFile(source + "/tests/fixtures/zipdoc/protected.docx", protectedDocument));
+  ASSERT_TRUE(platform::ReadWholeFile(source + "/tests/fixtures/office/streams_v3.cfb", otherCompoundFile));
+  EXPECT_EQ(ConvertFile(protectedDocument, "pptx"), "encrypted file.\n");
+  EXPECT_EQ(ConvertFile(protectedDocument, "xlsm"), "encrypted file.\n");
+  EXPECT_EQ(ConvertFile(protectedDocument, "odt"), "");
+  // A compound file without encryption details (a binary document renamed),
+  // or with a damaged header, is no protected document.
+  EXPECT_EQ(ConvertFile(otherCompoundFile, "docx"), "");
+  EXPECT_EQ(ConvertFile(std::string(CCompoundFile::kSignature) + std::string(504, '\0'), "docx"), "");
   EXPECT_EQ(ConvertFile("plain text named like a document", "docx"), "");
   EXPECT_EQ(ConvertFile("", "xlsx"), "");
   EXPECT_EQ(ConvertFile("", "ods"), "");

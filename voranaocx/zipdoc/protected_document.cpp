@@ -1,20 +1,19 @@
 #include "voranaocx/zipdoc/protected_document.h"
 
-#include <cstring>
-
 #include "platform/file.h"
+#include "voranaocx/storage/compound_file.h"
 
 namespace voranaocx {
 
-namespace {
-constexpr unsigned char kCompoundFileSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-}  // namespace
-
 bool IsProtectedOfficeDocument(const std::string& path) {
   platform::File file;
-  unsigned char head[sizeof(kCompoundFileSignature)] = {};
-  return file.Open(path) && file.Read(head, sizeof(head)) == static_cast<int64_t>(sizeof(head)) &&
-         std::memcmp(head, kCompoundFileSignature, sizeof(head)) == 0;
+  std::string head(CCompoundFile::kSignature.size(), '\0');
+  // The signature first, so that a large file of another kind is not read whole.
+  if (!file.Open(path) || file.Read(head.data(), static_cast<int64_t>(head.size())) != static_cast<int64_t>(head.size()) ||
+      head != CCompoundFile::kSignature)
+    return false;
+  CCompoundFile compound;
+  return compound.Open(file) && compound.HasStream("EncryptionInfo");
 }
 
 }  // namespace voranaocx
