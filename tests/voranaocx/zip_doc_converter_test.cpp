@@ -297,6 +297,17 @@ TEST_F(ZipDocConverterTest, ManifestEncryptionMarksAProtectedOpenDocument) {
             "clear\r\n");
 }
 
+TEST_F(ZipDocConverterTest, AConverterUsedAgainStartsAfresh) {
+  const std::string first = tree_.Path("first.xlsx");
+  const std::string second = tree_.Path("second.xlsx");
+  ASSERT_TRUE(voranaocx_test::WriteZip(first, {{"xl/workbook.xml", std::string(kWorkbook)},
+                                               {"xl/worksheets/sheet1.xml", Sheet("<row><c><v>1</v></c></row>")}}));
+  ASSERT_TRUE(voranaocx_test::WriteZip(second, {{"xl/worksheets/sheet2.xml", Sheet("<row><c><v>2</v></c></row>")}}));
+  CZipDocConverter converter;
+  EXPECT_EQ(converter.Convert(first, "xlsx"), Sjis("[売上&経費]\r\n1\t\r\n\r\n"));
+  EXPECT_EQ(converter.Convert(second, "xlsx"), "[Sheet2]\r\n2\t\r\n\r\n");
+}
+
 TEST_F(ZipDocConverterTest, UnknownExtensionGivesNothing) {
   EXPECT_EQ(Convert({{"content.xml", Content("<text:p>x</text:p>")}}, "zip"), "");
 }

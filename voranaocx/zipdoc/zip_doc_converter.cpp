@@ -36,6 +36,7 @@ bool ManifestMarksEncryption(std::string_view manifest) {
 
 std::string CZipDocConverter::Convert(const std::string& path, std::string_view extension) {
   const auto kind = ZipDocKindOf(extension);
+  document_ = Document();
   if (!kind || IsEmptyFile(path)) return {};
   CZipArchive archive(path);
   if (!archive.IsOpen())
@@ -51,16 +52,15 @@ std::string CZipDocConverter::ConvertOfficeOpenXml(CZipArchive& archive, ZipDocK
     kind = ZipDocKind::kWorksheets;
     ReadParts(archive, kind);
   }
-  return kind == ZipDocKind::kWord ? std::move(out_) : PageText(kind);
+  return kind == ZipDocKind::kWord ? std::move(document_.text) : PageText(kind);
 }
 
 std::string CZipDocConverter::ConvertOpenDocument(CZipArchive& archive, ZipDocKind kind) {
-  for (bool more = archive.First(); more; more = archive.Next())
-    if (NameEqualsNoCase(archive.Name(), "META-INF/manifest.xml") &&
-        ManifestMarksEncryption(archive.Read(limits_.partBytes)))
+  for (bool more = archive.First(); more && WithinLimits(); more = archive.Next())
+    if (NameEqualsNoCase(archive.Name(), "META-INF/manifest.xml") && ManifestMarksEncryption(ReadMember(archive)))
       return std::string(kEncryptedFileText);
   ReadParts(archive, kind);
-  return std::move(out_);
+  return std::move(document_.text);
 }
 
 bool CZipDocConverter::ReadParts(CZipArchive& archive, ZipDocKind kind) {
@@ -69,21 +69,27 @@ bool CZipDocConverter::ReadParts(CZipArchive& archive, ZipDocKind kind) {
     if (IsOfficeOpenXml(kind) && NameEqualsNoCase(name, "EncryptionInfo")) return false;
     const PartRole role = PartRoleOf(kind, name);
     if (role == PartRole::kNone) continue;
-    const std::string xml = archive.Read(std::min(limits_.partBytes, limits_.documentBytes - xmlRead_));
-    xmlRead_ += xml.size();
-    ReadPart(kind, role, name, xml);
+    ReadPart(kind, role, name, ReadMember(archive));
   }
   return true;
 }
 
+std::string CZipDocConverter::ReadMember(CZipArchive& archive) {
+  std::string xml = archive.Read(std::min(limits_.partBytes, limits_.documentBytes - document_.xmlRead));
+  document_.xmlRead += xml.size();
+  return xml;
+}
+
 void CZipDocConverter::ReadPart(ZipDocKind kind, PartRole role, std::string_view memberName, std::string_view xml) {
   switch (role) {
-    case PartRole::kSharedStrings: workbook_.ReadSharedStrings(xml); break;
-    case PartRole::kStyles: workbook_.ReadStyles(xml); break;
-    case PartRole::kWorkbook: workbook_.ReadWorkbook(xml); break;
-    case PartRole::kText:
-      ReadText(kind, xml, PageNumberOf(kind, memberName) ? pages_[*PageNumberOf(kind, memberName)] : out_);
+    case PartRole::kSharedStrings: document_.workbook.ReadSharedStrings(xml); break;
+    case PartRole::kStyles: document_.workbook.ReadStyles(xml); break;
+    case PartRole::kWorkbook: document_.workbook.ReadWorkbook(xml); break;
+    case PartRole::kText: {
+      const auto page = PageNumberOf(kind, memberName);
+      ReadText(kind, xml, page ? document_.pages[*page] : document_.text);
       break;
+    }
     case PartRole::kNone: break;
   }
 }
@@ -105,18 +111,18 @@ void CZipDocConverter::ReadText(ZipDocKind kind, std::string_view xml, std::stri
       AppendSpreadsheetText(OpenDocumentBody(xml), text);
       break;
     case ZipDocKind::kWorksheets:
-      AppendSheetText(xml, workbook_, text, before + (limits_.textBytes - textWritten_));
+      AppendSheetText(xml, document_.workbook, text, before + (limits_.textBytes - document_.textWritten));
       break;
     case ZipDocKind::kWorkbook:
       break;
   }
-  textWritten_ += text.size() - before;
+  document_.textWritten += text.size() - before;
 }
 
 std::string CZipDocConverter::PageText(ZipDocKind kind) const {
   std::string text;
-  for (const auto& [number, page] : pages_) {
-    const std::string_view header = kind == ZipDocKind::kWorksheets ? workbook_.SheetHeader(number) : "";
+  for (const auto& [number, page] : document_.pages) {
+    const std::string_view header = kind == ZipDocKind::kWorksheets ? document_.workbook.SheetHeader(number) : "";
     if (!header.empty())
       text += header;
     else

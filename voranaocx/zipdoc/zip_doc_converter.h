@@ -38,17 +38,26 @@ class CZipDocConverter {
   // Reads every text part of kind into out_ or pages_; false when the
   // archive holds an "EncryptionInfo" member.
   bool ReadParts(CZipArchive& archive, ZipDocKind kind);
+  // The current member, within what is left of the document's XML budget.
+  std::string ReadMember(CZipArchive& archive);
   void ReadPart(ZipDocKind kind, PartRole role, std::string_view memberName, std::string_view xml);
   void ReadText(ZipDocKind kind, std::string_view xml, std::string& text);
-  bool WithinLimits() const { return xmlRead_ < limits_.documentBytes && textWritten_ < limits_.textBytes; }
+  bool WithinLimits() const {
+    return document_.xmlRead < limits_.documentBytes && document_.textWritten < limits_.textBytes;
+  }
   std::string PageText(ZipDocKind kind) const;
 
+  // What one conversion gathers; each Convert starts afresh.
+  struct Document {
+    std::string text;
+    CWorkbookTables workbook;
+    std::map<uint32_t, std::string> pages;  // by slide or sheet number
+    size_t xmlRead = 0;
+    size_t textWritten = 0;
+  };
+
   ZipDocLimits limits_;
-  std::string out_;
-  CWorkbookTables workbook_;
-  std::map<uint32_t, std::string> pages_;  // by slide or sheet number
-  size_t xmlRead_ = 0;
-  size_t textWritten_ = 0;
+  Document document_;
 };
 
 extern const std::string_view kEncryptedFileText;
