@@ -57,6 +57,14 @@ class CSheetWriter {
  private:
   enum class CellType { kNumber, kSharedString, kText };
 
+  static CellType CellTypeOf(std::string_view type) {
+    if (type == "s") return CellType::kSharedString;
+    // Inline strings and error values are text too: read as numbers they
+    // would be lost.
+    if (type == "str" || type == "inlineStr" || type == "e") return CellType::kText;
+    return CellType::kNumber;
+  }
+
   void StartRow(const MarkupToken& row) {
     const uint32_t number = std::min(LeadingNumber(AttributeOf(row, "r")), kMaxRow);
     for (; row_ < number; ++row_) out_ += "\r\n";
@@ -69,12 +77,7 @@ class CSheetWriter {
   }
 
   void StartCell(const MarkupToken& cell) {
-    const std::string_view type = AttributeOf(cell, "t");
-    // Inline strings and error values are text too: read as numbers they
-    // would be lost.
-    type_ = type == "s"                                                      ? CellType::kSharedString
-            : (type == "str" || type == "inlineStr" || type == "e") ? CellType::kText
-                                                                             : CellType::kNumber;
+    type_ = CellTypeOf(AttributeOf(cell, "t"));
     const std::string_view style = AttributeOf(cell, "s");
     format_ = style.empty() ? std::nullopt : workbook_.CellFormat(LeadingNumber(style, UINT32_MAX));
     const uint32_t column = ColumnOf(AttributeOf(cell, "r"));
