@@ -21,7 +21,7 @@ int CFileGrepReader::ReadNext() {
   if (block_.valid > 0) {
     if (block_.valid < block_.bufferSize - 1) return 0;
     // Keep the last bytes in front instead of reading them again.
-    kept = kOverlap;
+    kept = CGrepBlock::kOverlap;
     std::memmove(buffer_.data(), buffer_.data() + block_.valid - kept, kept);
     block_.offset += block_.valid - kept;
     block_.scanStart = kept;

@@ -35,8 +35,6 @@ class CFileGrepReader : public CGrepReader {
   int64_t BytesRead() const { return bytesRead_; }
 
  private:
-  static constexpr int kOverlap = 256;
-
   platform::File file_;
   std::vector<unsigned char> buffer_;
   CGrepBlock block_;

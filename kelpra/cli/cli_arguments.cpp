@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "kelpra/dive/keyword_text.h"
 #include "kelpra/dive/tag_file_name.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -56,7 +57,10 @@ bool TakeSwitch(const std::string& word, CCommandLineRequest& line) {
   int* flag = nullptr;
   switch (std::toupper(static_cast<unsigned char>(word[1]))) {
     case 'K':
-      if (hasText) line.texts.keyword = platform::Utf8ToCp932(text);
+      if (hasText) {
+        line.texts.keyword = platform::Utf8ToCp932(text);
+        line.unheldKeywordCharacter = FirstUnheldCharacter(text);
+      }
       return hasText;
     case 'F':
       if (hasText) line.texts.fileTypes = text;

@@ -13,6 +13,7 @@
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/dive_run.h"
+#include "kelpra/dive/keyword_text.h"
 #include "kelpra/dive/tag_file.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "platform/codepage.h"
@@ -59,6 +60,8 @@ std::string FullPath(const std::string& path) {
 }
 
 int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage& language) {
+  const std::string& unheld = arguments.request.unheldKeywordCharacter;
+  if (!unheld.empty()) return Fail(UnheldCharacterMessage(unheld));
   CFindDlgState& dialog = app.FindDialog();
   ApplySwitches(arguments.request, dialog.request);
   dialog.texts = arguments.request.texts;

@@ -74,6 +74,8 @@ constexpr MessageText kMessages[] = {
     {825, "ﾀｸﾞﾃｷｽﾄ出力用ﾌｧｲﾙ"},
     {827, "出力対象がありません。現在表示中の行項目をﾃｷｽﾄ出力します。\n簡単に全項目出力するには、リストの表示形式を「リストタイプ」にして下さい。"},
     {829, "関連ｱﾌﾟﾘｹｰｼｮﾝ"},
+    {900, "キーワードに Shift_JIS で表せない文字があるため、検索できません。"
+          "別の文字に置き換えて下さい："},
 };
 
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),

@@ -39,6 +39,8 @@ enum : int {
   kExtracting = 664,
   kTozuriConverting = 665,
   kMediumNotReady = 668,
+  // Our own, beyond the numbered texts of the original program.
+  kKeywordCharacterNotInShiftJis = 900,
 };
 }  // namespace msg
 

@@ -18,9 +18,6 @@
 namespace {
 
 enum Pane { kPaneMessage = 0, kPaneScanned = 4, kPaneRequest = 5 };
-// Later blocks repeat this many bytes of the previous one.
-constexpr int kOverlap = 256;
-
 // Names go into the Shift_JIS world of panes and the log.
 CDString NameText(std::string_view name) { return CDString(platform::Utf8ToCp932(name)); }
 
@@ -402,24 +399,25 @@ bool CDiveDriver::BlockHoldsNul() {
   return blockHoldsNul_ != 0;
 }
 
-// A later block starts with the last 256 bytes of the one before: a file
-// is read again from 256 bytes back, a converted stream keeps them.
+// A later block starts with the last kOverlap bytes of the one before (all
+// of a shorter converted block): a file is read again from that far back, a
+// converted stream keeps them.
 int CDiveDriver::ReadLaterBlock() {
   if (converter_ ? converter_->IsTextEnd() != 0 : block_.valid < block_.bufferSize - 1) return 0;
   if (lineNumbering) CarryLineCount();
   if (converter_) {
-    int kept = std::min(block_.valid, kOverlap);
+    int kept = std::min(block_.valid, CGrepBlock::kOverlap);
     std::memmove(readBuffer_.data(), readBuffer_.data() + block_.valid - kept, static_cast<size_t>(kept));
     block_.scanStart = kept;
     block_.offset += block_.valid - kept;
     return ReadBlock(kept);
   }
-  int64_t back = block_.offset + block_.valid - kOverlap;
+  int64_t back = block_.offset + block_.valid - CGrepBlock::kOverlap;
   if (!file_.Seek(back)) {
     CloseFile();
     return -1;
   }
-  block_.scanStart = kOverlap;
+  block_.scanStart = CGrepBlock::kOverlap;
   block_.offset = back;
   return ReadBlock(0);
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "kelpra/common/messages.h"
+#include "kelpra/dive/keyword_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -113,7 +114,10 @@ void ApplySwitch(const std::string& word, CCommandLineRequest& line) {
   int digit = IsDigitSwitch(word) ? word[2] - '0' : -1;
   switch (std::toupper(static_cast<unsigned char>(word[1]))) {
     case 'K':
-      if (word.size() >= 4) line.texts.keyword = platform::Utf8ToCp932(text);
+      if (word.size() >= 4) {
+        line.texts.keyword = platform::Utf8ToCp932(text);
+        line.unheldKeywordCharacter = FirstUnheldCharacter(text);
+      }
       break;
     case 'F':
       if (word.size() >= 4) line.texts.fileTypes = text;

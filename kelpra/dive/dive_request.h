@@ -57,6 +57,7 @@ struct CCommandLineRequest {
   int searchMethod = -1;
   bool diveAtOnce = false;
   std::vector<std::string> unknown;  // words that are neither switches nor the file argument
+  std::string unheldKeywordCharacter;  // a keyword character Shift_JIS cannot hold (refused)
 };
 
 // Switches start with '-', or with '/' when they have a switch shape and no

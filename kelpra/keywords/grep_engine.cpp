@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "kelpra/keywords/character_start.h"
 #include "kelpra/keywords/pattern_compiler.h"
 
 namespace {
@@ -67,7 +68,6 @@ int CGrepEngin_SIMPLE::PreparePlain(const CDString& keyword) {
   singlePattern_ = std::make_unique<CGrepPattern>(keyword);
   if (!Compile(*singlePattern_, true, true)) return 0;
   BuildPlainSkipTable(*singlePattern_, skip_);
-  comparer_ = CUnitComparer(*singlePattern_, CompareOptions(), ignorables_);
   return 1;
 }
 
@@ -88,17 +88,25 @@ int CGrepEngin_SIMPLE::SearchFile() {
   if (expression_) return SearchFileExpression();
   if (!singlePattern_) return 0;
   CFileState file;
+  blockStartsInsideCharacter_ = false;
   for (;;) {
     if (reader_.CheckCancel()) return Stop();
     int valid = reader_.ReadNext();
     if (valid == 0) return 1;
     if (valid < 0) return Stop();
     if (ScanBlockPlain(file) == BlockEnd::kStopDive) return 0;
+    NoteNextBlockStart(reader_.Block());
   }
+}
+
+void CGrepEngin_SIMPLE::NoteNextBlockStart(const CGrepBlock& block) {
+  ptrdiff_t next = block.valid - std::min(block.valid, CGrepBlock::kOverlap);
+  blockStartsInsideCharacter_ = IsSecondByteAt(block.bytes, next, blockStartsInsideCharacter_);
 }
 
 CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockPlain(CFileState& file) {
   const CGrepBlock& block = reader_.Block();
+  comparer_ = CUnitComparer(*singlePattern_, CompareOptions(), ignorables_);
   const unsigned char* text = block.bytes;
   const ptrdiff_t end = block.valid;
   ptrdiff_t start = block.scanStart;

@@ -111,7 +111,13 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   // Whole word for a piece of an expression: its left side when it is the
   // first piece of its keyword, its right side when it ends the keyword.
   bool PieceBounded(const CGrepBlock& block, ptrdiff_t first, int length, bool left, bool right) const;
-  CCompareOptions CompareOptions() const { return {japanese_, ignoreCase_, ignoreLineBreaks_}; }
+  CCompareOptions CompareOptions() const {
+    return {japanese_, ignoreCase_, ignoreLineBreaks_, true, blockStartsInsideCharacter_};
+  }
+  // Notes, before the next block is read, whether the next block's first
+  // byte (this block's kOverlap-th byte from its end, or its first when it
+  // is shorter) is a second byte.
+  void NoteNextBlockStart(const CGrepBlock& block);
   int Stop() {
     reader_.SettleFile(0);
     return 0;
@@ -132,6 +138,10 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   bool ignoreSpaces_ = false;
   bool ignoreLineBreaks_ = false;
   bool wholeWord_ = false;
+
+  // Whether the current block's first byte is the second byte of a
+  // double-byte character; false for a file's first block.
+  bool blockStartsInsideCharacter_ = false;
 
   CWordClasses wordClasses_;
   CIgnorables ignorables_;

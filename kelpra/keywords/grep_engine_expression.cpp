@@ -82,6 +82,7 @@ int CGrepEngin_SIMPLE::PrepareExpression() {
 int CGrepEngin_SIMPLE::SearchFileExpression() {
   logic_.ResetForFile();
   if (!reader_.BeginFileEntry(2)) return 0;
+  blockStartsInsideCharacter_ = false;
   for (;;) {
     if (reader_.CheckCancel()) return Stop();
     int valid = reader_.ReadNext();
@@ -90,6 +91,7 @@ int CGrepEngin_SIMPLE::SearchFileExpression() {
     BlockEnd end = ScanBlockExpression();
     if (end == BlockEnd::kStopDive) return 0;
     if (end == BlockEnd::kFileSettled) return 1;
+    NoteNextBlockStart(reader_.Block());
   }
   logic_.Finish();
   return reader_.SettleFile(logic_.Evaluate() == tri::kTrue ? 1 : 0) ? 1 : 0;

@@ -8,12 +8,16 @@
 // The current read block. bytes[valid] holds an LF (a NUL for a converted
 // document held whole), so a scan may look one byte past the valid bytes.
 struct CGrepBlock {
+  // The bytes a later block repeats from the end of the block before (all
+  // of a shorter block, which a converted stream may hand out).
+  static constexpr int kOverlap = 256;
+
   const unsigned char* bytes = nullptr;
   int valid = 0;
   int64_t offset = 0;   // file offset of bytes[0]
   int bufferSize = 0;
-  int scanStart = 0;    // 0 for a file's first block, 256 after: the first
-                        // 256 bytes repeat the end of the previous block
+  int scanStart = 0;    // 0 for a file's first block, then the bytes
+                        // repeated from the end of the previous block
 };
 
 class CGrepReader {

@@ -8,12 +8,16 @@
 
 #include "kelpra/keywords/grep_pattern.h"
 #include "kelpra/keywords/ignorables.h"
-#include "platform/codepage.h"
+#include "kelpra/keywords/character_start.h"
 
 struct CCompareOptions {
   bool japanese = true;
   bool ignoreCase = false;
   bool ignoreLineBreaks = false;
+  // A match begins where a character begins, never on a second byte.
+  bool startOnCharacter = true;
+  // The block's first byte is the second byte of a double-byte character.
+  bool blockStartsInsideCharacter = false;
 };
 
 class CUnitComparer {
@@ -41,6 +45,9 @@ class CUnitComparer {
     for (;;) {
       int u = state.unit;
       int taken = MatchUnit(text, i, u);
+      // The first unit would begin the match inside a character: it does
+      // not match there, and the rules below decide as on any other byte.
+      if (taken != 0 && u == 0 && BeginsInsideCharacter(text, i - (taken - 1))) taken = 0;
       if (taken != 0) {
         state.matched += taken;
         if (u == 0) {
@@ -52,6 +59,7 @@ class CUnitComparer {
         state.matched += taken;  // the keyword position stays
       } else if (p.IsAnyString(u)) {
         if (u == 0) {  // the star matches nothing
+          if (BeginsInsideCharacter(text, i + 1)) return Result::kMismatch;
           i += 1;
           return Result::kMatched;
         }
@@ -60,7 +68,7 @@ class CUnitComparer {
         state.star = state.matched == 0 ? -1 : u;
         state.unit = u - 1;
         continue;  // b is not consumed
-      } else if (p.IsAnyOneChar(u)) {
+      } else if (p.IsAnyOneChar(u) && !(u == 0 && !options_.japanese && BeginsInsideCharacter(text, i))) {
         // In a Japanese method the wildcard takes a whole double-byte
         // character: on its second byte the unit stays for the first.
         taken = 1;
@@ -107,12 +115,12 @@ class CUnitComparer {
   }
 
  private:
-  // Whether byte i is the second byte of a double-byte character, counted
-  // from the block's start: the run of lead-range bytes before it is odd.
-  static bool IsSecondByte(const unsigned char* text, ptrdiff_t i) {
-    ptrdiff_t run = 0;
-    while (i - run - 1 >= 0 && platform::IsSjisLead(text[i - run - 1])) ++run;
-    return run % 2 == 1;
+  bool IsSecondByte(const unsigned char* text, ptrdiff_t i) const {
+    return IsSecondByteAt(text, i, options_.blockStartsInsideCharacter);
+  }
+  // Paid only where a match is complete but for its first byte.
+  bool BeginsInsideCharacter(const unsigned char* text, ptrdiff_t first) const {
+    return options_.startOnCharacter && IsSecondByte(text, first);
   }
 
   const CGrepPattern* pattern_ = nullptr;

@@ -14,6 +14,7 @@
 #include "kelpra/cli/cli_arguments.h"
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/common/dive_state.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/xdg.h"
@@ -107,17 +108,43 @@ TEST(KelpraCli, SummaryGoesToStandardErrorAndTheLogOnRequest) {
   EXPECT_NE(run.out.find("[KeyWord]  [FileType] *.*\n[Paths]   " + tree.Root() + "\n"), std::string::npos);
 }
 
-// "path:line" of each line grep finds the keyword (converted to Shift_JIS)
-// on, in the Shift_JIS text samples, and the same from kelpra-cli.
-std::set<std::string> GrepLines(const std::string& folder, const std::string& keywordUtf8) {
-  std::string command = "LC_ALL=C grep -rnF --include='*.txt' --exclude='*utf8*' \"$(printf '%s' '" + keywordUtf8 +
-                        "' | iconv -t CP932)\" " + Quoted(folder) + " | cut -d: -f1,2";
-  std::set<std::string> lines;
+// Whether the byte at offset begins a character of the Shift_JIS file,
+// walked forward from its start.
+bool BeginsCharacter(const std::string& path, long offset) {
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, bytes)) return false;
+  long at = 0;
+  while (at < offset) at += platform::IsSjisLead(static_cast<unsigned char>(bytes[static_cast<size_t>(at)])) ? 2 : 1;
+  return at == offset;
+}
+
+// What grep finds of the keyword (converted to Shift_JIS) in the Shift_JIS
+// text samples, each match as "path:line" with whether it is a character
+// match (it begins a character, not the second byte of one).
+struct GrepMatches {
+  std::set<std::string> bytes;       // lines with any byte match
+  std::set<std::string> characters;  // lines with a character match
+};
+
+GrepMatches Grep(const std::string& folder, const std::string& keywordUtf8) {
+  // One line per match: path:line:offset:match.
+  std::string command = "LC_ALL=C grep -rnboF --include='*.txt' --exclude='*utf8*' \"$(printf '%s' '" + keywordUtf8 +
+                        "' | iconv -t CP932)\" " + Quoted(folder) + " | cut -d: -f1-3";
+  GrepMatches matches;
   FILE* pipe = ::popen(command.c_str(), "r");
   char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) lines.insert(std::string(buffer, std::strcspn(buffer, "\n")));
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
+    std::string match(buffer, std::strcspn(buffer, "\n"));
+    size_t offsetColon = match.rfind(':');
+    size_t lineColon = match.rfind(':', offsetColon - 1);
+    std::string line = match.substr(0, offsetColon);
+    matches.bytes.insert(line);
+    if (BeginsCharacter(match.substr(0, lineColon), std::stol(match.substr(offsetColon + 1)))) {
+      matches.characters.insert(line);
+    }
+  }
   if (pipe) ::pclose(pipe);
-  return lines;
+  return matches;
 }
 
 std::set<std::string> CliLines(const std::string& folder, const std::string& keywordUtf8) {
@@ -136,13 +163,29 @@ std::set<std::string> CliLines(const std::string& folder, const std::string& key
   return lines;
 }
 
+// grep matches bytes: kelpra-cli lists its lines where the match is a
+// character match. In the samples the backslash and '[' are second bytes of
+// 表 and the like as well as characters of their own.
 TEST(KelpraCli, KeywordDivesFindWhatGrepFindsOnTheSamples) {
   std::string samples = std::string(std::getenv("KELPRA_SOURCE")) + "/samples/text";
-  for (const char* keyword : {"検索", "システム", "の", "2025"}) {
-    std::set<std::string> grep = GrepLines(samples, keyword);
-    EXPECT_FALSE(grep.empty()) << keyword;
-    EXPECT_EQ(CliLines(samples, keyword), grep) << keyword;
+  for (const char* keyword : {"検索", "システム", "の", "2025", "\\", "["}) {
+    GrepMatches grep = Grep(samples, keyword);
+    EXPECT_FALSE(grep.bytes.empty()) << keyword;
+    EXPECT_EQ(CliLines(samples, keyword), grep.characters) << keyword;
   }
+}
+
+TEST(KelpraCli, KeywordCharactersShiftJisCannotHoldAreRefused) {
+  testing_support::TempTree tree;
+  tree.Write("a.txt", "what?\n");
+  for (const char* keyword : {"\xF0\x9F\x98\x80", "caf\xC3\xA9"}) {  // 😀, café
+    CliRun run = RunCli(Quoted(std::string("-K:") + keyword) + " -T2 " + Quoted(tree.Root()), true);
+    EXPECT_EQ(run.status, 2) << keyword;
+    EXPECT_NE(run.out.find("Shift_JIS で表せない文字"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("what?"), std::string::npos) << run.out;
+  }
+  EXPECT_NE(RunCli(Quoted("-K:\xF0\x9F\x98\x80") + " " + Quoted(tree.Root()), true).out.find("\xF0\x9F\x98\x80 (U+1F600)"),
+            std::string::npos);
 }
 
 TEST(KelpraCli, FirstRunWritesEveryDefaultAndLaterRunsWriteNothing) {

@@ -1,6 +1,9 @@
 // Expression dives must find every occurrence that plain dives of their
 // keywords find: the shared skip table and the piece walk may skip nothing.
-// Compared over random texts and keywords, with blocks small and large.
+// Compared over random texts and keywords, with blocks small and large. The
+// texts hold double-byte characters whose second bytes are letters of the
+// keywords (ヂ 0x83 0x61, ッ 0x83 0x62, ツ 0x83 0x63) and runs of lead-range
+// bytes (ャ 0x83 0x83): no occurrence begins inside a character.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +13,16 @@
 
 #include "kelpra/keywords/grep_engine.h"
 #include "tests/keywords/memory_reader.h"
+#include "tests/keywords/sjis_text.h"
 
 namespace {
+using keywords_test::CharacterStarts;
 using keywords_test::Hit;
 using keywords_test::MemoryReader;
+using keywords_test::Sjis;
+
+using Alphabet = std::vector<std::string>;
+const Alphabet kTextCharacters = {"a", "b", "c", "d", " ", Sjis("ヂ"), Sjis("ッ"), Sjis("ツ"), Sjis("ャ")};
 
 struct Outcome {
   bool listed;
@@ -36,7 +45,8 @@ Outcome Dive(const std::string& keyword, bool expression, const std::string& tex
   return {reader.Listed(), hits};
 }
 
-std::string RandomWord(std::mt19937& random, size_t minLength, size_t maxLength, const std::string& alphabet) {
+// minLength to maxLength characters of the alphabet.
+std::string RandomWord(std::mt19937& random, size_t minLength, size_t maxLength, const Alphabet& alphabet) {
   std::uniform_int_distribution<size_t> length(minLength, maxLength), pick(0, alphabet.size() - 1);
   std::string word;
   for (size_t n = length(random); n > 0; --n) word += alphabet[pick(random)];
@@ -87,9 +97,9 @@ TEST(ExpressionConsistency, OrAndAndAgreeWithPlainDives) {
   std::mt19937 random(20261215);
   for (const Shape& shape : shapes) {
     for (int round = 0; round < shape.rounds; ++round) {
-      std::string text = RandomWord(random, 1, shape.textLength, "abcd ");
-      std::string first = RandomWord(random, 1, 5, "abc");
-      std::string second = RandomWord(random, 1, 5, "abcd");
+      std::string text = RandomWord(random, 1, shape.textLength, kTextCharacters);
+      std::string first = RandomWord(random, 1, 5, {"a", "b", "c", Sjis("ツ")});
+      std::string second = RandomWord(random, 1, 5, {"a", "b", "c", "d"});
       if (!Agree(text, first, second, shape.bufferSizes)) return;
     }
   }
@@ -101,11 +111,13 @@ std::vector<int64_t> Offsets(const std::vector<Hit>& hits) {
   return offsets;
 }
 
-// Every occurrence of first not directly followed by second.
+// Every occurrence of first that begins a character and is not directly
+// followed by second.
 std::vector<Hit> FreeOccurrences(const std::string& text, const std::string& first, const std::string& second) {
+  std::vector<bool> starts = CharacterStarts(text);
   std::vector<Hit> hits;
   for (size_t at = text.find(first); at != std::string::npos; at = text.find(first, at + 1)) {
-    if (text.compare(at + first.size(), second.size(), second) != 0) {
+    if (starts[at] && text.compare(at + first.size(), second.size(), second) != 0) {
       hits.push_back({static_cast<int64_t>(at), static_cast<int>(first.size()), first});
     }
   }
@@ -115,9 +127,9 @@ std::vector<Hit> FreeOccurrences(const std::string& text, const std::string& fir
 TEST(ExpressionConsistency, ExceptAgreesWithAReference) {
   std::mt19937 random(7);
   for (int round = 0; round < 600; ++round) {
-    std::string text = RandomWord(random, 1, 300, "abc");
-    std::string first = RandomWord(random, 1, 3, "abc");
-    std::string second = RandomWord(random, 1, 3, "abc");
+    std::string text = RandomWord(random, 1, 300, {"a", "b", "c", Sjis("ヂ"), Sjis("ッ"), Sjis("ャ")});
+    std::string first = RandomWord(random, 1, 3, {"a", "b", "c"});
+    std::string second = RandomWord(random, 1, 3, {"a", "b", "c"});
     // The walk compares the excluded part at the keyword's right end first:
     // where it ends on the same byte as the keyword, the keyword is not
     // tried there (a known limit of the walk).

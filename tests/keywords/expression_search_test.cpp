@@ -175,6 +175,28 @@ TEST(ExpressionSearch, WildcardsAndEscapes) {
   });
 }
 
+// ア is 0x83 0x41, ャ 0x83 0x83, ヂ 0x83 0x61, ッ 0x83 0x62: a second byte
+// may equal a keyword's bytes, but no keyword begins there.
+TEST(ExpressionSearch, MatchesBeginOnCharacters) {
+  RunCases(
+      {
+          {"ア || zz", "ャA", false, {}},
+          {"ア || zz", "ャA ャア", true, {"ア"}},
+          {"A && x", "ア x", false, {}},
+          {"a*c || zz", "aヂc", true, {"aヂc"}},
+          {"zz || *b", "ッ", false, {}},
+          {"zz || *b", "ッb", true, {"b"}},
+          {"ア[イ|ウ] || zz", "ャAイ", false, {}},
+          {"ア[イ|ウ] || zz", "ャAイ アウ", true, {"アウ"}},
+          {"ab[^cd]", "ヂbx", false, {}},
+          {"ab[^cd]", "ヂbx abcd ab", true, {"ab"}},
+          {"ab[cd]", "ヂbcd", false, {}},
+          {"[ヂ|ッ]b || zz", "ャbb", false, {}},
+          {"[ヂ|ッ]b || zz", "ャbb ッb", true, {"ッb"}},
+      },
+      kJapaneseIgnoreCase);
+}
+
 // A keyword other than the last whose last piece ends in a wildcard still
 // gets a byte that stops the scan.
 TEST(ExpressionSearch, KeywordEndingInAWildcardIsFound) {

@@ -9,6 +9,7 @@
 #include "tests/keywords/sjis_text.h"
 
 namespace {
+using keywords_test::CharacterStarts;
 using keywords_test::Hit;
 using keywords_test::MemoryReader;
 using keywords_test::Sjis;
@@ -87,7 +88,27 @@ TEST(PlainSearch, LiteralBytes) {
       {"keyword longer than text", "catalog", kEnglishExact, "cat", {}},
       {"at the last byte", "t", kEnglishExact, "cat", {2}},
       {"double-byte keyword", "検索", kJapaneseExact, "全文検索と検索", {4, 10}},
-      {"match begins at a second byte", "A", kJapaneseExact, "ア", {1}},
+  });
+}
+
+// ア is 0x83 0x41, ャ 0x83 0x83, 表 0x95 0x5C, ソ 0x83 0x5C, 海 0x8A 0x43,
+// ヂ 0x83 0x61: a second byte may equal a keyword's bytes.
+TEST(PlainSearch, MatchesBeginOnCharacters) {
+  RunCases({
+      {"second byte", "A", kJapaneseExact, "ア", {}},
+      {"second byte, English method", "A", kEnglishExact, "ア", {}},
+      {"double-byte keyword at a second byte", "ア", kJapaneseExact, "ャA", {}},
+      {"after a whole character", "ア", kJapaneseExact, "ャア", {2}},
+      {"even run of lead-range bytes", "A", kJapaneseExact, "xャャA", {5}},
+      {"odd run of lead-range bytes", "A", kJapaneseExact, "xャア", {}},
+      {"case ignored", "a", kJapaneseIgnoreCase, "アa", {2}},
+      {"width folded", "a", kJapaneseWidth, "アａ", {2}},
+      {"backslash in 表示", "\\", kJapaneseExact, "表示", {}},
+      {"backslash in ソフト", "\\", kJapaneseExact, "ソフト\\", {6}},
+      {"fuzzy method", "C", kFuzzy, "海C", {2}},
+      {"whole word", "A", kEnglishWholeWord, "ア A", {3}},
+      {"ignored space inside the match", "ab", kJapaneseSpaces, "ヂ b a b", {5}},
+      {"ignored line break inside the match", "ab", kJapaneseLineBreaks, "ヂ\nb", {}},
   });
 }
 
@@ -226,6 +247,31 @@ TEST(PlainSearchBlocks, WholeWordAtTheStartOfALaterBlock) {
   // 343): the byte before is not in the block, so it is no boundary.
   std::string later = std::string(342, 'x') + " " + spaced + " tail";
   EXPECT_EQ(Search("ab", method, later, 600).reader.Offsets(), (std::vector<int64_t>{}));
+}
+
+TEST(PlainSearchBlocks, RunsOfLeadRangeBytesAcrossBlockStarts) {
+  // Blocks of 511 bytes start at file offsets 0, 255, 510, 765...: a run of
+  // 0x83 bytes that crosses them decides whether the 'A' behind it is a
+  // character or the second byte of ア.
+  for (int before = 250; before < 262; ++before) {
+    for (int run : {300, 301, 600, 601}) {
+      SCOPED_TRACE(testing::Message() << before << " x, " << run << " times 0x83");
+      std::string text = std::string(static_cast<size_t>(before), 'x') + std::string(static_cast<size_t>(run), '\x83') +
+                         "A" + std::string(40, 'x');
+      std::vector<int64_t> expected;
+      if (CharacterStarts(text)[static_cast<size_t>(before + run)]) expected.push_back(before + run);
+      // Plain mode, and expression mode with a second keyword.
+      for (const char* keyword : {"A", "A || zz"}) {
+        MemoryReader reader(text, 512);
+        CGrepRequest request = Request(keyword, kJapaneseExact);
+        request.expressionMode = keyword[1] != 0;
+        CGrepEngin_SIMPLE engine(reader, request);
+        ASSERT_EQ(engine.Prepare(), 1);
+        EXPECT_EQ(engine.SearchFile(), 1);
+        EXPECT_EQ(reader.Offsets(), expected) << keyword;
+      }
+    }
+  }
 }
 
 TEST(PlainSearchBlocks, MatchLongerThanTheOverlapIsGivenUp) {

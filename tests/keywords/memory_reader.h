@@ -22,8 +22,6 @@ struct Hit {
 
 class MemoryReader : public CGrepReader {
  public:
-  static constexpr int kOverlap = 256;
-
   explicit MemoryReader(std::string file, int bufferSize = 4096) : file_(std::move(file)), buffer_(bufferSize) {
     block_.bufferSize = bufferSize;
   }
@@ -43,8 +41,8 @@ class MemoryReader : public CGrepReader {
     int64_t start = 0;
     if (block_.valid > 0) {
       if (block_.valid < block_.bufferSize - 1) return 0;
-      start = block_.offset + block_.valid - kOverlap;
-      block_.scanStart = kOverlap;
+      start = block_.offset + block_.valid - CGrepBlock::kOverlap;
+      block_.scanStart = CGrepBlock::kOverlap;
     }
     int count = static_cast<int>(std::min<int64_t>(block_.bufferSize - 1, static_cast<int64_t>(file_.size()) - start));
     if (count < 1) return 0;

@@ -1,7 +1,8 @@
 // The engine's scan, with its skip jumps and its stretches scanned in turn,
 // must report exactly the matching alignment ends whose byte stops the scan
-// (skip entry 0). These tests compare it with a comparison at every such
-// alignment end over random Shift_JIS texts, for several search methods.
+// (skip entry 0) and whose match begins a character. These tests compare it
+// with a comparison at every such alignment end over random Shift_JIS texts,
+// for several search methods.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -14,11 +15,16 @@
 #include "tests/keywords/sjis_text.h"
 
 namespace {
+using keywords_test::CharacterStarts;
 using keywords_test::Hit;
 using keywords_test::MemoryReader;
 using keywords_test::Sjis;
 
-const char* const kPieces[] = {"a", "b", "A", " ", "\t", "\n", "\r\n", "ｶ", "ﾞ", "ガ", "が", "ａ", "Ａ", "・", "　", "x"};
+// ャ (0x83 0x83), ア (0x83 0x41), ヂ (0x83 0x61), 海 (0x8A 0x43) and 表
+// (0x95 0x5C) make runs of lead-range bytes and second bytes that equal
+// other pieces' bytes.
+const char* const kPieces[] = {"a", "b", "A", " ", "\t", "\n", "\r\n", "ｶ", "ﾞ", "ガ", "が", "ａ", "Ａ", "・", "　", "x",
+                               "ャ", "ア", "ヂ", "海", "表", "\\", "C"};
 const char* const kMethods[] = {"000000000", "010000000", "110000000", "111000000",
                                 "111001010", "100001000・", "010000010", "011001010"};
 
@@ -29,7 +35,8 @@ std::string RandomText(std::mt19937& random, int pieces) {
   return Sjis(text);
 }
 
-// Every stopping alignment end compared on its own, the text held as one block.
+// Every stopping alignment end compared on its own, the text held as one
+// block, byte by byte; a match is kept where a character begins.
 std::vector<Hit> Reference(const std::string& keyword, const CSearchMethodRecord& method, const std::string& text) {
   using Position = CSearchMethodRecord::Position;
   bool japanese = method.IsJapanese();
@@ -42,18 +49,20 @@ std::vector<Hit> Reference(const std::string& keyword, const CSearchMethodRecord
   CIgnoreOptions ignore{japanese, method.Flag(Position::kIgnoreSpaces), method.Flag(Position::kIgnoreLineBreaks),
                         method.otherIgnored};
   CIgnorables ignorables(ignore);
-  CUnitComparer comparer(pattern, {japanese, compile.ignoreCase, ignore.ignoreLineBreaks}, ignorables);
+  CUnitComparer comparer(pattern, {japanese, compile.ignoreCase, ignore.ignoreLineBreaks, false}, ignorables);
   CSkipTable skip;
   BuildPlainSkipTable(pattern, skip);
   AdjustSkipTable(ignore, skip);
 
   std::string block = text + "\n";
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+  std::vector<bool> starts = CharacterStarts(text);
   std::vector<Hit> hits;
   for (ptrdiff_t end = 0; end < static_cast<ptrdiff_t>(text.size()); ++end) {
     ptrdiff_t at = end;
     CUnitComparer::CState state = comparer.Start();
-    if (skip[bytes[end]] == 0 && comparer.Compare(bytes, at, state) == CUnitComparer::Result::kMatched) {
+    if (skip[bytes[end]] == 0 && comparer.Compare(bytes, at, state) == CUnitComparer::Result::kMatched &&
+        starts[static_cast<size_t>(at)]) {
       hits.push_back({at, state.matched, text.substr(at, state.matched)});
     }
   }

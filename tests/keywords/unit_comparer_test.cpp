@@ -89,6 +89,12 @@ TEST(UnitComparer, ExpressionPieces) {
       {"any string: across LF when ignored", "a*c", lineBreaks, "ab\nbc", {{0, 5}}},
       {"any string first: matches nothing", "*c", japanese, "abc", {{2, 1}}},
       {"any string last: matches nothing", "a*", japanese, "ab", {{0, 1}}},
+      // ヂ is 0x83 0x61 and ツ 0x83 0x63: their second bytes are 'a' and 'c'.
+      {"first unit never on a second byte", "ac", japanese, Sjis("ヂc"), {}},
+      {"any string takes a second byte the first unit refuses", "a*c", japanese, Sjis("aヂc"), {{0, 4}}},
+      {"any string first: never after half a character", "*c", japanese, Sjis("ツ"), {}},
+      {"any one first, English: never on a second byte", "?x", english, Sjis("ヂx"), {}},
+      {"any one first, English: on a whole byte", "?x", english, "ax", {{0, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
