@@ -31,6 +31,7 @@ class CCompoundFile {
   // regard to case); nothing when there is no such stream or its sectors
   // cannot all be read.
   std::optional<std::string> ReadStream(std::string_view name) const;
+  bool HasStream(std::string_view name) const { return FindStream(name).has_value(); }
 
  private:
   struct Entry {
