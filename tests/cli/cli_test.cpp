@@ -179,7 +179,7 @@ TEST(KelpraCli, KeywordCharactersShiftJisCannotHoldAreRefused) {
   testing_support::TempTree tree;
   tree.Write("a.txt", "what?\n");
   for (const char* keyword : {"\xF0\x9F\x98\x80", "caf\xC3\xA9"}) {  // 😀, café
-    CliRun run = RunCli(Quoted(std::string("-K:") + keyword) + " -T2 " + Quoted(tree.Root()), true);
+    CliRun run = RunCli(Quoted(std::string("-K:") + keyword) + " -T1 " + Quoted(tree.Root()), true);
     EXPECT_EQ(run.status, 2) << keyword;
     EXPECT_NE(run.out.find("Shift_JIS で表せない文字"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("what?"), std::string::npos) << run.out;
