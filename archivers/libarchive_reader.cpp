@@ -47,11 +47,20 @@ void EnableFormats(archive* a, Kind kind) {
 // libarchive converts names through the current locale, which belongs to
 // the host program. Its calls run under C.UTF-8 instead, so that names come
 // out the same in every program.
+// The locale lives as long as the library: a host may unload it.
+struct Utf8Locale {
+  Utf8Locale() : handle(newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0))) {}
+  ~Utf8Locale() {
+    if (handle) freelocale(handle);
+  }
+  locale_t handle;
+};
+
 class Utf8LocaleScope {
  public:
   Utf8LocaleScope() {
-    static locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (utf8) previous_ = uselocale(utf8);
+    static const Utf8Locale utf8;
+    if (utf8.handle) previous_ = uselocale(utf8.handle);
   }
   ~Utf8LocaleScope() {
     if (previous_) uselocale(previous_);
