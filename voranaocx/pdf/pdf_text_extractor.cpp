@@ -19,6 +19,18 @@ size_t InlineImageEnd(std::string_view data, size_t from) {
   }
   return data.size();
 }
+
+// The six operands "a b c d e f" of cm and Tm, taken off the stack.
+Matrix PopMatrix(OperandStack& operands) {
+  Matrix m;
+  m.f = operands.Pop();
+  m.e = operands.Pop();
+  m.d = operands.Pop();
+  m.c = operands.Pop();
+  m.b = operands.Pop();
+  m.a = operands.Pop();
+  return m;
+}
 }  // namespace
 
 void CPdfTextExtractor::Extract(std::string_view content, const FontTable& fonts, std::string& out, size_t limit) {
@@ -89,14 +101,7 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const FontTa
     s.ctm = s.savedCtm;
     s.font = s.savedFont;
   } else if (op == "cm") {
-    Matrix m;
-    m.f = s.operands.Pop();
-    m.e = s.operands.Pop();
-    m.d = s.operands.Pop();
-    m.c = s.operands.Pop();
-    m.b = s.operands.Pop();
-    m.a = s.operands.Pop();
-    s.ctm = Multiply(m, s.ctm);
+    s.ctm = Multiply(PopMatrix(s.operands), s.ctm);
   } else if (op == "Tf") {
     s.fontSize = s.operands.Pop();
     SelectFont(fonts);
@@ -109,14 +114,7 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const FontTa
     if (op == "TD") s.leading = -ty;
     s.textMatrix = s.lineMatrix = Translate(s.lineMatrix, tx, ty);
   } else if (op == "Tm") {
-    Matrix m;
-    m.f = s.operands.Pop();
-    m.e = s.operands.Pop();
-    m.d = s.operands.Pop();
-    m.c = s.operands.Pop();
-    m.b = s.operands.Pop();
-    m.a = s.operands.Pop();
-    s.textMatrix = s.lineMatrix = m;
+    s.textMatrix = s.lineMatrix = PopMatrix(s.operands);
   } else if (op == "T*") {
     Write("\r\n");
     NextLine();
