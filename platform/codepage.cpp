@@ -6,6 +6,8 @@
 #include <iconv.h>
 #include <stdexcept>
 
+#include "platform/cp932_table.h"
+
 namespace platform {
 
 namespace {
@@ -90,6 +92,10 @@ const CodeConverter& Sjis2Utf8() {
   thread_local CodeConverter converter("UTF-8", "CP932", "\xEF\xBF\xBD");
   return converter;
 }
+Cp932Table& Sjis2Utf8Table() {
+  thread_local Cp932Table table;
+  return table;
+}
 const CodeConverter& Utf82Sjis() {
   thread_local CodeConverter converter("CP932", "UTF-8", "?");
   return converter;
@@ -102,6 +108,9 @@ void AppendCp932AsUtf8(std::string_view sjis, std::string& out) {
     out += sjis;
     return;
   }
+  size_t mark = out.size();
+  if (Sjis2Utf8Table().Append(sjis, out)) return;
+  out.resize(mark);
   Sjis2Utf8().Convert(sjis, out);
 }
 

@@ -4,14 +4,17 @@
 #   make_corpus.sh [folder [megabytes]]   (default /tmp/kelpra-matcher-corpus, 200)
 # The text is lines of a UTF-8 seed, converted once with iconv and shuffled
 # with a fixed seed, so every run writes the same corpus. The benchmark
-# keywords are 検索 and buffer; no line holds either twice.
+# keywords are 検索 and buffer (common), 稟議書 (8 lines a file) and kelpra
+# (5 lines a file, in three cases); no line holds any of them twice.
 set -euo pipefail
 folder=${1:-/tmp/kelpra-matcher-corpus}
 megabytes=${2:-200}
 mkdir -p "$folder"
 seed_utf8=$(mktemp)
 seed_sjis=$(mktemp)
-trap 'rm -f "$seed_utf8" "$seed_sjis"' EXIT
+rare_utf8=$(mktemp)
+rare_sjis=$(mktemp)
+trap 'rm -f "$seed_utf8" "$seed_sjis" "$rare_utf8" "$rare_sjis"' EXIT
 
 cat >"$seed_utf8" <<'SEED'
 全文検索ツールは指定したフォルダーの中のファイルを一つずつ読み込みます。
@@ -40,13 +43,25 @@ Plain text files, archives and office documents are read the same way.
 平成十二年四月一日から施行する。ただし、第五条の規定は公布の日から施行する。
 SEED
 iconv -f UTF-8 -t CP932 "$seed_utf8" >"$seed_sjis"
+# Rare lines: the first goes into every file 8 times, the others 5 times in turn.
+cat >"$rare_utf8" <<'RARE'
+稟議書は今週中に部長の決裁を受けてから経理部へ回してください。
+The Kelpra index is rebuilt every night.
+KELPRA reads archives and office documents as well.
+Run kelpra again after the folders have moved.
+RARE
+iconv -f UTF-8 -t CP932 "$rare_utf8" >"$rare_sjis"
 
-python3 - "$seed_sjis" "$folder" "$megabytes" <<'PY'
+python3 - "$seed_sjis" "$folder" "$megabytes" "$rare_sjis" <<'PY'
 import random
 import sys
 
 seed_path, folder, megabytes = sys.argv[1], sys.argv[2], int(sys.argv[3])
-lines = [line.rstrip(b"\r\n") + b"\r\n" for line in open(seed_path, "rb") if line.strip()]
+def read_lines(path):
+    return [line.rstrip(b"\r\n") + b"\r\n" for line in open(path, "rb") if line.strip()]
+
+lines = read_lines(seed_path)
+rare = read_lines(sys.argv[4])
 rng = random.Random(20261215)
 file_size = 1 << 20
 for number in range(megabytes):
@@ -55,6 +70,8 @@ for number in range(megabytes):
         line = rng.choice(lines)
         chunks.append(line)
         size += len(line)
+    for extra in [rare[0]] * 8 + [rare[1 + (number * 5 + i) % 3] for i in range(5)]:
+        chunks.insert(rng.randrange(len(chunks) + 1), extra)
     with open(f"{folder}/part{number:04d}.txt", "wb") as out:
         out.write(b"".join(chunks))
 PY

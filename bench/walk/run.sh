@@ -2,6 +2,7 @@
 # Times a file-listing dive of kelpra-cli over 100,000 small files in 1,000
 # folders against `find DIR -type f` on the same tree, in the same run, and
 # prints the ratio (best of five runs each; the tree stays in the page cache).
+# Both print to a file, as a listing would be kept.
 #   bench/walk/run.sh [TREE_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,12 +27,15 @@ PY
   touch "$tree/.complete"
 fi
 
+listing=$(mktemp)
+trap 'rm -f "$listing"' EXIT
+
 best() {  # best wall time in seconds of five runs of the command
   local best=""
   for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s.%N)
-    "$@" > /dev/null
+    "$@" >"$listing"
     end=$(date +%s.%N)
     best=$(python3 -c "import sys; a=$end-$start; b='$best'; print(a if not b else min(a, float(b)))")
   done

@@ -428,7 +428,9 @@ int CDiveDriver::ReadLaterBlock() {
 void CDiveDriver::CarryLineCount() {
   int from = static_cast<int>(std::max<int64_t>(block_.scanStart, CountedTo() - block_.offset));
   CLineWalk walk = WalkLines(block_.bytes, from, block_.valid, currentLine_, options_.crIsNewLine);
-  if (walk.line != currentLine_) {
+  // Past a line break; the LF of a CR LF pair whose CR was counted before
+  // adds no line but still starts the text after it.
+  if (walk.lineStart != from) {
     textStart_ = block_.offset + walk.lineStart;
     textFixed_ = false;
   }
@@ -462,9 +464,10 @@ CLineLocation CDiveDriver::LocateLine(int64_t offset) {
 
   bool sameLine = walk.line == currentLine_;
   if (!(sameLine && textFixed_ && textStart_ >= block_.offset)) {
-    // The first hit of its line: the walk found the line's start, or the
-    // line is the one the block began in, whose start is kept.
-    int64_t lineStart = walk.line != resumeLine || !sameLine ? block_.offset + walk.lineStart : textStart_;
+    // The first hit of its line: the walk found the line's start (after a
+    // break it passed), or the line is the one the block began in, whose
+    // start is kept.
+    int64_t lineStart = walk.lineStart != resume || !sameLine ? block_.offset + walk.lineStart : textStart_;
     textStart_ = HitTextStart(lineStart, hit);
     textFixed_ = true;
     currentLine_ = walk.line;

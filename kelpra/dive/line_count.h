@@ -4,24 +4,11 @@
 
 struct CLineWalk {
   int line;       // line number reached
-  int lineStart;  // position after the last break, or the walk's start
+  int lineStart;  // position after the last CR or LF, or the walk's start
 };
 
 // Walks bytes [from, to) of block starting with line number line. The byte
 // before from, when from > 0, tells whether an LF at from ends a CR LF pair
-// already counted.
-inline CLineWalk WalkLines(const unsigned char* block, int from, int to, int line, bool crIsNewLine) {
-  CLineWalk walk{line, from};
-  for (int pos = from; pos < to; ++pos) {
-    unsigned char c = block[pos];
-    if (c > '\r') continue;  // nearly every byte: one test
-    if (c == '\n') {
-      if (!(crIsNewLine && pos > 0 && block[pos - 1] == '\r')) ++walk.line;
-      walk.lineStart = pos + 1;
-    } else if (c == '\r' && crIsNewLine) {
-      ++walk.line;
-      walk.lineStart = pos + 1;
-    }
-  }
-  return walk;
-}
+// already counted. Counts many bytes at a time: blocks without a hit are
+// counted whole, so this runs over every byte a dive reads.
+CLineWalk WalkLines(const unsigned char* block, int from, int to, int line, bool crIsNewLine);

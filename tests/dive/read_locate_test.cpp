@@ -167,6 +167,33 @@ TEST(ReadLocate, LineNumbersAcrossManyBlocks) {
   }
 }
 
+// The first block of a 1024-byte buffer ends at 1022; the next one is
+// scanned and counted from 1023, so a CR LF pair there is split between
+// the two counts.
+TEST(ReadLocate, LineEndSplitWhereTheNextBlockIsCountedFrom) {
+  struct Case {
+    bool crIsNewLine;
+    std::string end;  // at 1022
+    int line;
+  };
+  const Case cases[] = {
+      {true, "\r\n", 2}, {false, "\r\n", 2}, {true, "\r", 2}, {false, "\r", 1}, {true, "\n\n", 3}, {true, "\r\r\n", 3},
+  };
+  for (const Case& c : cases) {
+    DiveHarness dive;
+    dive.options.readSize = 1024;
+    dive.options.crIsNewLine = c.crIsNewLine;
+    std::string content = std::string(1022, 'a') + c.end + "KEY\n";
+    int64_t key = static_cast<int64_t>(content.find("KEY"));
+    std::vector<std::string> lines = HitLines(dive, content, {{key, 3}});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(dive.list.Entries()[2].numberA, c.line) << c.crIsNewLine << " " << c.end.size();
+    if (c.line > 1) {
+      EXPECT_EQ(lines[0], "(" + std::to_string(c.line) + ")KEY") << c.crIsNewLine << " " << c.end.size();
+    }
+  }
+}
+
 TEST(ReadLocate, EmptyFileIsOpenedAndClosedWithoutHits) {
   DiveHarness dive;
   EXPECT_TRUE(HitLines(dive, "", {{0, 1}}).empty());

@@ -37,4 +37,28 @@ TEST(CodePage, ConverterForStatefulTarget) {
   EXPECT_EQ(out, "\x1b$B$\"\x1b(B");
 }
 
+// Text with a character not plain ASCII goes through a table filled from
+// iconv: every character, and every byte sequence that is none, comes out
+// as iconv's own conversion gives it.
+TEST(CodePage, TableConversionIsIconvs) {
+  platform::CodeConverter iconvItself("UTF-8", "CP932", "\xEF\xBF\xBD");
+  auto expectSame = [&](const std::string& sjis) {
+    std::string want;
+    iconvItself.Convert(sjis, want);
+    std::string got = "kept ";
+    platform::AppendCp932AsUtf8(sjis, got);
+    EXPECT_EQ(got, "kept " + want) << std::hex << static_cast<int>(static_cast<unsigned char>(sjis[1]));
+  };
+  for (int first = 0; first < 256; ++first) {
+    std::string single = "a" + std::string(1, static_cast<char>(first)) + "\xb1";
+    if (!platform::IsSjisLead(static_cast<unsigned char>(first))) {
+      expectSame(single);
+      continue;
+    }
+    expectSame(single.substr(0, 2));  // a lead byte that ends the text
+    for (int second = 0; second < 256; ++second)
+      expectSame("a" + std::string(1, static_cast<char>(first)) + std::string(1, static_cast<char>(second)) + "\xb1");
+  }
+}
+
 }  // namespace
