@@ -17,6 +17,14 @@ std::string ConvertPlainText(const ConverterInput& input);
 std::string ConvertMarkup(const ConverterInput& input);
 // Word documents, Write files and RTF, told apart by their content.
 std::string ConvertWord(const ConverterInput& input);
+// Excel binary workbooks.
+std::string ConvertExcel(const ConverterInput& input);
+// Lotus 1-2-3 worksheets.
+std::string ConvertLotus(const ConverterInput& input);
+// Japanese word processor documents: Ichitaro, Oasys, Matsu.
+std::string ConvertIchitaro(const ConverterInput& input);
+std::string ConvertOasys(const ConverterInput& input);
+std::string ConvertMatsu(const ConverterInput& input);
 // PowerPoint binary presentations.
 std::string ConvertPowerPoint(const ConverterInput& input);
 // PDF documents.

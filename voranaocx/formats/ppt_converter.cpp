@@ -18,10 +18,8 @@ constexpr uint16_t kTextBytesAtom = 4008;
 
 // The UTF-16 characters of an atom as Shift_JIS, at most limit bytes.
 void AppendTextChars(std::string_view atom, size_t limit, std::string& out) {
-  std::u16string units(atom.size() / 2, u'\0');
-  for (size_t k = 0; k < units.size(); ++k) units[k] = static_cast<char16_t>(ReadLe16(atom, 2 * k));
   std::string text;
-  Utf16ToSjis(units, text);
+  Utf16LeToSjis(atom, text);
   out.append(text, 0, limit);
 }
 

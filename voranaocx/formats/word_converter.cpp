@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/formats/rtf_converter.h"
 #include "voranaocx/formats/word_pieces.h"
 #include "voranaocx/formats/word_text.h"
@@ -31,13 +32,6 @@ bool HasWriteHeader(std::string_view content) {
   return (content[0] == '\x31' || content[0] == '\x32') && content.substr(1, 5) == std::string_view("\xBE\0\0\0\xAB", 5);
 }
 
-bool ReadAll(platform::File& file, std::string& out) {
-  const int64_t size = file.Size();
-  if (size < 0 || !file.Seek(0)) return false;
-  out.resize(static_cast<size_t>(size));
-  return file.Read(out.data(), size) == size;
-}
-
 }  // namespace
 
 std::string CWordConverter::Convert(platform::File& file) {
@@ -55,7 +49,7 @@ std::string CWordConverter::Convert(platform::File& file) {
   }
   if (first.substr(0, 4) == std::string_view("PK\x03\x04", 4)) return {};
   std::string content;
-  if (!ReadAll(file, content)) throw ConvertFailure("read failed");
+  if (!ReadFileBytes(file, content)) throw ConvertFailure("read failed");
   return TextOfContent(content, std::nullopt, std::nullopt);
 }
 

@@ -16,12 +16,6 @@ constexpr uint8_t kPieceListBlock = 2;
 constexpr uint32_t kCompressedBit = 0x40000000;
 constexpr size_t kPieceDescriptorSize = 8;
 
-void AppendUtf16Le(std::string_view bytes, std::string& out) {
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (size_t k = 0; k < units.size(); ++k) units[k] = static_cast<char16_t>(ReadLe16(bytes, 2 * k));
-  Utf16ToSjis(units, out);
-}
-
 }  // namespace
 
 std::optional<std::string> PieceTableText(std::string_view document, std::string_view table, uint32_t clxOffset,
@@ -59,7 +53,7 @@ std::optional<std::string> PieceTableText(std::string_view document, std::string
     if (compressed) {
       AppendLatinFolded(run, kWordLatinFold, out);
     } else {
-      AppendUtf16Le(run, out);
+      Utf16LeToSjis(run, out);
     }
   }
   return out;

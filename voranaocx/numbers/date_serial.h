@@ -7,6 +7,13 @@
 
 namespace voranaocx {
 
+// Date patterns with Japanese units, in Shift_JIS.
+inline constexpr std::string_view kYearMonthDayKanji = "%Y\x94\x4E%m\x8C\x8E%d\x93\xFA";  // %Y年%m月%d日
+inline constexpr std::string_view kYearMonthKanji = "%Y\x94\x4E%m\x8C\x8E";               // %Y年%m月
+inline constexpr std::string_view kMonthDayKanji = "%m\x8C\x8E%d\x93\xFA";                // %m月%d日
+inline constexpr std::string_view kHourMinuteKanji = "%H\x8E\x9E%M\x95\xAA";              // %H時%M分
+inline constexpr std::string_view kHourMinuteSecondKanji = "%H\x8E\x9E%M\x95\xAA%S\x95\x62";  // %H時%M分%S秒
+
 // Appends serial written after pattern: %Y year, %y its last two digits, %m
 // month, %d day, %b English month abbreviation, %H hour (0-23), %M minute,
 // %S second, %p AM or PM, %% a percent sign; everything else is copied (so

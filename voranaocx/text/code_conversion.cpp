@@ -118,6 +118,19 @@ void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute) {
   }
 }
 
+void Utf16LeToSjis(std::string_view bytes, std::string& out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    thread_local const platform::CodeConverter converter("CP932", "UTF-16LE", "?");
+    converter.Convert(bytes.substr(0, bytes.size() & ~size_t{1}), out);
+  } else {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t k = 0; k < units.size(); ++k)
+      units[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                       (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+    Utf16ToSjis(units, out);
+  }
+}
+
 void Utf16BytesToSjis(std::string_view in, std::string& out) {
   bool bigEndian = false;
   if (in.size() >= 2 && static_cast<unsigned char>(in[0]) == 0xFF && static_cast<unsigned char>(in[1]) == 0xFE) {

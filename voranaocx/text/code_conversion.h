@@ -29,6 +29,9 @@ void Utf8ToUtf16(std::string_view in, std::u16string& out);
 // UTF-16 to Shift_JIS; characters without a Shift_JIS form become
 // substitute, a question mark or (for spreadsheet text objects) a blank.
 void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute = '?');
+// Little-endian UTF-16 as stored in binary office files; an odd last byte is
+// dropped.
+void Utf16LeToSjis(std::string_view bytes, std::string& out);
 // Byte-order handling of the reader: FF FE skipped, FE FF skipped and the
 // pairs read big-endian; without a mark, big-endian when the text starts with
 // a zero byte before an ASCII one, else little-endian. An odd last byte is

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "voranaocx/markup/tag_scanner.h"
+#include "voranaocx/numbers/date_serial.h"
 #include "voranaocx/zipdoc/xml_text.h"
 
 namespace voranaocx {
@@ -10,8 +11,6 @@ namespace voranaocx {
 namespace {
 constexpr uint32_t kLastBuiltInFormat = 57;
 constexpr size_t kMaxReservedStrings = 1 << 16;  // the count a part declares is only a hint
-constexpr std::string_view kYearMonthDayKanji = "%Y\x94\x4E%m\x8C\x8E%d\x93\xFA";  // %Y年%m月%d日
-constexpr std::string_view kYearMonthKanji = "%Y\x94\x4E%m\x8C\x8E";               // %Y年%m月
 
 // The formats every workbook has without defining them. The text format (49)
 // shows a number as written, as General does.
