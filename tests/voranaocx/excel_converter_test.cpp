@@ -1,10 +1,13 @@
 #include "voranaocx/formats/excel_converter.h"
 
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "tests/voranaocx/biff_writer.h"
 #include "tests/voranaocx/encodings.h"
 #include "tests/voranaocx/office_fixtures.h"
+#include "voranaocx/formats/allocation_guard.h"
 
 namespace voranaocx {
 namespace {
@@ -250,6 +253,17 @@ TEST(ExcelConverterTest, TextCellsAgreeWithXls2csv) {
 }
 
 TEST(ExcelConverterTest, CompoundFileWithoutWorkbookGivesNothing) { EXPECT_EQ(ConvertFixture("sample.ppt"), ""); }
+
+TEST(AllocationGuardTest, KeepsTheTextAndWritesOneLine) {
+  std::string out;
+  ::testing::internal::CaptureStderr();
+  const std::string kept = TextKeptOnAllocationFailure("Excel", out, [&] {
+    out += "so far";
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(kept, "so far");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Excel: out of memory, text cut at 6 bytes\n");
+}
 
 }  // namespace
 }  // namespace voranaocx

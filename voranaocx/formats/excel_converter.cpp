@@ -8,6 +8,7 @@
 #include "voranaocx/engine/converter.h"
 #include "voranaocx/formats/biff_records.h"
 #include "voranaocx/formats/cell_placement.h"
+#include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/numbers/excel_formats.h"
 #include "voranaocx/storage/compound_file.h"
@@ -124,11 +125,12 @@ class CWorkbookText {
 };
 
 std::string CWorkbookText::Run() {
-  BiffRecord record;
-  for (size_t pos = 0; out_.size() < limit_ && ReadBiffRecord(stream_, pos, record); pos = record.next)
-    if (!OnRecord(record)) break;
-  if (out_.size() > limit_) out_.resize(limit_);
-  return std::move(out_);
+  return TextKeptOnAllocationFailure("Excel", out_, [this] {
+    BiffRecord record;
+    for (size_t pos = 0; out_.size() < limit_ && ReadBiffRecord(stream_, pos, record); pos = record.next)
+      if (!OnRecord(record)) break;
+    if (out_.size() > limit_) out_.resize(limit_);
+  });
 }
 
 bool CWorkbookText::OnRecord(const BiffRecord& record) {

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/storage/big_endian.h"
 #include "voranaocx/storage/compound_file.h"
@@ -48,7 +49,6 @@ constexpr size_t kSingleBlockOffset = 2048;
 class CBlockDecoder {
  public:
   explicit CBlockDecoder(std::string& out) : out_(out) {}
-  ~CBlockDecoder() { Flush(); }
 
   void Decode(std::string_view units) {
     const size_t count = units.size() / 2;
@@ -75,7 +75,7 @@ class CBlockDecoder {
     }
   }
 
- private:
+  // Converts the characters gathered so far; called after the last block.
   void Flush() {
     if (pending_.empty()) return;
     Utf16LeToSjis(pending_, out_);
@@ -197,7 +197,7 @@ bool IsOneOf(std::string_view extension, std::initializer_list<std::string_view>
 std::string CJtdConverter::NewerStreamText(std::string_view stream) {
   if (stream.substr(0, kStreamSignature.size()) != kStreamSignature) return {};
   std::string out;
-  {
+  return TextKeptOnAllocationFailure("Ichitaro", out, [&] {
     CBlockDecoder decoder(out);
     for (size_t marker = stream.find(kTextMarker); marker != std::string_view::npos;) {
       const size_t unitsAt = marker + kMarkerUnitsOffset;
@@ -206,8 +206,8 @@ std::string CJtdConverter::NewerStreamText(std::string_view stream) {
       decoder.Decode(rest.substr(0, 2 * count));
       marker = stream.find(kTextMarker, std::max(unitsAt + 2 * count, marker + kTextMarker.size()));
     }
-  }
-  return out;
+    decoder.Flush();
+  });
 }
 
 std::string CJtdConverter::OlderDocumentText(std::string_view content) {
@@ -216,8 +216,8 @@ std::string CJtdConverter::OlderDocumentText(std::string_view content) {
   const auto length = static_cast<int32_t>(ReadLe32(*stream, 0));
   if (length <= 0 || static_cast<size_t>(length) > stream->size() - 4) return {};
   std::string out;
-  DecodeOlderText(std::string_view(*stream).substr(4, static_cast<size_t>(length)), out);
-  return out;
+  return TextKeptOnAllocationFailure("Ichitaro", out,
+                                     [&] { DecodeOlderText(std::string_view(*stream).substr(4, static_cast<size_t>(length)), out); });
 }
 
 std::string CJtdConverter::Convert(platform::File& file, std::string_view extension) {

@@ -5,6 +5,7 @@
 
 #include "voranaocx/engine/converter.h"
 #include "voranaocx/formats/cell_placement.h"
+#include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/numbers/date_serial.h"
 #include "voranaocx/numbers/number_format.h"
@@ -74,34 +75,35 @@ std::string CLotusConverter::Convert(platform::File& file) {
 std::string CLotusConverter::WorksheetText(std::string_view content) {
   const size_t limit = std::clamp(content.size() * kOutputPerFileByte, kOutputFloor, kOutputCeiling);
   std::string out;
-  CCellPlacement placement;
-  size_t pos = 0;
-  while (content.size() - pos >= kRecordHeaderSize && out.size() < limit) {
-    const uint16_t type = ReadLe16(content, pos);
-    const uint16_t length = ReadLe16(content, pos + 2);
-    const std::string_view data = SubBytes(content, pos + kRecordHeaderSize, length);
-    pos = std::min(content.size(), pos + kRecordHeaderSize + length);
-    if (type == kEndOfFile) break;
-    if (type == kLabel3D) {
-      if (data.size() > kMaxLabel3DData) continue;
-      placement.Place(ReadLe16(data, 0), ReadByte(data, 3), out);
-      out += LabelText(SubBytes(data, 4));
-      continue;
+  return TextKeptOnAllocationFailure("Lotus 1-2-3", out, [&] {
+    CCellPlacement placement;
+    size_t pos = 0;
+    while (content.size() - pos >= kRecordHeaderSize && out.size() < limit) {
+      const uint16_t type = ReadLe16(content, pos);
+      const uint16_t length = ReadLe16(content, pos + 2);
+      const std::string_view data = SubBytes(content, pos + kRecordHeaderSize, length);
+      pos = std::min(content.size(), pos + kRecordHeaderSize + length);
+      if (type == kEndOfFile) break;
+      if (type == kLabel3D) {
+        if (data.size() > kMaxLabel3DData) continue;
+        placement.Place(ReadLe16(data, 0), ReadByte(data, 3), out);
+        out += LabelText(SubBytes(data, 4));
+        continue;
+      }
+      if (type != kInteger && type != kNumber && type != kLabel && type != kFormula) continue;
+      const uint16_t column = ReadLe16(data, 1);
+      if (column >= kColumnCount || (type == kLabel && data.size() > kMaxLabelData)) continue;
+      placement.Place(ReadLe16(data, 3), column, out);
+      const uint8_t format = ReadByte(data, 0);
+      if (type == kLabel)
+        out += LabelText(SubBytes(data, 5));
+      else if (type == kInteger)
+        AppendLotusNumber(static_cast<int16_t>(ReadLe16(data, 5)), format, out);
+      else
+        AppendLotusNumber(ReadLeDouble(data, 5), format, out);
     }
-    if (type != kInteger && type != kNumber && type != kLabel && type != kFormula) continue;
-    const uint16_t column = ReadLe16(data, 1);
-    if (column >= kColumnCount || (type == kLabel && data.size() > kMaxLabelData)) continue;
-    placement.Place(ReadLe16(data, 3), column, out);
-    const uint8_t format = ReadByte(data, 0);
-    if (type == kLabel)
-      out += LabelText(SubBytes(data, 5));
-    else if (type == kInteger)
-      AppendLotusNumber(static_cast<int16_t>(ReadLe16(data, 5)), format, out);
-    else
-      AppendLotusNumber(ReadLeDouble(data, 5), format, out);
-  }
-  if (out.size() > limit) out.resize(limit);
-  return out;
+    if (out.size() > limit) out.resize(limit);
+  });
 }
 
 }  // namespace voranaocx

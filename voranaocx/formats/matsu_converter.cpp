@@ -1,6 +1,7 @@
 #include "voranaocx/formats/matsu_converter.h"
 
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/storage/little_endian.h"
 #include "voranaocx/text/code_conversion.h"
@@ -70,29 +71,30 @@ std::string CMatsuConverter::DocumentText(std::string_view content) {
   Layout layout{};
   if (!LayoutOf(content, layout)) return std::string(content);
   std::string out;
-  CWrappedWriter writer(out, layout.lineWidth);
-  const std::string_view text = SubBytes(content, layout.textOffset);
-  const size_t units = text.size() / 2;
-  for (size_t k = 0; k < units; ++k) {
-    const auto low = static_cast<uint8_t>(text[2 * k]);
-    const auto high = static_cast<uint8_t>(text[2 * k + 1]);
-    if (high == 0x84) break;
-    if (high == 0x00 || high == 0x01 || high == 0x02 || high == 0xC5) {
-      if (low != 0) writer.Text(std::string_view(reinterpret_cast<const char*>(&text[2 * k]), 1));
-    } else if (high >= 0x21 && high <= 0x7E && low >= 0x21 && low <= 0x7E) {
-      std::string sjis;
-      AppendJisAsSjis(high, low, sjis);
-      writer.Text(sjis);
-    } else if (IsLineEnd(high)) {
-      writer.NewLine();
-    } else if (high == 0x82 || high == 0x83) {
-      writer.Text(std::string(layout.tabWidth - writer.Column() % layout.tabWidth, ' '));
-    } else if (high == 0xFE) {
-      while (k + 1 < units && static_cast<uint8_t>(text[2 * (k + 1) + 1]) != 0xFE) ++k;
-      ++k;  // the closing unit
+  return TextKeptOnAllocationFailure("Matsu", out, [&] {
+    CWrappedWriter writer(out, layout.lineWidth);
+    const std::string_view text = SubBytes(content, layout.textOffset);
+    const size_t units = text.size() / 2;
+    for (size_t k = 0; k < units; ++k) {
+      const auto low = static_cast<uint8_t>(text[2 * k]);
+      const auto high = static_cast<uint8_t>(text[2 * k + 1]);
+      if (high == 0x84) break;
+      if (high == 0x00 || high == 0x01 || high == 0x02 || high == 0xC5) {
+        if (low != 0) writer.Text(std::string_view(reinterpret_cast<const char*>(&text[2 * k]), 1));
+      } else if (high >= 0x21 && high <= 0x7E && low >= 0x21 && low <= 0x7E) {
+        std::string sjis;
+        AppendJisAsSjis(high, low, sjis);
+        writer.Text(sjis);
+      } else if (IsLineEnd(high)) {
+        writer.NewLine();
+      } else if (high == 0x82 || high == 0x83) {
+        writer.Text(std::string(layout.tabWidth - writer.Column() % layout.tabWidth, ' '));
+      } else if (high == 0xFE) {
+        while (k + 1 < units && static_cast<uint8_t>(text[2 * (k + 1) + 1]) != 0xFE) ++k;
+        ++k;  // the closing unit
+      }
     }
-  }
-  return out;
+  });
 }
 
 std::string CMatsuConverter::Convert(platform::File& file) {

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/storage/big_endian.h"
 #include "voranaocx/storage/compound_file.h"
@@ -103,39 +104,40 @@ std::optional<std::string> Oa3TextStream(std::string_view content) {
 
 std::string COasysConverter::OasText(std::string_view content) {
   std::string out;
-  CLineWriter writer(out);
-  const std::string_view text = SubBytes(content, kOasTextOffset);
-  for (size_t i = 0; i < text.size();) {
-    const auto b1 = static_cast<unsigned char>(text[i]);
-    if (b1 < 0x20) {
-      ++i;
-      continue;
+  return TextKeptOnAllocationFailure("Oasys", out, [&] {
+    CLineWriter writer(out);
+    const std::string_view text = SubBytes(content, kOasTextOffset);
+    for (size_t i = 0; i < text.size();) {
+      const auto b1 = static_cast<unsigned char>(text[i]);
+      if (b1 < 0x20) {
+        ++i;
+        continue;
+      }
+      if (i + 1 == text.size()) break;
+      const auto b2 = static_cast<unsigned char>(text[i + 1]);
+      i += 2;
+      if (((b1 | b2) & 0x80) != 0) {
+        const char plain[2] = {static_cast<char>(b1 & 0x7F), static_cast<char>(b2 & 0x7F)};
+        if (IsPrintable(b1 & 0x7F) && IsPrintable(b2 & 0x7F)) writer.Text(std::string_view(plain, 2));
+      } else if (b1 == '/' && (b2 == '"' || b2 == '#')) {
+        writer.NewLine();
+      } else if (b1 == '/' && b2 == '%') {
+        writer.NewLineUnlessStarted();
+      } else if (b1 == '/' && b2 == '$') {
+        // nothing
+      } else if (b1 == '!' && b2 == '!') {
+        if (!writer.AtLineStart()) writer.Text(kFullWidthSpace);
+      } else if (b1 >= '(' && b1 <= '/') {
+        std::string gaiji;
+        AppendGaiji(static_cast<uint16_t>((b1 << 8) | b2), kOasGaijiFirst, gaiji);
+        writer.Text(gaiji);
+      } else if (IsJisByte(b1) && IsJisByte(b2)) {
+        std::string sjis;
+        AppendJisAsSjis(b1, b2, sjis);
+        writer.Text(sjis);
+      }
     }
-    if (i + 1 == text.size()) break;
-    const auto b2 = static_cast<unsigned char>(text[i + 1]);
-    i += 2;
-    if (((b1 | b2) & 0x80) != 0) {
-      const char plain[2] = {static_cast<char>(b1 & 0x7F), static_cast<char>(b2 & 0x7F)};
-      if (IsPrintable(b1 & 0x7F) && IsPrintable(b2 & 0x7F)) writer.Text(std::string_view(plain, 2));
-    } else if (b1 == '/' && (b2 == '"' || b2 == '#')) {
-      writer.NewLine();
-    } else if (b1 == '/' && b2 == '%') {
-      writer.NewLineUnlessStarted();
-    } else if (b1 == '/' && b2 == '$') {
-      // nothing
-    } else if (b1 == '!' && b2 == '!') {
-      if (!writer.AtLineStart()) writer.Text(kFullWidthSpace);
-    } else if (b1 >= '(' && b1 <= '/') {
-      std::string gaiji;
-      AppendGaiji(static_cast<uint16_t>((b1 << 8) | b2), kOasGaijiFirst, gaiji);
-      writer.Text(gaiji);
-    } else if (IsJisByte(b1) && IsJisByte(b2)) {
-      std::string sjis;
-      AppendJisAsSjis(b1, b2, sjis);
-      writer.Text(sjis);
-    }
-  }
-  return out;
+  });
 }
 
 std::string COasysConverter::Oa2TextRecord(std::string_view content) {
@@ -165,49 +167,50 @@ std::string COasysConverter::Oa2TextRecord(std::string_view content) {
 
 std::string COasysConverter::UnitText(std::string_view text) {
   std::string out;
-  CLineWriter writer(out);
-  for (size_t i = 0; i < text.size();) {
-    const auto b1 = static_cast<unsigned char>(text[i]);
-    const uint16_t unit = ReadBe16(text, i);
-    if (b1 == 0x1A || (i + 1 < text.size() && unit == 0x0000)) break;
-    if (unit == 0x0D0A) {
-      writer.NewLineUnlessStarted();
-      i += 2;
-    } else if (unit == 0xEFA0 || unit == 0xEFA1) {
-      writer.NewLine();
-      i = std::min(text.find('\r', i + 2), text.size());
-    } else if (unit == 0xEFA3) {
-      writer.NewLineUnlessStarted();
-      i += 2;
-    } else if (unit == 0xEFA2) {
-      i += 2;
-    } else if (unit == 0xEFAF || unit == 0xEFBF) {
-      i += 5;
-    } else if (unit == 0xEFC0) {
-      i += 3;
-    } else if (unit == 0xEFCC) {
-      const int high = HexDigit(static_cast<char>(ReadByte(text, i + 2)));
-      const int low = HexDigit(static_cast<char>(ReadByte(text, i + 3)));
-      i += 4 + (high < 0 || low < 0 ? 0 : static_cast<size_t>(high * 16 + low));
-    } else if (!platform::IsSjisLead(b1)) {
-      if (b1 >= 0x20) writer.Text(text.substr(i, 1));
-      i += 1;
-    } else if (i + 1 == text.size()) {
-      break;  // a lead byte without its second byte
-    } else {
-      if (unit >= 0x8140 && unit <= 0xEC40) {
-        writer.Text(text.substr(i, 2));
-      } else if (b1 >= 0xEC && b1 <= 0xEF) {
-        std::string gaiji;
-        AppendGaiji(unit, kUnitGaijiFirst, gaiji);
-        writer.Text(gaiji);
+  return TextKeptOnAllocationFailure("Oasys", out, [&] {
+    CLineWriter writer(out);
+    for (size_t i = 0; i < text.size();) {
+      const auto b1 = static_cast<unsigned char>(text[i]);
+      const uint16_t unit = ReadBe16(text, i);
+      if (b1 == 0x1A || (i + 1 < text.size() && unit == 0x0000)) break;
+      if (unit == 0x0D0A) {
+        writer.NewLineUnlessStarted();
+        i += 2;
+      } else if (unit == 0xEFA0 || unit == 0xEFA1) {
+        writer.NewLine();
+        i = std::min(text.find('\r', i + 2), text.size());
+      } else if (unit == 0xEFA3) {
+        writer.NewLineUnlessStarted();
+        i += 2;
+      } else if (unit == 0xEFA2) {
+        i += 2;
+      } else if (unit == 0xEFAF || unit == 0xEFBF) {
+        i += 5;
+      } else if (unit == 0xEFC0) {
+        i += 3;
+      } else if (unit == 0xEFCC) {
+        const int high = HexDigit(static_cast<char>(ReadByte(text, i + 2)));
+        const int low = HexDigit(static_cast<char>(ReadByte(text, i + 3)));
+        i += 4 + (high < 0 || low < 0 ? 0 : static_cast<size_t>(high * 16 + low));
+      } else if (!platform::IsSjisLead(b1)) {
+        if (b1 >= 0x20) writer.Text(text.substr(i, 1));
+        i += 1;
+      } else if (i + 1 == text.size()) {
+        break;  // a lead byte without its second byte
       } else {
-        writer.Text(kUnknownCharacter);
+        if (unit >= 0x8140 && unit <= 0xEC40) {
+          writer.Text(text.substr(i, 2));
+        } else if (b1 >= 0xEC && b1 <= 0xEF) {
+          std::string gaiji;
+          AppendGaiji(unit, kUnitGaijiFirst, gaiji);
+          writer.Text(gaiji);
+        } else {
+          writer.Text(kUnknownCharacter);
+        }
+        i += 2;
       }
-      i += 2;
     }
-  }
-  return out;
+  });
 }
 
 std::string COasysConverter::Convert(platform::File& file, std::string_view extension) {

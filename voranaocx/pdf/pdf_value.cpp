@@ -4,6 +4,13 @@
 
 namespace voranaocx::pdf {
 
+Value::Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
 const Value* Value::Get(std::string_view key) const {
   for (const auto& [name, value] : keys)
     if (name == key) return &value;

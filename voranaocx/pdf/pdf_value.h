@@ -22,6 +22,15 @@ struct Value {
   std::vector<Value> items;                          // array elements
   std::vector<std::pair<std::string, Value>> keys;   // dictionary entries in file order
 
+  // Defined where Value is complete: its entries hold Values, and clang with
+  // libstdc++ needs the whole pair type before these can be made.
+  Value();
+  Value(const Value&);
+  Value(Value&&) noexcept;
+  Value& operator=(const Value&);
+  Value& operator=(Value&&) noexcept;
+  ~Value();
+
   bool Is(Kind k) const { return kind == k; }
   // The entry of a dictionary, or nullptr.
   const Value* Get(std::string_view key) const;
