@@ -20,8 +20,10 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::Open(const std::string& path, Mode mode) {
   Close();
-  int flags = O_CLOEXEC | (mode == Mode::kRead ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC);
-  int fd = ::open(path.c_str(), flags, 0666);
+  int flags = O_CLOEXEC | (mode == Mode::kWriteTruncate ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
+  int fd = ::open(path.c_str(), flags | (mode == Mode::kReadThrough ? O_NOATIME : 0), 0666);
+  // Only the owner (or a privileged user) may keep the access time.
+  if (fd < 0 && errno == EPERM && mode == Mode::kReadThrough) fd = ::open(path.c_str(), flags);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -29,6 +31,7 @@ bool File::Open(const std::string& path, Mode mode) {
     errno = EISDIR;
     return false;
   }
+  if (mode == Mode::kReadThrough) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   fd_ = fd;
   return true;
 }

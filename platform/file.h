@@ -8,7 +8,9 @@ namespace platform {
 
 class File {
  public:
-  enum class Mode { kRead, kWriteTruncate };
+  // kReadThrough reads a file once from start to end: read-ahead is
+  // advised, and the access time stays where the owner lets it.
+  enum class Mode { kRead, kReadThrough, kWriteTruncate };
 
   File() = default;
   ~File() { Close(); }

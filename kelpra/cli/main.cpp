@@ -125,6 +125,23 @@ int main(int argc, char** argv) {
     app.ApplyOptions();
   }
 
+  // Lines are printed as the dive settles them. Without -o nothing will
+  // save the result, so printed entries leave it and memory stays flat.
+  CResultPrinter printer(stdout);
+  bool keepResult = !saveTo.empty();
+  auto writeWaiting = [&] {
+    hooks.ClearProgress();
+    printer.Write();
+  };
+  hooks.OnEntriesSettled([&] {
+    printer.Take(app.Result());
+    if (!keepResult) {
+      app.Result().ForgetEntries();
+      printer.Restart();
+    }
+    if (printer.WriteDue()) writeWaiting();
+  });
+
   int status;
   std::string summary;
   if (!arguments.tagFile.empty()) {
@@ -137,8 +154,9 @@ int main(int argc, char** argv) {
   summary += " in " + app.FindDialog().request.area.Path();
   hooks.ClearProgress();
   if (status == kListed) {
-    long printed = PrintResult(app.Result(), stdout);
-    std::fflush(stdout);
+    printer.Take(app.Result());
+    writeWaiting();
+    long printed = printer.Printed();
     std::fprintf(stderr, "%s\n", summary.c_str());
     if (app.Result().LimitReached())
       std::fprintf(stderr, "kelpra-cli: the result holds the most hit lines allowed (%d); raise it with --max-lines N\n",

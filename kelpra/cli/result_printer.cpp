@@ -1,41 +1,51 @@
 #include "kelpra/cli/result_printer.h"
 
-#include <string>
-
 #include "kelpra/dive/find_list.h"
 #include "platform/codepage.h"
 
-long PrintResult(const CFindList& list, std::FILE* out) {
+namespace {
+
+// Lines wait for one large write, but no longer than a person notices.
+constexpr size_t kWriteSize = 256 * 1024;
+constexpr auto kLongestWait = std::chrono::milliseconds(100);
+
+}  // namespace
+
+void CResultPrinter::Take(const CFindList& list) {
   const CListEntryArray& entries = list.Entries();
-  long printed = 0;
   // Entries come in order: a folder, its files, each followed by its hit lines.
-  std::string_view folder;
-  std::string file;
-  std::string line;  // reused for every line
-  bool binary = false;  // the hit lines belong to a binary file
-  for (int i = 0; i < entries.Count(); ++i) {
-    const CListEntry& entry = entries[i];
-    line.clear();
+  for (; next_ < entries.Count(); ++next_) {
+    const CListEntry& entry = entries[next_];
     if (entry.IsHitLine()) {
-      if (binary) continue;
-      list.AppendHitLineText(entry, file, line);
+      if (binary_) continue;
+      list.AppendHitLineText(entry, file_, waiting_);
     } else if (entry.IsFolder()) {
-      folder = entry.path.Path();
+      folder_ = entry.path.Path();
       continue;
     } else {
-      file.assign(folder);
-      file += entry.path.Path();
-      binary = entry.binary;
-      bool hasHitLines = i + 1 < entries.Count() && entries[i + 1].IsHitLine();
-      if (hasHitLines && !binary) continue;
-      line = file;
-      if (binary) line += ": binary file matches";
+      file_.assign(folder_);
+      file_ += entry.path.Path();
+      binary_ = entry.binary;
+      bool hasHitLines = next_ + 1 < entries.Count() && entries[next_ + 1].IsHitLine();
+      if (hasHitLines && !binary_) continue;
+      waiting_ += file_;
+      if (binary_) waiting_ += ": binary file matches";
     }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), out);
-    ++printed;
+    waiting_ += '\n';
+    ++printed_;
   }
-  return printed;
+}
+
+bool CResultPrinter::WriteDue() const {
+  return !waiting_.empty() &&
+         (waiting_.size() >= kWriteSize || std::chrono::steady_clock::now() - lastWrite_ >= kLongestWait);
+}
+
+void CResultPrinter::Write() {
+  std::fwrite(waiting_.data(), 1, waiting_.size(), out_);
+  std::fflush(out_);
+  waiting_.clear();
+  lastWrite_ = std::chrono::steady_clock::now();
 }
 
 void PrintLog(const CFindList& list, std::FILE* out) {

@@ -1,13 +1,42 @@
 // Prints a result the way grep does: each hit line as "path(line):text",
 // each listed file that has no hit line under it as its full path, and a
-// binary file as one line "path: binary file matches"; UTF-8.
+// binary file as one line "path: binary file matches"; UTF-8. It prints as
+// the dive goes, taking in the entries each time they are settled, and
+// writes in large pieces.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <string>
 
 class CFindList;
 
-// Returns the number of lines printed.
-long PrintResult(const CFindList& list, std::FILE* out);
+class CResultPrinter {
+ public:
+  explicit CResultPrinter(std::FILE* out) : out_(out) {}
+
+  // Takes in the entries the list gained since the last call, or all of
+  // them after Restart; they must be final.
+  void Take(const CFindList& list);
+  // The list dropped the entries taken so far.
+  void Restart() { next_ = 0; }
+  // Whether the lines taken in should be written now: many are waiting, or
+  // some have waited longer than a glance.
+  bool WriteDue() const;
+  void Write();
+  // The number of lines taken in.
+  long Printed() const { return printed_; }
+
+ private:
+  std::FILE* out_;
+  int next_ = 0;        // the first entry not taken in
+  std::string folder_;  // of the file entry taken last
+  std::string file_;    // its full path
+  bool binary_ = false;  // its hit lines belong to a binary file
+  std::string waiting_;  // lines taken in, not written yet
+  long printed_ = 0;
+  std::chrono::steady_clock::time_point lastWrite_{};
+};
+
 // The search log with LF line ends, in UTF-8.
 void PrintLog(const CFindList& list, std::FILE* out);

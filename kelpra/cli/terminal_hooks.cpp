@@ -94,4 +94,8 @@ bool CTerminalHooks::PumpOneEvent() {
   return true;
 }
 
+void CTerminalHooks::EntriesSettled() {
+  if (onSettled_) onSettled_();
+}
+
 bool CTerminalHooks::Interrupted() const { return interrupted_ || interrupted; }

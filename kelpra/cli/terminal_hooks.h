@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 
 #include "kelpra/common/ui_hooks.h"
 
@@ -19,6 +20,10 @@ class CTerminalHooks : public CUiHooks {
   CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) override;
   void PathError(std::string_view path, std::string_view reason) override;
   bool PumpOneEvent() override;
+  void EntriesSettled() override;
+
+  // What runs when the result list's entries are final.
+  void OnEntriesSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
 
   // The last text of a pane in UTF-8 (the summary ends up in pane 0).
   const std::string& PaneText(int pane) const { return panes_[static_cast<size_t>(pane)]; }
@@ -38,4 +43,5 @@ class CTerminalHooks : public CUiHooks {
   bool interrupted_ = false;
   std::array<std::string, 6> panes_;
   std::chrono::steady_clock::time_point lastDraw_{};
+  std::function<void()> onSettled_;
 };

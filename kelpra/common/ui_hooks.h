@@ -45,6 +45,10 @@ class CUiHooks {
   // false when the display cannot take another item.
   virtual bool ShowEntry(int index) { (void)index; return true; }
   virtual void RebuildList() {}
+  // A candidate file is done and nothing in the result list is provisional:
+  // every entry it holds is final. A front end that has shown them for good
+  // may take them out of the list here (CFindList::ForgetEntries).
+  virtual void EntriesSettled() {}
   // Scrolls so the last item is the top one, unless an item is selected.
   virtual void ScrollToEnd() {}
 };

@@ -229,7 +229,9 @@ int CDiveDriver::DiveTarget(const std::string& target) {
   UiHooks().SetPaneText(kPaneScanned, CDString(scanned));
   if (keywordEmpty_) {
     currentFile_.SetPath(target);
-    return list_.BeginFileEntry(*this, 1);
+    int listed = list_.BeginFileEntry(*this, 1);
+    list_.FileDone();
+    return listed;
   }
   uint32_t hitLines = list_.Counters().hitLines;
   int go = 1;
@@ -243,6 +245,7 @@ int CDiveDriver::DiveTarget(const std::string& target) {
     default: break;
   }
   if (expansion_.extracted) SettleExtracted(target, list_.Counters().hitLines > hitLines);
+  list_.FileDone();
   return go;
 }
 
@@ -313,7 +316,7 @@ int CDiveDriver::OpenFile(const std::string& path) {
         converter_ = converter;
         return 1;
       }
-    } else if (file_.Open(path)) {
+    } else if (file_.Open(path, platform::File::Mode::kReadThrough)) {
       return 1;
     }
     int error = errno;
@@ -400,26 +403,17 @@ bool CDiveDriver::BlockHoldsNul() {
 }
 
 // A later block starts with the last kOverlap bytes of the one before (all
-// of a shorter converted block): a file is read again from that far back, a
-// converted stream keeps them.
+// of a shorter converted block), moved to the front of the buffer rather
+// than read again; the rest of the buffer is read on from where the file or
+// the converter's stream stands.
 int CDiveDriver::ReadLaterBlock() {
   if (converter_ ? converter_->IsTextEnd() != 0 : block_.valid < block_.bufferSize - 1) return 0;
   if (lineNumbering) CarryLineCount();
-  if (converter_) {
-    int kept = std::min(block_.valid, CGrepBlock::kOverlap);
-    std::memmove(readBuffer_.data(), readBuffer_.data() + block_.valid - kept, static_cast<size_t>(kept));
-    block_.scanStart = kept;
-    block_.offset += block_.valid - kept;
-    return ReadBlock(kept);
-  }
-  int64_t back = block_.offset + block_.valid - CGrepBlock::kOverlap;
-  if (!file_.Seek(back)) {
-    CloseFile();
-    return -1;
-  }
-  block_.scanStart = CGrepBlock::kOverlap;
-  block_.offset = back;
-  return ReadBlock(0);
+  int kept = std::min(block_.valid, CGrepBlock::kOverlap);
+  std::memmove(readBuffer_.data(), readBuffer_.data() + block_.valid - kept, static_cast<size_t>(kept));
+  block_.scanStart = kept;
+  block_.offset += block_.valid - kept;
+  return ReadBlock(kept);
 }
 
 // Carries the line count over the block's end. When the block ends inside a

@@ -63,6 +63,7 @@ void CFindList::ResetForDive() {
   lastAppended_ = -1;
   lastFileEntry_ = -1;
   fileEntry_ = -1;
+  settledCount_ = 0;
   limitReached_ = false;
   UiHooks().RebuildList();
 }
@@ -76,6 +77,7 @@ std::unique_ptr<CListEntryArray> CFindList::DetachContainer() {
 void CFindList::ReplaceContainer(std::unique_ptr<CListEntryArray> container) {
   container_ = std::move(container);
   lastAppended_ = container_->Count() - 1;
+  settledCount_ = container_->Count();
   provisionalCount_ = 0;
   previousLine_ = -1;
 }
@@ -254,6 +256,20 @@ void CFindList::WithdrawLastProvisionalHit() {
   lastAppended_ = container_->Count() - 1;
   // A later hit in the withdrawn line starts a line entry of its own.
   previousLine_ = -1;
+}
+
+void CFindList::FileDone() {
+  if (provisionalCount_ > 0 || container_->Count() == settledCount_) return;
+  settledCount_ = container_->Count();
+  UiHooks().EntriesSettled();
+}
+
+void CFindList::ForgetEntries() {
+  container_->SetCount(0);
+  lastAppended_ = -1;
+  lastFileEntry_ = -1;
+  fileEntry_ = -1;
+  settledCount_ = 0;
 }
 
 void CFindList::ReportDiveMessage(int id) {

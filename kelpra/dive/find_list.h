@@ -38,6 +38,12 @@ class CFindList {
   int AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char* position, int kind);
   int SettleFile(CDiveDriver& driver, int verdict);
   void WithdrawLastProvisionalHit();
+  // The driver is done with a candidate file: when the list gained entries
+  // and none is provisional, the front end hears that they are final.
+  void FileDone();
+  // Drops every entry, for a front end that has shown them for good and
+  // whose result nothing will save; the counters and the log stay.
+  void ForgetEntries();
   // Appends " <label>" to the file entry added last, when there is one and
   // the label is not empty; the entry is forgotten in any case.
   void AppendCodeLabel(std::string_view label);
@@ -101,6 +107,7 @@ class CFindList {
   int lastAppended_ = -1;
   int lastFileEntry_ = -1;  // the file entry added last, for its converter label
   int fileEntry_ = -1;  // the current file's entry
+  int settledCount_ = 0;  // entries the front end heard were final
   CFindLog log_;
   CFindCounters counters_;
   bool fileListing_ = false;

@@ -475,4 +475,25 @@ TEST(KelpraCli, HitsInBinaryFilesPrintOneLinePerFile) {
   EXPECT_TRUE(Holds(run.err, "2 files - 3 lines Found")) << run.err;
 }
 
+// Lines are printed as each file is settled and then leave the result; a
+// result kept whole for -o prints the same lines.
+TEST(KelpraCli, PrintingAsFilesSettleGivesTheLinesOfTheWholeResult) {
+  testing_support::TempTree tree;
+  std::string a = tree.Write("a.txt", "KEY one\nnone\nKEY two\n");
+  std::string binary = tree.Write("b.bin", std::string("KEY\0\n", 5));
+  std::string c = tree.Write("sub/c.txt", "xx KEY KEY\n");
+  tree.Write("sub/d.txt", "nothing\n");
+  std::string e = tree.Write("sub/deeper/e.txt", "KEY\r\nKEY\r\n");
+  std::string tax = tree.Path("r.tax");
+  std::string dive = Quoted("-K:KEY") + " " + Quoted("-F:*.txt;*.bin") + " " + Quoted(tree.Root());
+  CliStreams streamed = RunCliApart(dive);
+  CliStreams kept = RunCliApart(dive + " -o " + Quoted(tax));
+  EXPECT_EQ(streamed.status, 0);
+  EXPECT_EQ(streamed.out, kept.out);
+  EXPECT_EQ(streamed.out, a + "(1):KEY one\n" + a + "(3):KEY two\n" + binary + ": binary file matches\n" + c +
+                              "(1):xx KEY KEY\n" + e + "(1):KEY\n" + e + "(2):KEY\n");
+  EXPECT_TRUE(Holds(streamed.err, "3 paths - 4 files - 6 lines Found")) << streamed.err;
+  EXPECT_TRUE(platform::FileExists(tax));
+}
+
 }  // namespace

@@ -99,6 +99,59 @@ TEST(FindList, SettleZeroRemovesProvisionalEntriesWithTheirFolder) {
   EXPECT_EQ(dive.list.ProvisionalCount(), 0);
 }
 
+// A front end that prints settled entries and forgets them sees each file
+// with its folder and hit lines once, and the counters stay whole.
+TEST(FindList, SettledEntriesComeOncePerFileAndMayBeForgotten) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", "xx KEY yy KEY\nKEY\n");
+  dive.tree.Write("b.txt", "no hit here\n");
+  dive.tree.Write("sub/c.txt", "xx KEY KEY\n");
+  ASSERT_TRUE(dive.Prepare("k", "a.txt;sub;c.txt", dive.tree.Root()));
+  std::vector<std::vector<std::string>> settled;
+  dive.hooks.onSettled = [&] {
+    settled.push_back(dive.Lines());
+    dive.list.ForgetEntries();
+  };
+  dive.Run({{3, 3}, {10, 3}, {7, 3}, {14, 3}});
+  std::string folder = dive.tree.Root() + "/";
+  EXPECT_EQ(settled, (std::vector<std::vector<std::string>>{{folder, "a.txt", "(1)xx KEY yy KEY", "(2)KEY"},
+                                                              {folder + "sub/", "c.txt", "(1)xx KEY KEY"}}));
+  EXPECT_EQ(dive.list.Entries().Count(), 0);
+  EXPECT_EQ(dive.list.Counters().hitLines, 3u);
+  EXPECT_EQ(dive.list.Counters().fileEntries, 2u);
+  EXPECT_EQ(dive.list.Counters().folderEntries, 2u);
+}
+
+// Provisional entries are not final: a file whose verdict removes them
+// settles nothing.
+TEST(FindList, ProvisionalEntriesWaitForTheVerdict) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", "one KEY\n");
+  dive.tree.Write("b.txt", "KEY two\n");
+  ASSERT_TRUE(dive.Prepare("k", "a.txt;b.txt", dive.tree.Root()));
+  std::vector<std::vector<std::string>> settled;
+  int provisionalWhenSettled = -1;
+  dive.hooks.onSettled = [&] {
+    settled.push_back(dive.Lines());
+    provisionalWhenSettled = dive.list.ProvisionalCount();
+  };
+  dive.driver.PrepareDive(dive.request);
+  SetDiveRunning(true);
+  int file = 0;
+  auto provisional = [&] {
+    EXPECT_TRUE(dive.driver.BeginFileEntry(2));
+    EXPECT_GT(dive.driver.ReadNext(), 0);
+    int64_t at = file == 0 ? 4 : 0;
+    EXPECT_TRUE(dive.driver.AddHit(at, 3, dive.driver.Block().bytes + at, 2));
+    EXPECT_TRUE(settled.empty());
+    return dive.driver.SettleFile(file++ == 0 ? 0 : 1);
+  };
+  dive.driver.RunDive(provisional, 1024, 1);
+  dive.driver.EndDive();
+  EXPECT_EQ(settled, (std::vector<std::vector<std::string>>{{dive.tree.Root() + "/", "b.txt", "(1)KEY two"}}));
+  EXPECT_EQ(provisionalWhenSettled, 0);
+}
+
 TEST(FindList, WithdrawnHitDoesNotSwallowALaterHitInItsLine) {
   DiveHarness dive;
   dive.tree.Write("a.txt", "KEY KEY\n");

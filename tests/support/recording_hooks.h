@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class RecordingHooks : public CUiHooks {
     pathErrors.push_back(std::string(path) + ": " + std::string(reason));
   }
 
+  void EntriesSettled() override {
+    if (onSettled) onSettled();
+  }
   static std::string Utf8(const CDString& text) { return platform::Cp932ToUtf8(text.view()); }
 
   std::array<std::string, 6> panes;
@@ -35,6 +39,7 @@ class RecordingHooks : public CUiHooks {
   std::vector<std::string> pathErrors;  // "path: reason"
   std::vector<CBoxAnswer> answers;  // given to message boxes in order
   bool ctrlHeld = false;
+  std::function<void()> onSettled;  // runs when the list's entries are final
 
  private:
   CBoxAnswer NextAnswer() {
