@@ -13,7 +13,7 @@ NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
       'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
       'xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" office:version="1.2"')
 STYLES = ('<office:automatic-styles>'
-          '<number:percentage-style style:name="N1"><number:number number:decimal-places="1"/>'
+          '<number:percentage-style style:name="N1"><number:number number:decimal-places="1" number:min-integer-digits="1"/>'
           '<number:text>%</number:text></number:percentage-style>'
           '<number:date-style style:name="N2"><number:year number:style="long"/><number:text>/</number:text>'
           '<number:month number:style="long"/><number:text>/</number:text><number:day number:style="long"/>'

@@ -126,6 +126,18 @@ TEST(ExcelConverterTest, EightBitTextIsFoldedUnlessTheCodePageIsShiftJis) {
   EXPECT_EQ(Text(Bof() + codePage932 + Label(0, 0, sjis, false)), sjis);
 }
 
+TEST(ExcelConverterTest, LongUtf16SheetNameIsWhole) {
+  std::string name;
+  for (int k = 0; k < 70; ++k) name += "表";
+  const std::string head = Bof(kBiff8, 0x0005);
+  auto sheetHeader = [&](uint32_t position) {
+    return BiffRecord(0x0085, Le32(position) + Le16(0) + std::string(1, 70) + '\1' + Utf16(name));
+  };
+  const std::string book =
+      head + sheetHeader(static_cast<uint32_t>(head.size() + sheetHeader(0).size())) + Bof() + Label(0, 0, "x", false);
+  EXPECT_EQ(Text(book), Sjis("[" + name + "]\r\nx"));
+}
+
 TEST(ExcelConverterTest, Excel95SheetNamesAreRead) {
   const std::string globals = BiffRecord(0x0042, Le16(932));
   EXPECT_EQ(Text(Workbook(globals, {{Sjis("表一"), Label5(0, 0, "x")}}, kBiff5)), Sjis("\r\n[表一]\r\nx\r\n"));

@@ -86,7 +86,9 @@ class CWorkbookText {
  public:
   explicit CWorkbookText(std::string_view stream)
       : stream_(stream),
-        limit_(std::clamp(stream.size() * kOutputPerStreamByte, kOutputFloor, kOutputCeiling)) {}
+        limit_(std::clamp(stream.size() * kOutputPerStreamByte, kOutputFloor, kOutputCeiling)) {
+    out_.reserve(stream.size());  // the text is mostly about as long as the records
+  }
 
   std::string Run();
 
