@@ -13,12 +13,10 @@ Cp932Table::Cp932Table() : handle_(iconv_open("UTF-8", "CP932")) {
 
 Cp932Table::~Cp932Table() { iconv_close(static_cast<iconv_t>(handle_)); }
 
-const Cp932Table::Row& Cp932Table::RowOf(unsigned char lead) {
+const Cp932Table::Row& Cp932Table::FilledRow(unsigned char lead) {
   std::unique_ptr<Row>& row = rows_[lead];
-  if (!row) {
-    row = std::make_unique<Row>();
-    Fill(*row, lead);
-  }
+  row = std::make_unique<Row>();
+  Fill(*row, lead);
   return *row;
 }
 

@@ -30,7 +30,11 @@ class Cp932Table {
   };
   using Row = std::array<Utf8Form, 256>;
   // Row 0 holds the single bytes, row lead the pairs starting with lead.
-  const Row& RowOf(unsigned char lead);
+  const Row& RowOf(unsigned char lead) {
+    const Row* row = rows_[lead].get();
+    return row ? *row : FilledRow(lead);
+  }
+  const Row& FilledRow(unsigned char lead);
   void Fill(Row& row, unsigned char lead) const;
 
   void* handle_;

@@ -1,6 +1,7 @@
 #include "platform/find.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,8 +43,8 @@ bool StatAt(int dir, const char* name, FindData& data) {
 bool StatPath(const std::string& path, FindData& data) { return StatAt(AT_FDCWD, path.c_str(), data); }
 
 FolderEnum::FolderEnum(FolderEnum&& other) noexcept
-    : dir_(other.dir_), name_(std::move(other.name_)),
-      knownFolder_(other.knownFolder_) {
+    : dir_(other.dir_), names_(std::move(other.names_)), entries_(std::move(other.entries_)), next_(other.next_),
+      name_(std::move(other.name_)), knownFolder_(other.knownFolder_) {
   other.dir_ = nullptr;
 }
 
@@ -51,6 +52,9 @@ FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
   if (this != &other) {
     Close();
     dir_ = other.dir_;
+    names_ = std::move(other.names_);
+    entries_ = std::move(other.entries_);
+    next_ = other.next_;
     name_ = std::move(other.name_);
     knownFolder_ = other.knownFolder_;
     other.dir_ = nullptr;
@@ -63,32 +67,47 @@ bool FolderEnum::Open(const std::string& folder) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return false;
   dir_ = dir;
+  ReadEntries();
   return true;
+}
+
+// One pass over the folder; the names go into one buffer, so an entry
+// costs no allocation of its own.
+void FolderEnum::ReadEntries() {
+  names_.clear();
+  entries_.clear();
+  next_ = 0;
+  while (struct dirent* entry = ::readdir(static_cast<DIR*>(dir_))) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    int knownFolder;
+    switch (entry->d_type) {
+      case DT_DIR: knownFolder = 1; break;
+      case DT_REG: knownFolder = 0; break;
+      case DT_LNK:
+      case DT_UNKNOWN: knownFolder = -1; break;
+      default: continue;  // a pipe, device or socket
+    }
+    size_t length = std::strlen(name);
+    entries_.push_back({names_.size(), length, knownFolder});
+    names_.append(name, length);
+  }
 }
 
 void FolderEnum::Close() {
   if (dir_) ::closedir(static_cast<DIR*>(dir_));
   dir_ = nullptr;
+  names_.clear();
+  entries_.clear();
+  next_ = 0;
 }
 
 bool FolderEnum::Next() {
-  if (!dir_) return false;
-  for (;;) {
-    errno = 0;
-    struct dirent* entry = ::readdir(static_cast<DIR*>(dir_));
-    if (!entry) return false;
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    switch (entry->d_type) {
-      case DT_DIR: knownFolder_ = 1; break;
-      case DT_REG: knownFolder_ = 0; break;
-      case DT_LNK:
-      case DT_UNKNOWN: knownFolder_ = -1; break;
-      default: continue;  // a pipe, device or socket
-    }
-    name_.assign(name);
-    return true;
-  }
+  if (next_ >= entries_.size()) return false;
+  const Entry& entry = entries_[next_++];
+  name_.assign(names_, entry.nameStart, entry.nameLength);
+  knownFolder_ = entry.knownFolder;
+  return true;
 }
 
 bool FolderEnum::Stat(FindData& data) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -47,12 +48,15 @@ class FolderEnum {
   FolderEnum(FolderEnum&& other) noexcept;
   FolderEnum& operator=(FolderEnum&& other) noexcept;
 
-  // Opens folder (with or without a trailing '/'); false with errno set.
+  // Opens folder (with or without a trailing '/') and reads its entries at
+  // once; false with errno set.
   bool Open(const std::string& folder);
   void Close();
   bool IsOpen() const { return dir_ != nullptr; }
   // Next entry name; false at the end.
   bool Next();
+  // Goes through the same entries again, without reading the folder again.
+  void Rewind() { next_ = 0; }
   const std::string& Name() const { return name_; }
   // What the file system told without a stat: 1 folder, 0 not a folder,
   // -1 unknown (links and file systems that do not say).
@@ -61,7 +65,17 @@ class FolderEnum {
   bool Stat(FindData& data) const;
 
  private:
+  void ReadEntries();
+
+  struct Entry {
+    size_t nameStart;  // in names_
+    size_t nameLength;
+    int knownFolder;
+  };
   void* dir_ = nullptr;
+  std::string names_;  // every entry's name, one after another
+  std::vector<Entry> entries_;
+  size_t next_ = 0;
   std::string name_;
   int knownFolder_ = -1;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times a file-listing dive of kelpra-cli over 100,000 small files in 1,000
 # folders against `find DIR -type f` on the same tree, in the same run, and
-# prints the ratio (best of five runs each; the tree stays in the page cache).
+# prints the ratio (best of five runs each; the tree stays in the page cache);
+# then the same for the *.txt files against find -name '*.txt'.
 # Both print to a file, as a listing would be kept.
 #   bench/walk/run.sh [TREE_DIR]
 set -euo pipefail
@@ -28,14 +29,15 @@ PY
 fi
 
 listing=$(mktemp)
-trap 'rm -f "$listing"' EXIT
+summary=$(mktemp)
+trap 'rm -f "$listing" "$summary"' EXIT
 
 best() {  # best wall time in seconds of five runs of the command
   local best=""
   for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s.%N)
-    "$@" >"$listing"
+    "$@" >"$listing" 2>"$summary"
     end=$(date +%s.%N)
     best=$(python3 -c "import sys; a=$end-$start; b='$best'; print(a if not b else min(a, float(b)))")
   done
@@ -46,10 +48,19 @@ kelpra_count=$("$cli" -P:"$tree" 2>/dev/null | grep -vc '/\.complete$' || true)
 find_count=$(find "$tree" -type f ! -name '.*' | wc -l)
 echo "files listed: kelpra-cli $kelpra_count, find $find_count"
 
-t_kelpra=$(best "$cli" -P:"$tree")
-t_find=$(best find "$tree" -type f)
-python3 - "$t_kelpra" "$t_find" <<'PY'
+# compare LABEL TYPES FIND_ARGS...: every file, or the files of one type.
+compare() {
+  local label=$1 types=$2
+  shift 2
+  local t_kelpra t_find
+  t_kelpra=$(best "$cli" -P:"$tree" "-F:$types")
+  t_find=$(best find "$tree" "$@")
+  python3 - "$label" "$t_kelpra" "$t_find" <<'PY'
 import sys
-k, f = map(float, sys.argv[1:])
-print(f"kelpra-cli listing: {k:.3f} s   find -type f: {f:.3f} s   ratio: {k / f:.2f}")
+label = sys.argv[1]
+k, f = map(float, sys.argv[2:])
+print(f"kelpra-cli listing {label}: {k:.3f} s   find: {f:.3f} s   ratio: {k / f:.2f}")
 PY
+}
+compare "(every file) against find -type f" "*.*" -type f
+compare "-F:*.txt against find -type f -name '*.txt'" "*.txt" -type f -name '*.txt'

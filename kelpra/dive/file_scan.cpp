@@ -33,15 +33,20 @@ void CFileScan::Setup(int kindsMask, std::string_view nameSpec, int64_t dateFrom
 }
 
 int CFileScan::FindFirst(const std::string& path, int files) {
-  Close();
   conditions_.allowedAttributes = files ? CScanConditions::kFileAttributes : CScanConditions::kFolderAttributes;
   conditions_.excludedAttributes = files ? CScanConditions::kFolderAttributes : 0;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   lastError_ = 0;
-  if (!state_.folder.Open(folder)) {
+  // The walk asks for the same folder once per file type and once for its
+  // sub-folders: its entries are read once.
+  if (state_.folder.IsOpen() && state_.listed == folder) {
+    state_.folder.Rewind();
+  } else if (!state_.folder.Open(folder)) {
     lastError_ = errno;
     return 0;
+  } else {
+    state_.listed = folder;
   }
   state_.pattern = path.substr(slash == std::string::npos ? 0 : slash + 1);
   return FindNext();
@@ -50,7 +55,6 @@ int CFileScan::FindFirst(const std::string& path, int files) {
 int CFileScan::FindNext() {
   while (state_.folder.Next())
     if (AcceptCurrent()) return 1;
-  Close();
   return 0;
 }
 

@@ -28,6 +28,7 @@ class CFileScan {
   struct State {
     platform::FindData data;
     platform::FolderEnum folder;
+    std::string listed;  // the folder whose entries folder holds
     std::string pattern;
   };
 
@@ -41,7 +42,8 @@ class CFileScan {
   // path = folder + one pattern; files 1 enumerates files, 0 folders.
   // 1 with the first accepted entry in Data(), 0 when there is none.
   virtual int FindFirst(const std::string& path, int files);
-  // 1 with the next accepted entry, 0 at the end (the enumeration closes).
+  // 1 with the next accepted entry, 0 at the end (the folder's entries are
+  // kept for the next FindFirst in the same folder).
   virtual int FindNext();
   // 1 when the file at path exists and passes the conditions for files,
   // with its record in Data(); looks at that one entry only.

@@ -1,7 +1,10 @@
 #include "kelpra/dive/find_list.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <strings.h>
 #include <vector>
@@ -19,15 +22,23 @@ namespace {
 
 enum Pane { kPaneMessage = 0, kPaneFolders = 1, kPaneFiles = 2, kPaneLines = 3 };
 
-CDString Formatted(const char* format, long long value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return CDString(text);
+// value right-aligned in width characters, followed by after. Counts are
+// shown at every hit: no printf.
+CDString PaddedCount(uint32_t value, int width, std::string_view after = {}) {
+  char digits[16];
+  int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  char text[48];
+  int pad = std::max(width - length, 0);
+  std::memset(text, ' ', static_cast<size_t>(pad));
+  std::memcpy(text + pad, digits, static_cast<size_t>(length));
+  size_t tail = std::min(after.size(), sizeof text - static_cast<size_t>(pad + length));
+  std::memcpy(text + pad + length, after.data(), tail);
+  return CDString(std::string_view(text, static_cast<size_t>(pad + length) + tail));
 }
 
-void ShowCount(int pane, const char* format, uint32_t value) { UiHooks().SetPaneText(pane, Formatted(format, value)); }
+void ShowCount(int pane, int width, uint32_t value) { UiHooks().SetPaneText(pane, PaddedCount(value, width)); }
 
-void ShowTitleCount(uint32_t hitLines) { UiHooks().SetTitle(Formatted("%5lld - Kelpra", hitLines)); }
+void ShowTitleCount(uint32_t hitLines) { UiHooks().SetTitle(PaddedCount(hitLines, 5, " - Kelpra")); }
 
 void CopyFindData(CDFileExp& path, const platform::FindData& data) {
   path.attributes = data.attributes;
@@ -97,7 +108,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     if (kind == 1) {
       if (!AppendAndShow()) return 0;
       driver.SetNewFolderFlag(false);
-      ShowCount(kPaneFolders, "%3lld", ++counters_.folderEntries);
+      ShowCount(kPaneFolders, 3, ++counters_.folderEntries);
     } else if (!AppendProvisionally()) {
       return 0;
     }
@@ -115,7 +126,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   if (kind != 1) {
     appended = AppendProvisionally();
   } else {
-    ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
+    ShowCount(kPaneFiles, 4, ++counters_.fileEntries);
     appended = AppendAndShow();
   }
   if (appended) lastFileEntry_ = lastAppended_;
@@ -167,7 +178,7 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
 }
 
 void CFindList::ShowHitLineCount() {
-  ShowCount(kPaneLines, "%5lld", counters_.hitLines);
+  ShowCount(kPaneLines, 5, counters_.hitLines);
   ShowTitleCount(counters_.hitLines);
 }
 
@@ -175,7 +186,7 @@ bool CFindList::MaxLinesReached() {
   if (counters_.hitLines <= static_cast<uint32_t>(options_.maxLines)) return false;
   --counters_.hitLines;
   limitReached_ = true;
-  ShowCount(kPaneLines, "%5lld", counters_.hitLines);
+  ShowCount(kPaneLines, 5, counters_.hitLines);
   ReportDiveMessage(msg::kMaxLinesReached);
   return true;
 }
@@ -221,16 +232,16 @@ int CFindList::SettleFile(CDiveDriver& driver, int verdict) {
       }
       switch ((*container_)[index].Kind()) {
         case CEntryKind::kHitLine:
-          ShowCount(kPaneLines, "%5lld", ++counters_.hitLines);
+          ShowCount(kPaneLines, 5, ++counters_.hitLines);
           break;
         case CEntryKind::kFolder:
           if (driver.NewFolderFlag()) {
-            ShowCount(kPaneFolders, "%3lld", ++counters_.folderEntries);
+            ShowCount(kPaneFolders, 3, ++counters_.folderEntries);
             driver.SetNewFolderFlag(false);
           }
           break;
         default:
-          ShowCount(kPaneFiles, "%4lld", ++counters_.fileEntries);
+          ShowCount(kPaneFiles, 4, ++counters_.fileEntries);
           break;
       }
       if (MaxLinesReached() || !UiHooks().ShowEntry(index)) {
@@ -326,13 +337,20 @@ std::string CFindList::EntryLineText(int index) const {
 }
 
 void CFindList::AppendHitLineText(const CListEntry& hit, std::string_view filePath, std::string& line) const {
+  // "(line):" or "(OFFSET):" in upper-case hex; printed for every hit line.
   char position[24];
-  if (options_.positionDisplay == 1)
-    std::snprintf(position, sizeof position, "(%d):", hit.numberA);
-  else
-    std::snprintf(position, sizeof position, "(%X):", static_cast<unsigned>(hit.numberB));
+  char* digits = position + 1;
+  char* last = position + sizeof position - 2;
+  bool byLine = options_.positionDisplay == 1;
+  char* end = byLine ? std::to_chars(digits, last, hit.numberA).ptr
+                     : std::to_chars(digits, last, static_cast<unsigned>(hit.numberB), 16).ptr;
+  if (!byLine)
+    std::transform(digits, end, digits, [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  position[0] = '(';
+  *end++ = ')';
+  *end++ = ':';
   line += filePath;
-  line += position;
+  line.append(position, end);
   platform::AppendCp932AsUtf8(hit.text.view(), line);
 }
 

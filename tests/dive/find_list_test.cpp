@@ -257,6 +257,21 @@ TEST(FindList, EntryLineTextsAndResolvedFiles) {
   EXPECT_EQ(dive.list.OwningFolder(2), 0);
 }
 
+// Positions are line numbers, or file offsets in upper-case hex; the panes
+// show counts right-aligned.
+TEST(FindList, PositionsAndCountsAsShown) {
+  DiveHarness dive;
+  std::string path = dive.tree.Write("a.txt", std::string(41, 'x') + "\nKEY\n");
+  ASSERT_TRUE(dive.Prepare("k", "*.txt", dive.tree.Root()));
+  dive.Run({{42, 3}});
+  EXPECT_EQ(dive.list.EntryLineText(2), path + "(2):KEY");
+  dive.options.positionDisplay = 2;
+  EXPECT_EQ(dive.list.EntryLineText(2), path + "(2A):KEY");
+  EXPECT_EQ(dive.hooks.panes[1], "  1");
+  EXPECT_EQ(dive.hooks.panes[2], "   1");
+  EXPECT_EQ(dive.hooks.panes[3], "    1");
+}
+
 TEST(FindList, CodeLabelsComeOffWhenResolving) {
   CFileCondition conditions;
   struct Case {

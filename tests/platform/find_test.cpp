@@ -4,6 +4,8 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "platform/fs.h"
 #include "tests/support/temp_tree.h"
@@ -61,6 +63,32 @@ TEST(FolderEnum, ListsOnlyFoldersAndRegularFiles) {
   EXPECT_FALSE(platform::StatPath(tree.Path("fifo-link.txt"), data));
   EXPECT_FALSE(platform::StatPath("/dev/null", data));
   EXPECT_TRUE(platform::StatPath(tree.Path("a-link.txt"), data));
+}
+
+// The entries are read once: going through them again gives the same
+// entries in the same order, and what was added since is not among them.
+TEST(FolderEnum, RewindGivesTheSameEntriesAgain) {
+  testing_support::TempTree tree;
+  for (const char* name : {"a.txt", "b.doc", "a-rather-long-name-that-needs-more-than-a-few-bytes.txt"}) tree.Write(name, "x");
+  tree.Folder("sub");
+  platform::FolderEnum folder;
+  ASSERT_TRUE(folder.Open(tree.Root()));
+  auto listing = [&] {
+    std::vector<std::pair<std::string, int>> entries;
+    while (folder.Next()) entries.emplace_back(folder.Name(), folder.KnownFolder());
+    return entries;
+  };
+  std::vector<std::pair<std::string, int>> first = listing();
+  EXPECT_EQ(first.size(), 4u);
+  tree.Write("later.txt", "x");
+  folder.Rewind();
+  EXPECT_EQ(listing(), first);
+  platform::FindData data;
+  folder.Rewind();
+  ASSERT_TRUE(folder.Next());
+  EXPECT_TRUE(folder.Stat(data));  // still open for stats
+  folder.Close();
+  EXPECT_FALSE(folder.Next());
 }
 
 TEST(FolderEnum, MissingFolderFailsToOpen) {
