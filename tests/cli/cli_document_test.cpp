@@ -1,0 +1,52 @@
+// kelpra-cli finding Japanese words inside spreadsheets and word processor
+// documents, converted through the document control.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/xdg.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+class CliDocumentDive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/";
+    tree.Folder("area");
+    for (const char* name : {"office/workbook.xls", "office/excel95.xls", "lotus/sample.wk3", "jwp/sample.jtd",
+                             "jwp/sample.oa3", "jwp/sample.bun"})
+      std::filesystem::copy_file(fixtures + name, tree.Path("area/" + std::filesystem::path(name).filename().string()));
+  }
+
+  std::string Dive(const std::string& keyword) {
+    const std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                                " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
+                                "/kelpra-cli -K:" + keyword + " '" + tree.Path("area") + "' 2>/dev/null";
+    return testing_support::RunCommand(command).out;
+  }
+
+  testing_support::TempTree home, tree;
+};
+
+TEST_F(CliDocumentDive, FindsWordsInWorkbooksWorksheetsAndDocuments) {
+  const std::string area = tree.Path("area") + "/";
+  struct Case {
+    const char* keyword;
+    std::string line;
+  } cases[] = {
+      {"注釈の文字", area + "workbook.xls <xls>(9):注釈の文字です\n"},
+      {"漢字の検索", area + "excel95.xls <xls>(3):漢字の検索 ﾊﾝｶｸ\n"},
+      {"ロータス", area + "sample.wk3 <wk3>(2): ロータス\n"},
+      {"脚注の本文", area + "sample.jtd <jtd>(5):脚注の本文\n"},
+      {"親指シフト", area + "sample.oa3 <oa3>(1):親指シフト\n"},
+      {"松の文書", area + "sample.bun <bun>(1):松の文書abc     x\n"},
+  };
+  // The hit lines print tabs as blanks.
+  for (const Case& c : cases) EXPECT_EQ(Dive(c.keyword), c.line) << c.keyword;
+}
+
+}  // namespace
