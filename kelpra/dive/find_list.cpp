@@ -32,7 +32,7 @@ CDString PaddedCount(uint32_t value, int width, std::string_view after = {}) {
   std::memset(text, ' ', static_cast<size_t>(pad));
   std::memcpy(text + pad, digits, static_cast<size_t>(length));
   size_t tail = std::min(after.size(), sizeof text - static_cast<size_t>(pad + length));
-  std::memcpy(text + pad + length, after.data(), tail);
+  after.copy(text + pad + length, tail);
   return CDString(std::string_view(text, static_cast<size_t>(pad + length) + tail));
 }
 
