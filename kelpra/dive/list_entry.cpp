@@ -7,9 +7,12 @@
 #include "platform/find.h"
 
 void CMarkFinds::Add(MARK_FIND mark) {
-  if (marks_.size() == marks_.capacity())
-    marks_.reserve(marks_.size() + std::clamp<size_t>(marks_.size() / 8, 4, 1024));
-  marks_.push_back(mark);
+  if (count_++ == 0) {
+    first_ = mark;
+    return;
+  }
+  if (more_.size() == more_.capacity()) more_.reserve(more_.size() + std::clamp<size_t>(count_ / 8, 4, 1024));
+  more_.push_back(mark);
 }
 
 CEntryKind CListEntry::Kind() const {

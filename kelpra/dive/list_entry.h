@@ -16,19 +16,29 @@ struct MARK_FIND {
   int32_t length;  // bytes
 };
 
-// The hits of one line in the order found. Grows by an eighth of its size,
-// at least 4 and at most 1024 elements at a time.
+// The hits of one line in the order found. Nearly every line has one: it
+// is held in place, so a stored line costs no allocation for its marks.
+// The others grow by an eighth of their count, at least 4 and at most 1024
+// elements at a time.
 class CMarkFinds {
  public:
   void Add(MARK_FIND mark);
-  void Clear() { marks_.clear(); }
-  size_t Count() const { return marks_.size(); }
-  const MARK_FIND& operator[](size_t i) const { return marks_[i]; }
-  const std::vector<MARK_FIND>& All() const { return marks_; }
-  void Assign(const CMarkFinds& other) { marks_.assign(other.marks_.begin(), other.marks_.end()); }
+  void Clear() {
+    count_ = 0;
+    more_.clear();
+  }
+  size_t Count() const { return count_; }
+  const MARK_FIND& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
+  void Assign(const CMarkFinds& other) {
+    first_ = other.first_;
+    count_ = other.count_;
+    more_.assign(other.more_.begin(), other.more_.end());
+  }
 
  private:
-  std::vector<MARK_FIND> marks_;
+  MARK_FIND first_{};
+  std::vector<MARK_FIND> more_;  // the marks after the first
+  size_t count_ = 0;
 };
 
 enum class CEntryKind { kHitLine = 0, kProgram = 1, kSystem = 2, kDocument = 3, kOther = 4, kFolder = 5 };

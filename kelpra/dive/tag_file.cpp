@@ -49,9 +49,9 @@ void WriteEntry(CTagWriter& out, const CListEntry& entry) {
   out.Dword(static_cast<uint32_t>(entry.numberA));
   out.Dword(static_cast<uint32_t>(entry.numberB));
   out.Count(static_cast<uint32_t>(entry.marks.Count()));
-  for (const MARK_FIND& mark : entry.marks.All()) {
-    out.Dword(static_cast<uint32_t>(mark.start));
-    out.Dword(static_cast<uint32_t>(mark.length));
+  for (size_t i = 0; i < entry.marks.Count(); ++i) {
+    out.Dword(static_cast<uint32_t>(entry.marks[i].start));
+    out.Dword(static_cast<uint32_t>(entry.marks[i].length));
   }
 }
 

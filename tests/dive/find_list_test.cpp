@@ -26,6 +26,24 @@ TEST(ListEntryArray, GrowsPastTheFirstBatchKeepingEntries) {
   EXPECT_EQ(entries.Append()->numberA, 10);  // slots are reused as they are
 }
 
+TEST(MarkFinds, KeepTheMarksInOrderWhateverTheirCount) {
+  for (int count : {0, 1, 2, 5, 3000}) {
+    CMarkFinds marks;
+    marks.Add({99, 99});
+    marks.Clear();
+    for (int i = 0; i < count; ++i) marks.Add({i, i + 1});
+    CMarkFinds copy;
+    copy.Add({7, 7});
+    copy.Add({8, 8});
+    copy.Assign(marks);
+    ASSERT_EQ(copy.Count(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(copy[static_cast<size_t>(i)].start, i);
+      EXPECT_EQ(copy[static_cast<size_t>(i)].length, i + 1);
+    }
+  }
+}
+
 TEST(ListEntry, KindFollowsThePath) {
   CListEntry entry;
   EXPECT_EQ(entry.Kind(), CEntryKind::kHitLine);
