@@ -16,6 +16,7 @@
 #include "kelpra/dive/keyword_text.h"
 #include "kelpra/dive/tag_file.h"
 #include "kelpra/shell/kelpra_app.h"
+#include "kelpra/shell/keyword_setup.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -106,10 +107,9 @@ int main(int argc, char** argv) {
 
   CTerminalHooks hooks(isatty(STDERR_FILENO));
   InstallUiHooks(&hooks);
-  CMetaChars metaChars;
-  CStoredObject<CMetaChars> storedMetaChars{metaChars};
+  CKeywordSetup keywords;
   CKelpraApp app;
-  app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing, .storedWithDialog = {&storedMetaChars}});
+  app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing, .storedWithDialog = {&keywords.storedMetaChars}});
   const CSearchMethodList& methods = app.FindDialog().methods;
   if (arguments.help) {
     PrintHelp(methods);
@@ -117,9 +117,7 @@ int main(int argc, char** argv) {
   }
   if (arguments.request.searchMethod >= static_cast<int>(methods.Count()))
     return UsageError("no search method " + std::to_string(arguments.request.searchMethod) + " (see --help)");
-  // METASTR.INI lives beside kelpra.ini.
-  CMetaStringArray registered;
-  registered.Load(CDFile(app.Settings().Path()).FolderPart(), metaChars);
+  keywords.LoadRegistered(app);
   if (arguments.maxLines > 0) {
     app.Options().iMaxLines = arguments.maxLines;
     app.ApplyOptions();
@@ -148,7 +146,7 @@ int main(int argc, char** argv) {
     status = app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kError;
     summary = LastLogLine(app.Result());
   } else {
-    status = Dive(app, arguments, {metaChars, registered});
+    status = Dive(app, arguments, keywords.Language());
     summary = hooks.PaneText(0);
   }
   summary += " in " + app.FindDialog().request.area.Path();

@@ -103,12 +103,6 @@ bool HasSwitchShape(const std::string& word) {
   }
 }
 
-bool IsSwitch(const std::string& word) {
-  if (word.size() >= 2 && word[0] == '-') return true;
-  return word.size() >= 2 && word[0] == '/' && HasSwitchShape(word) && !platform::FileExists(word) &&
-         !platform::FolderExists(word);
-}
-
 void ApplySwitch(const std::string& word, CCommandLineRequest& line) {
   std::string text = word.size() >= 4 ? word.substr(3) : std::string();
   int digit = IsDigitSwitch(word) ? word[2] - '0' : -1;
@@ -146,6 +140,12 @@ void ApplySwitch(const std::string& word, CCommandLineRequest& line) {
 }
 
 }  // namespace
+
+bool IsSwitch(const std::string& word) {
+  if (word.size() >= 2 && word[0] == '-') return true;
+  return word.size() >= 2 && word[0] == '/' && HasSwitchShape(word) && !platform::FileExists(word) &&
+         !platform::FolderExists(word);
+}
 
 CCommandLineRequest ParseCommandLine(const std::vector<std::string>& words) {
   CCommandLineRequest line;

@@ -60,6 +60,10 @@ struct CCommandLineRequest {
   std::string unheldKeywordCharacter;  // a keyword character Shift_JIS cannot hold (refused)
 };
 
+// Whether a command-line word is a switch: it starts with '-', or with '/'
+// when it has a switch shape and no file or folder of that name exists.
+bool IsSwitch(const std::string& word);
+
 // Switches start with '-', or with '/' when they have a switch shape and no
 // file or folder of that name exists; the first other word is the file
 // argument, whose folder gives the area. Words arrive as UTF-8; the keyword

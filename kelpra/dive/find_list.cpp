@@ -292,19 +292,33 @@ void CFindList::ReportDiveMessage(int id) {
   UiHooks().MessageBox(text, CBoxButtons::kOk, CBoxIcon::kInformation);
 }
 
-void CFindList::FillPendingDetails() const {
+namespace {
+
+void FillDetails(CListEntry& entry, const std::string& folder) {
   static const CFileCondition kDefaultConditions;
+  platform::FindData data;
+  // A file that has gone keeps empty details.
+  platform::StatPath(folder + TakeOffCodeLabel(entry.path.Path(), kDefaultConditions).name, data);
+  data.detailsPending = false;
+  CopyFindData(entry.path, data);
+}
+
+}  // namespace
+
+void CFindList::FillPendingDetails() const {
   std::string folder;
   for (int i = 0; i < container_->Count(); ++i) {
     CListEntry& entry = (*container_)[i];
     if (entry.IsFolder()) folder = entry.path.Path();
-    if (!entry.path.detailsPending) continue;
-    platform::FindData data;
-    // A file that has gone keeps empty details.
-    platform::StatPath(folder + TakeOffCodeLabel(entry.path.Path(), kDefaultConditions).name, data);
-    data.detailsPending = false;
-    CopyFindData(entry.path, data);
+    if (entry.path.detailsPending) FillDetails(entry, folder);
   }
+}
+
+void CFindList::FillPendingDetails(int index) const {
+  CListEntry& entry = (*container_)[index];
+  if (!entry.path.detailsPending) return;
+  int folder = OwningFolder(index);
+  FillDetails(entry, folder < 0 ? std::string() : (*container_)[folder].path.Path());
 }
 
 int CFindList::OwningFile(int index) const {

@@ -56,6 +56,8 @@ class CFindList {
   // shows, sorts or saves them calls this first. The details are a cache of
   // the files' state, so this counts as reading.
   void FillPendingDetails() const;
+  // The same for one entry, as drawing it needs.
+  void FillPendingDetails(int index) const;
 
   // Orders the file entries by key 1 name, 2 extension, 3 size, 4 date; the
   // same key again reverses the order. Ranks go into number B.

@@ -72,6 +72,22 @@ CValidation CFindDlgState::Validate() {
   return validation;
 }
 
+void CFindDlgState::TakeCommandLine(const CCommandLineRequest& line) {
+  ApplySwitches(line, request);
+  if (!line.texts.keyword.empty()) {
+    texts.keyword = line.texts.keyword;
+    keywords.PutAtHead(texts.keyword.str());
+  }
+  if (!line.texts.fileTypes.empty()) {
+    texts.fileTypes = line.texts.fileTypes;
+    fileTypes.PutAtHead(texts.fileTypes);
+  }
+  if (!line.texts.area.empty()) {
+    texts.area = line.texts.area;
+    areas.PutAtHead(texts.area);
+  }
+}
+
 void CFindDlgState::PutRequestAtHead() {
   texts.keyword = request.keyword;
   texts.fileTypes = request.fileTypes.Text();

@@ -1,0 +1,88 @@
+#include "kelpra/gui/gui_hooks.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "kelpra/gui/main_window.h"
+#include "kelpra/gui/result_list.h"
+#include "kelpra/gui/text_codec.h"
+
+namespace {
+
+// Events are handled at most this often: a cancel check comes for every
+// block read, and a turn of the event loop costs more than a block.
+constexpr qint64 kPumpIntervalNs = 8'000'000;
+
+QMessageBox::Icon IconOf(CBoxIcon icon) {
+  switch (icon) {
+    case CBoxIcon::kInformation: return QMessageBox::Information;
+    case CBoxIcon::kExclamation: return QMessageBox::Warning;
+    case CBoxIcon::kQuestion: return QMessageBox::Question;
+    case CBoxIcon::kStop: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+CGuiHooks::CGuiHooks(CMainWindow& window) : window_(window) { sincePump_.start(); }
+
+void CGuiHooks::SetPaneText(int pane, const CDString& text) { window_.SetPane(pane, FromSjis(text.view())); }
+void CGuiHooks::SetPaneName(int pane, std::string_view name) { window_.SetPane(pane, FromName(name)); }
+void CGuiHooks::SetTitle(const CDString& text) { window_.setWindowTitle(FromSjis(text.view())); }
+
+CBoxAnswer CGuiHooks::MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) {
+  return ShowText(FromSjis(text.view()), buttons, icon);
+}
+
+CBoxAnswer CGuiHooks::ShowText(const QString& text, CBoxButtons buttons, CBoxIcon icon) {
+  if (answerBoxes) return answerBoxes(text);
+  QMessageBox box(IconOf(icon), QStringLiteral("Kelpra"), text, QMessageBox::NoButton, &window_);
+  switch (buttons) {
+    case CBoxButtons::kOk: box.setStandardButtons(QMessageBox::Ok); break;
+    case CBoxButtons::kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case CBoxButtons::kAbortRetryIgnore:
+      box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return CBoxAnswer::kYes;
+    case QMessageBox::No: return CBoxAnswer::kNo;
+    case QMessageBox::Abort: return CBoxAnswer::kAbort;
+    case QMessageBox::Retry: return CBoxAnswer::kRetry;
+    case QMessageBox::Ignore: return CBoxAnswer::kIgnore;
+    default: return CBoxAnswer::kOk;
+  }
+}
+
+void CGuiHooks::Beep() { QApplication::beep(); }
+
+void CGuiHooks::RaiseWindow() {
+  window_.raise();
+  window_.activateWindow();
+}
+
+void CGuiHooks::MinimizeWindow(bool minimize) { minimize ? window_.showMinimized() : window_.showNormal(); }
+
+bool CGuiHooks::IsWindowClosed() const { return window_.IsClosing(); }
+
+void CGuiHooks::StartPumpClock() {
+  longestGapMs_ = 0;
+  sincePump_.restart();
+}
+
+bool CGuiHooks::PumpOneEvent() {
+  qint64 gap = sincePump_.nsecsElapsed();
+  if (gap < kPumpIntervalNs) return true;
+  longestGapMs_ = std::max(longestGapMs_, static_cast<double>(gap) / 1e6);
+  QApplication::processEvents(QEventLoop::AllEvents);
+  sincePump_.restart();
+  return !window_.IsClosing();
+}
+
+bool CGuiHooks::IsCtrlHeld() const { return QApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+bool CGuiHooks::IsShiftHeld() const { return QApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+
+bool CGuiHooks::ShowEntry(int index) { return window_.List().ShowEntry(index); }
+void CGuiHooks::RebuildList() { window_.List().Rebuild(false); }
+void CGuiHooks::ScrollToEnd() { window_.List().ScrollToEnd(); }

@@ -1,0 +1,20 @@
+// How the result list looks, from the display settings: font, colours and
+// item height.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include "kelpra/shell/option_record.h"
+
+struct CListStyle {
+  QFont font;
+  QColor text;
+  QColor background;
+  int itemHeight = 16;
+};
+
+CListStyle ListStyleOf(const COptionRecord& options);
+// The family the font face names, or a Japanese sans family fontconfig finds
+// when that face is not installed.
+QString ListFontFamily(const QString& face);

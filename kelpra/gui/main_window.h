@@ -1,0 +1,123 @@
+// CMainWindow: the single-document main frame. It carries the menus, the
+// tool bar, the six-pane status bar and the result list; it starts dives
+// from the event loop's idle turn, takes dropped folders and tag files, and
+// keeps its placement and the automatic tag file at close.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "kelpra/dive/dive_request.h"
+#include "kelpra/dive/result_view.h"
+#include "kelpra/shell/kelpra_app.h"
+#include "kelpra/shell/keyword_setup.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class CGuiHooks;
+class CResultList;
+
+class CMainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kPaneCount = 6;
+
+  CMainWindow(CKelpraApp& app, CKeywordSetup& keywords);
+  ~CMainWindow() override;
+
+  CResultList& List() { return *list_; }
+  CGuiHooks& Hooks() { return *hooks_; }
+  void SetPane(int pane, const QString& text);
+  QString PaneText(int pane) const;
+  bool IsClosing() const { return closing_; }
+
+  // A command-line dive: the texts go into the search dialog; with the dive
+  // switch the request is checked and the dive starts, otherwise the search
+  // dialog opens.
+  void CommandLineDive(const CCommandLineRequest& line);
+  // Opens a tag file as the document; false when it could not be read.
+  bool OpenDocument(const std::string& path);
+  // Takes dropped paths: a tag file opens, anything else sets the area.
+  void TakeDroppedPaths(const std::vector<std::string>& paths);
+  // Starts the dive of the search dialog's validated request at the next
+  // idle turn of the event loop.
+  void StartDive();
+  // Shows the search dialog and dives when it is accepted.
+  void DiveCommand();
+  void StopCommand();
+  // Shows the search dialog for the request; true when it was accepted.
+  // Tests put their own answer here.
+  std::function<bool()> askForRequest;
+  // The window title for the current document.
+  void ShowDocumentTitle();
+
+ signals:
+  // Emitted after every dive, when the dive-running flag is clear again.
+  void DiveEnded();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void RunDive();
+  void UpdateCommands();
+  void FillRecentFiles();
+  void OpenCommand();
+  void SaveCommand();
+  void SaveAsCommand();
+  void CopyLineCommand();
+  void SetDisplayType(CDisplayType type);
+  void SetAllOpenFlags(int folders, int files);
+  QAction* DisplayTypeAction(CDisplayType type) const;
+
+  CKelpraApp& app_;
+  CKeywordSetup& keywords_;
+  std::unique_ptr<CGuiHooks> hooks_;
+  CResultList* list_;
+  std::array<QLabel*, kPaneCount> panes_{};
+  QToolBar* toolBar_ = nullptr;
+  bool closing_ = false;
+
+  QAction* open_;
+  QAction* save_;
+  QAction* saveAs_;
+  QAction* anotherInstance_;
+  QAction* alwaysOnTop_;
+  QAction* exit_;
+  QAction* dive_;
+  QAction* stop_;
+  QAction* optionsDialog_;
+  QAction* iconize_;
+  QAction* keywordDialog_;
+  QAction* searchLog_;
+  QAction* showToolBar_;
+  QAction* showStatusBar_;
+  QAction* help_;
+  QAction* about_;
+  QAction* folderOpen_;
+  QAction* closeAll_;
+  QAction* openFolders_;
+  QAction* openAll_;
+  QAction* copyLine_;
+  QAction* openFolder_;
+  QAction* tagJump_;
+  QAction* deleteFile_;
+  QAction* displaySettings_;
+  std::array<QAction*, 4> displayTypes_{};
+  std::array<QAction*, 4> sorts_{};
+  QActionGroup* typeGroup_;
+  QMenu* recentMenu_;
+  QMenu* displayMenu_;
+  QMenu* contextMenu_;
+};

@@ -1,0 +1,38 @@
+// Draws one item of the result list: the bitmap at the end of the indent
+// column, then the columns of the entry's layout, texts cut with an ellipsis
+// of four dots, the hits of a hit line drawn twice so that they are bold.
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <vector>
+
+#include "kelpra/dive/result_cells.h"
+#include "kelpra/gui/list_style.h"
+
+class CFindList;
+class CResultView;
+class COptionRecord;
+
+class CResultDelegate : public QStyledItemDelegate {
+ public:
+  CResultDelegate(const CFindList& list, const CResultView& view, COptionRecord& options, QObject* parent);
+
+  void SetStyle(const CListStyle& style) { style_ = style; }
+  const CListStyle& Style() const { return style_; }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  void DrawText(QPainter& p, const QRect& cell, const std::vector<CTextSegment>& segments, bool rightAligned,
+                const QColor& ink) const;
+
+  const CFindList& list_;
+  const CResultView& view_;
+  COptionRecord& options_;
+  CListStyle style_;
+};
+
+// Where the text of a column is cut: the number of characters of text that
+// fit into width pixels, all of them when the text fits.
+int FittingLength(const QFontMetrics& metrics, const QString& text, int width);

@@ -1,0 +1,174 @@
+#include "kelpra/gui/main_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "kelpra/common/dive_state.h"
+#include "kelpra/gui/gui_hooks.h"
+#include "kelpra/gui/result_list.h"
+#include "kelpra/gui/window_startup.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "tests/shell/settings_env.h"
+
+namespace {
+
+// One run of the window program: start-up with a command line, and exit.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    env.tree.Write("docs/a.txt", platform::Utf8ToCp932("一行目\n全文検索の例\n検索と検索\n"));
+    env.tree.Write("docs/sub/b.txt", platform::Utf8ToCp932("ここにも検索\n"));
+    env.tree.Write("other/c.txt", "nothing\n");
+  }
+  ~WindowTest() override { Stop(); }
+
+  void Start(const std::vector<std::string>& arguments = {}) {
+    app = std::make_unique<CKelpraApp>();
+    keywords = std::make_unique<CKeywordSetup>();
+    app->Startup({.settingsFolder = env.SettingsFolder(),
+                  .programFolder = env.ProgramFolder(),
+                  .storedWithDialog = {&keywords->storedMetaChars}});
+    keywords->LoadRegistered(*app);
+    window = std::make_unique<CMainWindow>(*app, *keywords);
+    window->Hooks().answerBoxes = [this](const QString& text) {
+      boxes.push_back(text);
+      return CBoxAnswer::kOk;
+    };
+    window->askForRequest = [this] {
+      ++requestsAsked;
+      return false;
+    };
+    StartWindow(*app, *window, arguments);
+  }
+  void Stop() {
+    if (!window) return;
+    window->close();
+    app->Exit();
+    window.reset();
+    app.reset();
+    keywords.reset();
+  }
+  // Waits for the dive the event loop is about to run.
+  bool DiveEnds(int milliseconds = 20000) {
+    QSignalSpy ended(window.get(), &CMainWindow::DiveEnded);
+    return ended.wait(milliseconds);
+  }
+  std::vector<std::string> DiveArguments() const { return {"-K:検索", "-P:" + env.tree.Path("docs"), "-S1", "-D"}; }
+  CResultList& List() { return window->List(); }
+  std::string AutoTagFile() const { return env.ProgramFolder() + "/_auto_.tax"; }
+
+  testing_support::SettingsEnvironment env;
+  std::unique_ptr<CKeywordSetup> keywords;
+  std::unique_ptr<CKelpraApp> app;
+  std::unique_ptr<CMainWindow> window;
+  int requestsAsked = 0;
+  std::vector<QString> boxes;
+};
+
+TEST_F(WindowTest, ACommandLineWithTheDiveSwitchDivesAtOnceAndCountsInTheStatusBar) {
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  // Two folders, two files, three hit lines, all shown in the tree type.
+  EXPECT_EQ(List().View().ItemCount(), 7);
+  EXPECT_EQ(window->PaneText(1).trimmed(), "2");
+  EXPECT_EQ(window->PaneText(2).trimmed(), "2");
+  EXPECT_EQ(window->PaneText(3).trimmed(), "3");
+  EXPECT_EQ(window->PaneText(5), "検索");
+  EXPECT_EQ(app->FindDialog().keywords.Head(), platform::Utf8ToCp932("検索"));
+  EXPECT_FALSE(IsDiveRunning());
+}
+
+TEST_F(WindowTest, AMissingFolderOnTheCommandLineStartsNoDive) {
+  Start({"-K:検索", "-P:" + env.tree.Path("gone"), "-D"});
+  EXPECT_FALSE(DiveEnds(300));
+  EXPECT_EQ(List().View().ItemCount(), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith("指定したﾌｫﾙﾀﾞが見つかりません。")) << boxes[0].toStdString();
+}
+
+TEST_F(WindowTest, TheHeaderFollowsTheSelectionAndStoresDraggedWidths) {
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  auto titles = [&] {
+    std::vector<QString> shown;
+    auto* model = List().Header().model();
+    for (int i = 1; i < model->columnCount(); ++i) shown.push_back(model->headerData(i, Qt::Horizontal).toString());
+    return shown;
+  };
+  List().SelectItem(1);  // a file
+  EXPECT_EQ(titles(), (std::vector<QString>{"Name", "Size", "Date", "Attr"}));
+  List().SelectItem(2);  // a hit line
+  EXPECT_EQ(titles(), (std::vector<QString>{"Line", "Text"}));
+  List().Header().resizeSection(1, 61);
+  EXPECT_EQ(app->Options().cxLine, 61);
+  List().SetDisplayType(CDisplayType::kList);
+  EXPECT_EQ(titles(), (std::vector<QString>{"Path", "Name", "Line", "Text"}));
+  EXPECT_EQ(List().View().ItemCount(), 3);
+  EXPECT_EQ(app->Options().fDir, 0);
+  EXPECT_EQ(app->Options().fFile, 0);
+}
+
+TEST_F(WindowTest, ClosingDuringADiveIsIgnored) {
+  Start();
+  SetDiveRunning(true);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(platform::FileExists(AutoTagFile()));
+  SetDiveRunning(false);
+  EXPECT_TRUE(window->close());
+}
+
+TEST_F(WindowTest, TheAutomaticTagFileIsWrittenAtCloseAndReadAtStart) {
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  Stop();
+  ASSERT_TRUE(platform::FileExists(AutoTagFile()));
+  Start();
+  EXPECT_EQ(List().View().ItemCount(), 7);
+  EXPECT_EQ(window->windowTitle(), "Kelpra");
+  // Save asks for a name rather than writing over the automatic tag file.
+  EXPECT_EQ(app->SavePath(), "");
+}
+
+TEST_F(WindowTest, ATagFileNamedOnTheCommandLineOpens) {
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  std::string saved = env.tree.Path("result.tax");
+  ASSERT_EQ(app->SaveTagFileAs(saved), CTagFileStatus::kOk);
+  Stop();
+  Start({saved});
+  EXPECT_EQ(app->DocumentPath(), saved);
+  EXPECT_EQ(List().View().ItemCount(), 7);
+  EXPECT_EQ(window->windowTitle(), "result.tax - Kelpra");
+}
+
+TEST_F(WindowTest, DroppedFilesMakeTheLastOnesFolderTheArea) {
+  Start();
+  window->TakeDroppedPaths({env.tree.Path("docs/a.txt"), env.tree.Path("other")});
+  EXPECT_EQ(app->FindDialog().texts.area, env.tree.Path("other"));
+  window->TakeDroppedPaths({env.tree.Path("other"), env.tree.Path("docs/a.txt")});
+  EXPECT_EQ(app->FindDialog().texts.area, env.tree.Path("docs"));
+  EXPECT_EQ(app->FindDialog().areas.Head(), env.tree.Path("docs"));
+  EXPECT_EQ(requestsAsked, 2);  // each drop shows the search dialog
+}
+
+TEST_F(WindowTest, OpeningAndClosingAFolderWithTheKeyboard) {
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  List().SelectItem(0);
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(&List().ListView(), &left);
+  EXPECT_EQ(List().View().ItemCount(), 4);  // the first folder closed
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(&List().ListView(), &right);
+  EXPECT_EQ(List().View().ItemCount(), 5);  // its file shown closed
+  EXPECT_EQ(window->PaneText(0), "1 files in this path");
+}
+
+}  // namespace
