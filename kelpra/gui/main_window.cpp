@@ -19,6 +19,8 @@
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/tag_file_name.h"
+#include "kelpra/dive/archive_kinds.h"
+#include "kelpra/gui/find_dialog.h"
 #include "kelpra/gui/gui_hooks.h"
 #include "kelpra/gui/icons.h"
 #include "kelpra/gui/result_list.h"
@@ -62,6 +64,7 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
   };
   connect(list_->ListView().selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { UpdateCommands(); });
+  askForRequest = [this] { return RunSearchDialog(); };
   setWindowTitle(kProgramTitle);
   if (options.fAlwaysTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   InstallUiHooks(hooks_.get());
@@ -336,6 +339,14 @@ void CMainWindow::RunDive() {
   app_.EndDive();
   UpdateCommands();
   emit DiveEnded();
+}
+
+bool CMainWindow::RunSearchDialog() {
+  bool archives = false;
+  for (int kind = 0; kind < kArchiveKindCount; ++kind) archives = archives || app_.WorkArea().IsAvailable(kind);
+  CFindDialogContext context{keywords_.Language(), app_.Options(), app_.Result().Entries().Count() > 0, archives};
+  CFindDialog dialog(app_.FindDialog(), context, *hooks_, this);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void CMainWindow::StopCommand() { SetDiveRunning(false); }

@@ -71,6 +71,7 @@ class CMainWindow : public QMainWindow {
   void CreateToolBar();
   void CreateStatusBar();
   void RunDive();
+  bool RunSearchDialog();
   void UpdateCommands();
   void FillRecentFiles();
   void OpenCommand();

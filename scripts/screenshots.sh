@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Takes the screenshots under docs/screenshots/: kelpra started under Xvfb
+# dives the bundled samples/ from the command line, once in each display
+# type, and once more without the dive switch, which opens the search dialog.
+# Usage: scripts/screenshots.sh [path to kelpra]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kelpra=${1:-$root/build/bin/kelpra}
+out=$root/docs/screenshots
+mkdir -p "$out"
+"$root/scripts/ensure-packages.sh" "$root/scripts/screenshot-packages.txt"
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1000x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+
+# shot NAME FDIR FFILE ARGS...: one run of kelpra with fresh settings.
+shot() {
+  local name=$1 dir=$2 file=$3
+  shift 3
+  local home=$work/$name
+  mkdir -p "$home/config/kelpra"
+  cat >"$home/config/kelpra/kelpra.ini" <<INI
+[FindOption]
+fDir=$dir
+fFile=$file
+[General]
+left=0
+top=0
+width=1000
+hight=640
+INI
+  XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+    "$kelpra" "$@" >"$home/log" 2>&1 &
+  local pid=$!
+  sleep "${KELPRA_SHOT_WAIT:-4}"
+  import -window root "$out/$name.png"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$out/$name.png"
+}
+
+dive=(-K:検索 -S1 -D "-P:$root/samples")
+shot tree 1 1 "${dive[@]}"
+shot folder-grouped 1 0 "${dive[@]}"
+shot file-grouped 0 1 "${dive[@]}"
+shot list 0 0 "${dive[@]}"
+shot search-dialog 1 1 -K:検索 -S1 "-P:$root/samples"

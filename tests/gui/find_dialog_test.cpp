@@ -1,0 +1,124 @@
+#include "kelpra/gui/find_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "kelpra/gui/file_spec_dialog.h"
+#include "tests/gui/window_fixture.h"
+
+namespace {
+
+class FindDialogTest : public testing_support::WindowTest {
+ protected:
+  FindDialogTest() { Start(); }
+  std::unique_ptr<CFindDialog> Open() {
+    CFindDialogContext context{keywords->Language(), app->Options(), false, true};
+    return std::make_unique<CFindDialog>(app->FindDialog(), context, window->Hooks(), window.get());
+  }
+  CFindDlgState& State() { return app->FindDialog(); }
+};
+
+TEST_F(FindDialogTest, AValidRequestGoesToTheHeadOfTheHistories) {
+  auto dialog = Open();
+  dialog->KeywordBox().setEditText("全文");
+  dialog->TypesBox().setEditText("");
+  dialog->AreaBox().setEditText(QString::fromStdString(env.tree.Path("docs")));
+  dialog->accept();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(State().request.fileTypes.Text(), "*.*");  // empty file types dive with every file
+  EXPECT_EQ(State().keywords.Head(), platform::Utf8ToCp932("全文"));
+  EXPECT_EQ(State().fileTypes.Head(), "*.*");
+  EXPECT_EQ(State().areas.Head(), env.tree.Path("docs"));
+  // The next opening shows the histories in the lists.
+  auto again = Open();
+  EXPECT_EQ(again->KeywordBox().itemText(0), "全文");
+  EXPECT_EQ(again->KeywordBox().currentText(), "全文");
+}
+
+TEST_F(FindDialogTest, AMissingFolderOfTheAreaIsSelectedAndTheDialogStays) {
+  auto dialog = Open();
+  dialog->KeywordBox().setEditText("key");
+  QString missing = QString::fromStdString(env.tree.Path("nothere"));
+  dialog->AreaBox().setEditText(QString::fromStdString(env.tree.Path("docs")) + ";" + missing);
+  dialog->accept();
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith("指定したﾌｫﾙﾀﾞが見つかりません。"));
+  EXPECT_EQ(dialog->AreaBox().lineEdit()->selectedText(), missing);
+  EXPECT_NE(State().keywords.Head(), "key");
+}
+
+TEST_F(FindDialogTest, AFaultyExpressionIsRefusedBeforeTheFolders) {
+  auto dialog = Open();
+  dialog->ExpressionBox().setChecked(true);
+  dialog->KeywordBox().setEditText("(abc");
+  dialog->AreaBox().setEditText(QString::fromStdString(env.tree.Path("nothere")));
+  dialog->accept();
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(boxes[0].startsWith("指定したﾌｫﾙﾀﾞ")) << boxes[0].toStdString();
+}
+
+TEST_F(FindDialogTest, AKeywordWithoutAShiftJisFormIsRefused) {
+  auto dialog = Open();
+  dialog->KeywordBox().setEditText("🐬");
+  dialog->AreaBox().setEditText(QString::fromStdString(env.tree.Path("docs")));
+  dialog->accept();
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(FindDialogTest, ARegisteredKeywordAloneTicksExpressionModeWhichThenStays) {
+  auto dialog = Open();
+  dialog->ExpressionBox().setChecked(false);
+  dialog->KeywordBox().setEditText("[[date]]");
+  EXPECT_TRUE(dialog->ExpressionBox().isChecked());
+  dialog->KeywordBox().setEditText("date");
+  EXPECT_TRUE(dialog->ExpressionBox().isChecked());
+}
+
+TEST_F(FindDialogTest, AFolderChosenWithCtrlIsAddedToTheArea) {
+  auto dialog = Open();
+  QString docs = QString::fromStdString(env.tree.Path("docs"));
+  QString other = QString::fromStdString(env.tree.Path("other"));
+  dialog->AreaBox().setEditText(docs);
+  dialog->TakeFolder(other + "/", true);
+  EXPECT_EQ(dialog->AreaBox().currentText(), docs + ";" + other);
+  dialog->TakeFolder(docs, false);
+  EXPECT_EQ(dialog->AreaBox().currentText(), docs);
+}
+
+TEST_F(FindDialogTest, TheFileConditionDialogChecksAndCancelKeepsTheRecord) {
+  CFileCondition& record = State().request.conditions;
+  int other = record.other;
+  {
+    CFileSpecDialog conditions(record, window->Hooks(), window.get());
+    for (int bit : {kKindSystem, kKindHidden, kKindProgram, kKindDocument, kKindOther})
+      conditions.KindBox(bit).setChecked(false);
+    conditions.accept();
+    EXPECT_NE(conditions.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "検索対象を、一つ以上指定して下さい。");
+    conditions.reject();
+  }
+  EXPECT_EQ(record.other, other);
+  {
+    CFileSpecDialog conditions(record, window->Hooks(), window.get());
+    conditions.DateButton(CDateCondition::kAny).click();
+    conditions.FromDate().setText("2099/01/01");
+    conditions.accept();
+    EXPECT_NE(conditions.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "指定開始時間が、現在時間より大きすぎます");
+    conditions.DateButton(CDateCondition::kToday).click();
+    conditions.accept();
+    EXPECT_EQ(conditions.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(record.dateCondition, CDateCondition::kToday);
+  EXPECT_GT(record.dateTo, record.dateFrom);
+}
+
+}  // namespace
