@@ -189,9 +189,13 @@ void CFindDialog::Refuse(int message, QComboBox& box, const QString& select) {
   QString text = FromUtf8(MessageUtf8(message));
   hooks_.ShowText(text, CBoxButtons::kOk, CBoxIcon::kExclamation);
   box.setFocus();
-  int at = select.isEmpty() ? -1 : static_cast<int>(box.currentText().indexOf(select));
+  // The folder as typed, without the separator the check may have added.
+  CDFile folder(ToName(select));
+  folder.RemoveTrailingSeparator();
+  QString typed = FromName(folder.Path());
+  int at = typed.isEmpty() ? -1 : static_cast<int>(box.currentText().indexOf(typed));
   if (at >= 0)
-    box.lineEdit()->setSelection(at, static_cast<int>(select.size()));
+    box.lineEdit()->setSelection(at, static_cast<int>(typed.size()));
   else
     box.lineEdit()->selectAll();
 }

@@ -17,7 +17,7 @@ class COptionRecord;
 
 // What the dialog reads besides the request it edits.
 struct CFindDialogContext {
-  const CKeywordLanguage& language;
+  CKeywordLanguage language;
   const COptionRecord& options;  // the registered file types
   bool hasResult = false;        // a narrowing search is possible
   bool archivesAvailable = true; // at least one archive kind can be read

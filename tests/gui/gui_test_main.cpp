@@ -1,10 +1,10 @@
-// The window's tests need one QApplication for the whole run; without a
-// display they use Qt's offscreen platform.
+// The window's tests need one QApplication for the whole run. They use Qt's
+// offscreen platform: no display is needed and no window shows.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
