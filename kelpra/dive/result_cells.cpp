@@ -137,7 +137,8 @@ std::vector<CTextSegment> HitLineSegments(const CListEntry& hitLine) {
   std::string_view text = hitLine.text.view();
   const int32_t length = static_cast<int32_t>(text.size());
   std::vector<MARK_FIND> marks;
-  for (const MARK_FIND& mark : hitLine.marks.All()) {
+  for (size_t i = 0; i < hitLine.marks.Count(); ++i) {
+    const MARK_FIND& mark = hitLine.marks[i];
     if (mark.start < 0 || mark.start >= length || mark.length <= 0) continue;
     int32_t start = mark.start;
     int32_t end = mark.length > length - start ? length : start + mark.length;
