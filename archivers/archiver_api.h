@@ -40,7 +40,8 @@ typedef int (*ArchiverMessagePump)(void* context);
 /* Results of the command function and of FindFirst/FindNext. */
 enum {
   ARCHIVER_OK = 0,
-  ARCHIVER_END = -1,               /* FindFirst/FindNext: no (more) members */
+  ARCHIVER_END = -1,               /* FindFirst/FindNext: no (more) members; damage that
+                                      stops a listing gives ARCHIVER_ERROR_ARCHIVE instead */
   ARCHIVER_ERROR_COMMAND = 0x8001, /* the command text could not be read */
   ARCHIVER_ERROR_ARCHIVE = 0x8002, /* the archive cannot be opened or is damaged */
   ARCHIVER_ERROR_MEMBER = 0x8003,  /* no such member, or it is a folder or a link */

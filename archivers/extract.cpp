@@ -52,23 +52,49 @@ int CopyData(MemberReader& reader, SafeOutputFile& out, uint64_t limit, const Ca
   }
 }
 
-}  // namespace
-
-int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled) {
-  std::string outputPath = OutputPath(kind, command.member);
-  if (outputPath.empty()) return ARCHIVER_ERROR_MEMBER;
-  auto reader = OpenMemberReader(kind, command.archive);
-  if (!reader) return ARCHIVER_ERROR_ARCHIVE;
-  MemberInfo info;
-  if (int rc = FindMember(*reader, command.member, info, cancelled); rc != ARCHIVER_OK) return rc;
+int WriteMember(MemberReader& reader, const MemberInfo& info, const std::string& destination,
+                const std::string& outputPath, uint64_t sizeCap, const CancelCheck& cancelled) {
   // Links, devices and FIFOs are never created; folders are made by files.
   if (info.type != MemberType::kFile) return ARCHIVER_ERROR_MEMBER;
   if (info.sizeDeclared && info.size > sizeCap) return ARCHIVER_ERROR_LIMIT;
   uint64_t limit = info.sizeDeclared ? info.size : sizeCap;
   SafeOutputFile out;
-  if (int rc = out.Open(command.destination, outputPath); rc != ARCHIVER_OK) return rc;
-  if (int rc = CopyData(*reader, out, limit, cancelled); rc != ARCHIVER_OK) return rc;
+  if (int rc = out.Open(destination, outputPath); rc != ARCHIVER_OK) return rc;
+  if (int rc = CopyData(reader, out, limit, cancelled); rc != ARCHIVER_OK) return rc;
   return out.Commit(info.modified);
+}
+
+// Finds the member reading on from where the kept reader stands, and from
+// the start when it lies behind.
+MemberReader* PlaceAtMember(Kind kind, const ExtractCommand& command, MemberInfo& info, const CancelCheck& cancelled,
+                            ReaderCache& readers, int& result) {
+  bool fresh = true;
+  MemberReader* reader = readers.Take(kind, command.archive, fresh);
+  result = ARCHIVER_ERROR_ARCHIVE;
+  if (!reader) return nullptr;
+  result = FindMember(*reader, command.member, info, cancelled);
+  if ((result == ARCHIVER_ERROR_MEMBER || result == ARCHIVER_ERROR_ARCHIVE) && !fresh) {
+    reader = readers.Restart(kind, command.archive);
+    result = reader ? FindMember(*reader, command.member, info, cancelled) : ARCHIVER_ERROR_ARCHIVE;
+  }
+  return reader;
+}
+
+}  // namespace
+
+int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled,
+                  ReaderCache& readers) {
+  std::string outputPath = OutputPath(kind, command.member);
+  if (outputPath.empty()) return ARCHIVER_ERROR_MEMBER;
+  MemberInfo info;
+  int result;
+  MemberReader* reader = PlaceAtMember(kind, command, info, cancelled, readers, result);
+  if (result == ARCHIVER_OK) {
+    result = WriteMember(*reader, info, command.destination, outputPath, sizeCap, cancelled);
+  }
+  // A reader that stopped inside a member's data or at damage starts over next time.
+  if (result != ARCHIVER_OK && result != ARCHIVER_ERROR_MEMBER) readers.Forget(command.archive);
+  return result;
 }
 
 }  // namespace archivers

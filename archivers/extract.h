@@ -6,6 +6,7 @@
 
 #include "archivers/command_line.h"
 #include "archivers/kind.h"
+#include "archivers/reader_cache.h"
 
 namespace archivers {
 
@@ -19,6 +20,8 @@ using CancelCheck = std::function<bool()>;
 // TAR, its file name alone for the others). A member that outgrows its
 // declared size or sizeCap stops with ARCHIVER_ERROR_LIMIT. Returns
 // ARCHIVER_OK or an ARCHIVER_ERROR code; on any error no file is left.
-int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled);
+// readers keeps the archive open for the next command.
+int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled,
+                  ReaderCache& readers);
 
 }  // namespace archivers

@@ -5,6 +5,8 @@
 #include <locale.h>
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "archivers/member_name.h"
 
 namespace archivers {
@@ -149,6 +151,7 @@ class LibarchiveReader : public MemberReader {
   }
 
   StepResult Next(MemberInfo& info) override {
+    if (stopped_) return *stopped_;
     Utf8LocaleScope utf8;
     int rc = first_;
     if (pendingFirst_) {
@@ -156,8 +159,8 @@ class LibarchiveReader : public MemberReader {
     } else {
       rc = archive_read_next_header(archive_, &entry_);
     }
-    if (rc == ARCHIVE_EOF) return StepResult::kEnd;
-    if (rc < ARCHIVE_WARN) return StepResult::kDamaged;
+    if (rc == ARCHIVE_EOF) return Stop(StepResult::kEnd);
+    if (rc < ARCHIVE_WARN) return Stop(StepResult::kDamaged);
     Describe(info);
     return StepResult::kMember;
   }
@@ -183,6 +186,12 @@ class LibarchiveReader : public MemberReader {
     info.readOnly = (archive_entry_perm(entry_) & S_IWUSR) == 0;
   }
 
+  // libarchive refuses every call after the end or damage: the answer stays.
+  StepResult Stop(StepResult result) {
+    stopped_ = result;
+    return result;
+  }
+
   // A single compressed file carries no stamp that libarchive gives out:
   // its member takes the archive's own.
   std::time_t ArchiveTime() const {
@@ -196,6 +205,7 @@ class LibarchiveReader : public MemberReader {
   std::string path_;
   int first_ = ARCHIVE_EOF;
   bool pendingFirst_ = true;
+  std::optional<StepResult> stopped_;
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ struct LibraryState {
   void* pumpContext = nullptr;
   bool running = false;
   std::set<OpenedArchive*> opened;  // so a stale handle is refused, not used
+  ReaderCache readers;              // of the last commands' archives
 };
 
 LibraryState& State() {
@@ -87,7 +88,7 @@ int RunCommand(Kind kind, const char* commandLine, char* output, uint32_t output
   if (commandLine && ParseCommandLine(commandLine, command)) {
     state.running = true;
     result = ExtractMember(kind, command, kMemberSizeCap,
-                           [&state] { return state.pump && state.pump(state.pumpContext) != 0; });
+                           [&state] { return state.pump && state.pump(state.pumpContext) != 0; }, state.readers);
     state.running = false;
   }
   if (output && outputSize > 0) std::snprintf(output, outputSize, "%s", ResultText(result));

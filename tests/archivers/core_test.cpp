@@ -83,12 +83,13 @@ class Extraction : public testing::Test {
  protected:
   int Extract(Kind kind, const std::string& fixture, const std::string& member, uint64_t cap) {
     ExtractCommand command{Fixture(fixture), destination_, member};
-    return archivers::ExtractMember(kind, command, cap, [] { return false; });
+    return archivers::ExtractMember(kind, command, cap, [] { return false; }, readers_);
   }
   bool Empty() const { return std::filesystem::is_empty(destination_); }
 
   testing_support::TempTree tree_;
   std::string destination_ = tree_.Folder("out") + "/";
+  archivers::ReaderCache readers_;
 };
 
 TEST_F(Extraction, AMemberBeyondTheCapStopsWithoutAFile) {
@@ -104,6 +105,30 @@ TEST_F(Extraction, ASizeTheHeaderDoesNotStateIsHeldToTheCap) {
   EXPECT_EQ(Extract(Kind::kTar, "note.txt.gz", "note.txt", 1000), ARCHIVER_ERROR_LIMIT);
   EXPECT_TRUE(Empty());
   EXPECT_EQ(Extract(Kind::kTar, "note.txt.gz", "note.txt", 1990), ARCHIVER_OK);
+}
+
+// Members come in any order; a reader kept from the last command reads on
+// or starts over, and a changed archive is read afresh.
+TEST_F(Extraction, MembersInAnyOrderAndAChangedArchive) {
+  const std::pair<const char*, size_t> order[] = {
+      {"dir/sub/note.txt", 1990}, {"日本語/メモ.txt", 12}, {"hello.txt", 15}, {"dir/sub/note.txt", 1990}};
+  for (const auto& [member, size] : order) {
+    std::filesystem::remove_all(destination_ + "dir");
+    ASSERT_EQ(Extract(Kind::kTar, "gzip.tar.gz", member, 1 << 20), ARCHIVER_OK) << member;
+    EXPECT_EQ(std::filesystem::file_size(destination_ + member), size) << member;
+  }
+  // A reader left at the end after a missing member starts over too.
+  EXPECT_EQ(Extract(Kind::kTar, "gzip.tar.gz", "absent.txt", 1 << 20), ARCHIVER_ERROR_MEMBER);
+  EXPECT_EQ(Extract(Kind::kTar, "gzip.tar.gz", "hello.txt", 1 << 20), ARCHIVER_OK);
+  std::string copy = tree_.Path("copy.zip");
+  std::filesystem::copy_file(Fixture("stored.zip"), copy);
+  ExtractCommand command{copy, destination_, "hello.txt"};
+  auto never = [] { return false; };
+  ASSERT_EQ(archivers::ExtractMember(Kind::kZip, command, 1 << 20, never, readers_), ARCHIVER_OK);
+  std::filesystem::copy_file(Fixture("zeros.zip"), copy, std::filesystem::copy_options::overwrite_existing);
+  command.member = "zeros.bin";
+  EXPECT_EQ(archivers::ExtractMember(Kind::kZip, command, 1 << 20, never, readers_), ARCHIVER_OK);
+  EXPECT_EQ(std::filesystem::file_size(destination_ + "zeros.bin"), 1u << 20);
 }
 
 }  // namespace
