@@ -52,6 +52,7 @@ CodeConverter::CodeConverter(const char* toCode, const char* fromCode, std::stri
 CodeConverter::~CodeConverter() { iconv_close(static_cast<iconv_t>(handle_)); }
 
 bool CodeConverter::Convert(std::string_view in, std::string& out) const {
+  std::lock_guard<std::mutex> hold(lock_);
   auto cd = static_cast<iconv_t>(handle_);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   bool lossless = true;
@@ -89,7 +90,7 @@ bool CodeConverter::Convert(std::string_view in, std::string& out) const {
 
 namespace {
 const CodeConverter& Sjis2Utf8() {
-  thread_local CodeConverter converter("UTF-8", "CP932", "\xEF\xBF\xBD");
+  static const CodeConverter converter("UTF-8", "CP932", "\xEF\xBF\xBD");
   return converter;
 }
 Cp932Table& Sjis2Utf8Table() {
@@ -97,7 +98,7 @@ Cp932Table& Sjis2Utf8Table() {
   return table;
 }
 const CodeConverter& Utf82Sjis() {
-  thread_local CodeConverter converter("CP932", "UTF-8", "?");
+  static const CodeConverter converter("CP932", "UTF-8", "?");
   return converter;
 }
 }  // namespace

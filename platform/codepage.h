@@ -2,6 +2,7 @@
 // other encodings it meets, through iconv.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class CodeConverter {
   CodeConverter& operator=(const CodeConverter&) = delete;
 
   // Appends the converted text to out; returns false when anything was lost.
+  // Safe from any thread: one converter serves the whole process, since a
+  // shared library with thread-local destructors is unloaded only when its
+  // threads end, which can fall inside iconv's own lock and hang the exit.
   bool Convert(std::string_view in, std::string& out) const;
 
  private:
@@ -26,6 +30,7 @@ class CodeConverter {
   size_t SourceCharLength(const unsigned char* p, size_t left) const;
 
   void* handle_;
+  mutable std::mutex lock_;
   std::string substitute_;
   SourceKind source_;
 };

@@ -105,8 +105,8 @@ void Utf8ToUtf16(std::string_view in, std::u16string& out) {
 }
 
 void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute) {
-  thread_local const platform::CodeConverter questionMark("CP932", "UTF-16LE", "?");
-  thread_local const platform::CodeConverter blank("CP932", "UTF-16LE", " ");
+  static const platform::CodeConverter questionMark("CP932", "UTF-16LE", "?");
+  static const platform::CodeConverter blank("CP932", "UTF-16LE", " ");
   const platform::CodeConverter& converter = substitute == ' ' ? blank : questionMark;
   std::string_view bytes(reinterpret_cast<const char*>(in.data()), in.size() * 2);
   if constexpr (std::endian::native == std::endian::little) {

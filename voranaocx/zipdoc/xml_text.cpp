@@ -18,8 +18,7 @@ bool AppendXmlText(std::string_view utf8Run, std::string& out) {
   if (IsAscii(utf8Run)) {
     AppendTextRun(utf8Run, out, false);
   } else {
-    thread_local std::string sjis;
-    sjis.clear();
+    std::string sjis;
     Utf8ToSjis(utf8Run, sjis);
     AppendTextRun(sjis, out, false);
   }
