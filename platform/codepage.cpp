@@ -94,7 +94,7 @@ const CodeConverter& Sjis2Utf8() {
   return converter;
 }
 Cp932Table& Sjis2Utf8Table() {
-  thread_local Cp932Table table;
+  static Cp932Table table;
   return table;
 }
 const CodeConverter& Utf82Sjis() {

@@ -14,10 +14,14 @@ Cp932Table::Cp932Table() : handle_(iconv_open("UTF-8", "CP932")) {
 Cp932Table::~Cp932Table() { iconv_close(static_cast<iconv_t>(handle_)); }
 
 const Cp932Table::Row& Cp932Table::FilledRow(unsigned char lead) {
-  std::unique_ptr<Row>& row = rows_[lead];
-  row = std::make_unique<Row>();
-  Fill(*row, lead);
-  return *row;
+  std::lock_guard<std::mutex> hold(fillLock_);
+  if (!owned_[lead]) {
+    auto row = std::make_unique<Row>();
+    Fill(*row, lead);
+    owned_[lead] = std::move(row);
+    rows_[lead].store(owned_[lead].get(), std::memory_order_release);
+  }
+  return *owned_[lead];
 }
 
 void Cp932Table::Fill(Row& row, unsigned char lead) const {

@@ -2,10 +2,13 @@
 // instead of going through iconv, which costs a call per text. A table row
 // (one lead byte, or the single bytes) is filled from iconv the first time
 // a text needs it, so the result is iconv's, character for character.
+// One table serves every thread: a row is filled once, under a lock.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -31,14 +34,16 @@ class Cp932Table {
   using Row = std::array<Utf8Form, 256>;
   // Row 0 holds the single bytes, row lead the pairs starting with lead.
   const Row& RowOf(unsigned char lead) {
-    const Row* row = rows_[lead].get();
+    const Row* row = rows_[lead].load(std::memory_order_acquire);
     return row ? *row : FilledRow(lead);
   }
   const Row& FilledRow(unsigned char lead);
   void Fill(Row& row, unsigned char lead) const;
 
   void* handle_;
-  std::array<std::unique_ptr<Row>, 256> rows_;
+  std::mutex fillLock_;  // the iconv handle fills one row at a time
+  std::array<std::unique_ptr<Row>, 256> owned_;
+  std::array<std::atomic<const Row*>, 256> rows_{};
 };
 
 }  // namespace platform

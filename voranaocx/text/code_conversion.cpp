@@ -120,7 +120,7 @@ void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute) {
 
 void Utf16LeToSjis(std::string_view bytes, std::string& out) {
   if constexpr (std::endian::native == std::endian::little) {
-    thread_local const platform::CodeConverter converter("CP932", "UTF-16LE", "?");
+    static const platform::CodeConverter converter("CP932", "UTF-16LE", "?");
     converter.Convert(bytes.substr(0, bytes.size() & ~size_t{1}), out);
   } else {
     std::u16string units(bytes.size() / 2, u'\0');
