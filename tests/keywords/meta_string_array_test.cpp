@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,24 @@ TEST_F(MetaStringFile, ReadLimits) {
   EXPECT_EQ(Utf8(content).substr(Utf8(content).size() - 3), "語");
   // "long" (5 bytes with its terminator), then names of 101 bytes each.
   EXPECT_EQ(list.Entries().size(), 1u + (2560 - 5) / 101);
+}
+
+TEST_F(MetaStringFile, HostileFileGivesWhatItCanRead) {
+  // An overlong line, binary bytes, a section that never closes, a key
+  // without a value: the readable entry survives, the rest is passed over.
+  std::string text = std::string(200000, 'x') + "\n";
+  text += std::string("\x00\xff\xfe=\x01\x02\n", 7);
+  text += "[Other\n=orphan\n[MetaString]\nbroken\n=\nok=a || b\n";
+  text += std::string("\x81=\x81\n", 4);
+  tree_.Write("METASTR.INI", text);
+  CMetaStringArray list;
+  list.Load(Folder(), CMetaChars());
+  std::vector<std::string> names = Names(list);
+  EXPECT_NE(std::find(names.begin(), names.end(), "ok"), names.end());
+  for (const auto& entry : list.Entries()) {
+    CKeyOutLogic logic;
+    logic.CompileExpression(entry.content, CMetaChars(), &list);  // must not crash, whatever it answers
+  }
 }
 
 TEST_F(MetaStringFile, WorkingCopyIsNeverSaved) {

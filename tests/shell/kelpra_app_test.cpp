@@ -44,6 +44,25 @@ TEST_F(KelpraAppTest, FirstConsoleRunWritesEveryDefault) {
   EXPECT_EQ(settings.GetString("FindOption", "strFTWorkPath"), env.WorkFolder());
 }
 
+TEST_F(KelpraAppTest, HostileSettingsStartWithDefaultsOrClampedValues) {
+  // No [General] or [DispOption] at all, an overlong line, binary bytes,
+  // absurd numbers: the program starts, keeps what is readable and puts
+  // defaults where a value is out of its range.
+  std::string text = "[FindOption]\n" + std::string(300000, 'z') + "\n";
+  text += std::string("\x00\x01\xff=\xfe\n", 7);
+  text += "iReadSize=99999999999999999999\niMaxLines=70\n";
+  env.tree.Write("config/kelpra/kelpra.ini", text);
+  CKelpraApp app;
+  app.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing});
+  EXPECT_EQ(app.DiveOptions().maxLines, 70);
+  EXPECT_EQ(app.DiveOptions().readSize, CDiveOptions().readSize);
+
+  env.tree.Write("config/kelpra/kelpra.ini", "[FindOption]\niReadSize=-5\niMaxLines=-99999999999\n");
+  CKelpraApp again;
+  again.Startup({.settingsWrite = CSettingsWrite::kOnlyWhenMissing});
+  EXPECT_EQ(again.DiveOptions().readSize, CDiveOptions().readSize);
+}
+
 TEST_F(KelpraAppTest, LaterConsoleRunsNeverWriteTheSettings) {
   std::string ini = env.tree.Write("config/kelpra/kelpra.ini", "[FindOption]\niMaxLines=70\n");
   {
