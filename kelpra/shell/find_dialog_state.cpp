@@ -74,14 +74,12 @@ CValidation CFindDlgState::Validate() {
 
 void CFindDlgState::TakeCommandLine(const CCommandLineRequest& line) {
   ApplySwitches(line, request);
-  if (!line.texts.keyword.empty()) {
-    texts.keyword = line.texts.keyword;
-    keywords.PutAtHead(texts.keyword.str());
-  }
-  if (!line.texts.fileTypes.empty()) {
-    texts.fileTypes = line.texts.fileTypes;
-    fileTypes.PutAtHead(texts.fileTypes);
-  }
+  // A command line without a keyword asks for a file listing, one without
+  // file types for every file; an area not given stays as it was.
+  texts.keyword = line.texts.keyword;
+  keywords.PutAtHead(texts.keyword.str());
+  texts.fileTypes = line.texts.fileTypes;
+  fileTypes.PutAtHead(texts.fileTypes);
   if (!line.texts.area.empty()) {
     texts.area = line.texts.area;
     areas.PutAtHead(texts.area);

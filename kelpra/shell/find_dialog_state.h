@@ -33,8 +33,9 @@ class CFindDlgState {
   // The dialog's OK: validates the current texts into the request and, when
   // valid, puts the three texts at the head of their histories.
   CValidation Validate();
-  // A command-line request: its switches go into the request, and the texts
-  // it gives become the boxes' texts and the heads of their histories.
+  // A command-line request: its switches go into the request, its keyword
+  // and file types (empty when not given) and its area (when given) become
+  // the boxes' texts and the heads of their histories.
   void TakeCommandLine(const CCommandLineRequest& line);
   // Makes the request's texts the current ones and the heads of their
   // histories: after a valid request and after a tag file was read.

@@ -195,3 +195,24 @@ TEST_F(FindDialogStateTest, SearchMethodsAreStoredWithTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindDialogStateCommandLine, TheCommandLineTextsReplaceTheBoxesButAnAreaNotGivenStays) {
+  CFindDlgState dialog;
+  dialog.texts.keyword = CDString("old");
+  dialog.texts.fileTypes = "*.c";
+  dialog.texts.area = "/old";
+  dialog.TakeCommandLine(ParseCommandLine({"-K:new", "-S0"}));
+  EXPECT_EQ(dialog.texts.keyword, "new");
+  EXPECT_EQ(dialog.texts.fileTypes, "");  // every file at validation
+  EXPECT_EQ(dialog.texts.area, "/old");
+  EXPECT_EQ(dialog.request.subFolders, 0);
+  EXPECT_EQ(dialog.keywords.Head(), "new");
+  dialog.TakeCommandLine(ParseCommandLine({"-P:/new"}));
+  EXPECT_EQ(dialog.texts.keyword, "");  // a file listing
+  EXPECT_EQ(dialog.texts.area, "/new");
+  EXPECT_EQ(dialog.areas.Head(), "/new");
+}
+
+}  // namespace
