@@ -4,10 +4,22 @@
 // after three tabs.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace voranaocx {
+
+// Most text a worksheet of inputBytes may give. Shared strings repeated in
+// many cells, or wide gaps costing a tab per column, let the text outgrow
+// its source; this much, and never more than the ceiling, is kept.
+inline size_t WorksheetTextLimit(size_t inputBytes) {
+  constexpr size_t kOutputPerInputByte = 8;
+  constexpr size_t kOutputFloor = size_t{16} << 20;
+  constexpr size_t kOutputCeiling = size_t{1} << 30;
+  return std::clamp(inputBytes * kOutputPerInputByte, kOutputFloor, kOutputCeiling);
+}
 
 class CCellPlacement {
  public:

@@ -51,11 +51,6 @@ constexpr size_t kMaxCellTextLength = 255;
 constexpr size_t kMaxTextObjectLength = 8227;
 constexpr size_t kMaxMulRkEntries = 256;
 constexpr size_t kMulRkEntrySize = 6;
-// Shared strings may repeat a long text in many cells, so the text can
-// outgrow the stream; this much, and never more than the ceiling, is kept.
-constexpr size_t kOutputPerStreamByte = 8;
-constexpr size_t kOutputFloor = size_t{16} << 20;
-constexpr size_t kOutputCeiling = size_t{1} << 30;
 constexpr std::string_view kEncrypted = "encrypted file.\r\n";
 
 std::string_view ErrorName(uint8_t code) {
@@ -86,7 +81,7 @@ class CWorkbookText {
  public:
   explicit CWorkbookText(std::string_view stream)
       : stream_(stream),
-        limit_(std::clamp(stream.size() * kOutputPerStreamByte, kOutputFloor, kOutputCeiling)) {
+        limit_(WorksheetTextLimit(stream.size())) {
     out_.reserve(stream.size());  // the text is mostly about as long as the records
   }
 

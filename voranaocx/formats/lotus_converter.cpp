@@ -28,11 +28,6 @@ constexpr size_t kRecordHeaderSize = 4;
 constexpr size_t kMaxLabelData = 262;
 constexpr size_t kMaxLabel3DData = 260;
 constexpr uint32_t kColumnCount = 256;
-// Wide gaps between cells cost a tab per column, so the text may outgrow
-// the file; this much, and never more than the ceiling, is kept.
-constexpr size_t kOutputPerFileByte = 8;
-constexpr size_t kOutputFloor = size_t{16} << 20;
-constexpr size_t kOutputCeiling = size_t{1} << 30;
 constexpr int kSpecialDecimals = 6;  // the shortest form of a plain "%f"
 
 // The format byte: bits 4 to 6 the class, bits 0 to 3 the decimals.
@@ -73,7 +68,7 @@ std::string CLotusConverter::Convert(platform::File& file) {
 }
 
 std::string CLotusConverter::WorksheetText(std::string_view content) {
-  const size_t limit = std::clamp(content.size() * kOutputPerFileByte, kOutputFloor, kOutputCeiling);
+  const size_t limit = WorksheetTextLimit(content.size());
   std::string out;
   return TextKeptOnAllocationFailure("Lotus 1-2-3", out, [&] {
     CCellPlacement placement;
