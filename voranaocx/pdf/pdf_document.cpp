@@ -1,5 +1,7 @@
 #include "voranaocx/pdf/pdf_document.h"
 
+#include <algorithm>
+
 #include "voranaocx/pdf/stream_filters.h"
 
 namespace voranaocx::pdf {
@@ -22,27 +24,40 @@ std::vector<std::string_view> FilterNames(const Value* filter) {
 }  // namespace
 
 void Document::SetEntry(uint32_t number, const XrefEntry& entry) {
-  if (number >= kMaxObjects) return;
-  if (number >= entries_.size()) entries_.resize(number + 1);
-  if (entries_[number].kind == 0) entries_[number] = entry;
+  if (number >= kMaxObjects || entry.kind == 0) return;
+  const auto it = slots_.find(number);
+  if (it != slots_.end()) return;
+  if (slots_.size() >= bytes_.size()) return;
+  slots_[number].entry = entry;
+}
+
+XrefEntry Document::Entry(uint32_t number) const {
+  const auto it = slots_.find(number);
+  return it == slots_.end() ? XrefEntry{} : it->second.entry;
+}
+
+std::vector<uint32_t> Document::NumbersOfKind(char kind) const {
+  std::vector<uint32_t> numbers;
+  for (const auto& [number, slot] : slots_)
+    if (slot.entry.kind == kind) numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
 }
 
 PdfObject* Document::Load(uint32_t number) {
-  if (number >= entries_.size()) return nullptr;
-  if (objects_.size() < entries_.size()) {
-    objects_.resize(entries_.size());
-    state_.resize(entries_.size(), 0);
-  }
-  if (state_[number] == 2) return objects_[number].get();
-  if (state_[number] == 1) return nullptr;
-  state_[number] = 1;
-  const XrefEntry entry = entries_[number];
+  const auto it = slots_.find(number);
+  if (it == slots_.end()) return nullptr;
+  Slot& slot = it->second;  // stays in place while the table grows
+  if (slot.state == 2) return slot.object.get();
+  if (slot.state == 1) return nullptr;
+  slot.state = 1;
+  const XrefEntry entry = slot.entry;
   std::unique_ptr<PdfObject> object;
   if (entry.kind == 'n' && entry.first < bytes_.size()) object = ParseObjectAt(static_cast<size_t>(entry.first), number);
   if (entry.kind == 'c') object = LoadFromObjectStream(number, entry);
-  objects_[number] = std::move(object);
-  state_[number] = 2;
-  return objects_[number].get();
+  slot.object = std::move(object);
+  slot.state = 2;
+  return slot.object.get();
 }
 
 const Value* Document::Resolve(const Value* value) {
@@ -108,7 +123,7 @@ size_t Document::DeclaredLength(const PdfObject& object) {
 }
 
 std::unique_ptr<PdfObject> Document::LoadFromObjectStream(uint32_t number, const XrefEntry& entry) {
-  if (entry.first >= entries_.size() || entries_[entry.first].kind != 'n') return nullptr;
+  if (entry.first >= kMaxObjects || Entry(static_cast<uint32_t>(entry.first)).kind != 'n') return nullptr;
   PdfObject* stream = Load(static_cast<uint32_t>(entry.first));
   if (!stream || !stream->isStream) return nullptr;
   const std::string& data = StreamData(*stream);
@@ -128,11 +143,7 @@ std::unique_ptr<PdfObject> Document::LoadFromObjectStream(uint32_t number, const
   return object;
 }
 
-void Document::ForgetObjects() {
-  entries_.clear();
-  objects_.clear();
-  state_.clear();
-}
+void Document::ForgetObjects() { slots_.clear(); }
 
 const std::vector<std::pair<uint32_t, size_t>>& Document::ObjectStreamIndex(PdfObject& stream) {
   if (stream.streamIndex.empty()) IndexObjectStream(stream);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "voranaocx/pdf/pdf_value.h"
@@ -52,8 +53,12 @@ class StreamDecryptor {
 
 class Document {
  public:
-  // Object numbers above this are refused whatever the file declares.
+  // Object numbers above this are refused whatever the file declares. The
+  // table is sparse, so a high number costs nothing, and it never holds more
+  // entries than the file has bytes: no file holds more objects than that, so
+  // cross-reference data listing more lies and the rest is dropped.
   static constexpr uint32_t kMaxObjects = 1u << 23;
+
   // No stream decodes to more than this, and a document decodes at most
   // kDecodeBudget bytes in all, so a small hostile file cannot exhaust memory.
   static constexpr size_t kMaxStreamBytes = 64u << 20;
@@ -62,12 +67,16 @@ class Document {
   explicit Document(std::string bytes) : bytes_(std::move(bytes)) {}
 
   std::string_view Bytes() const { return bytes_; }
-  std::vector<XrefEntry>& Entries() { return entries_; }
+  // The entry of number; kind 0 when it has none.
+  XrefEntry Entry(uint32_t number) const;
+  // The numbers whose entries have this kind, ascending.
+  std::vector<uint32_t> NumbersOfKind(char kind) const;
   Trailer& TrailerRecord() { return trailer_; }
   const Trailer& TrailerRecord() const { return trailer_; }
   void SetDecryptor(StreamDecryptor* decryptor) { decryptor_ = decryptor; }
 
-  // Stores an entry unless a newer section already gave one for number.
+  // Stores an entry unless a newer section already gave one for number
+  // (free entries are not stored: an older section may still give one).
   void SetEntry(uint32_t number, const XrefEntry& entry);
   // The object with this number, loaded once; nullptr when it is missing,
   // damaged, or being loaded (a reference cycle).
@@ -96,11 +105,15 @@ class Document {
   size_t DeclaredLength(const PdfObject& object);
   void Decode(PdfObject& object);
 
+  struct Slot {
+    XrefEntry entry;
+    std::unique_ptr<PdfObject> object;
+    uint8_t state = 0;  // 0 not tried, 1 loading, 2 done
+  };
+
   std::string bytes_;
-  std::vector<XrefEntry> entries_;
+  std::unordered_map<uint32_t, Slot> slots_;  // only numbers with an entry
   Trailer trailer_;
-  std::vector<std::unique_ptr<PdfObject>> objects_;
-  std::vector<uint8_t> state_;  // per object: 0 not tried, 1 loading, 2 done
   StreamDecryptor* decryptor_ = nullptr;
   size_t decodedSoFar_ = 0;
 };

@@ -201,7 +201,7 @@ bool RebuildCrossReference(Document& document) {
     Value dict = ParseValue(lexer);
     if (dict.Is(Value::Kind::kDict)) MergeTrailer(document, dict);
   }
-  if (t.root && t.root < document.Entries().size() && document.Entries()[t.root].kind == 'n') return true;
+  if (t.root && document.Entry(t.root).kind == 'n') return true;
   // No trailer names it: the last catalog in the file is the root.
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
     PdfObject* object = document.Load(it->first);
@@ -215,10 +215,9 @@ bool RebuildCrossReference(Document& document) {
 }
 
 void AddObjectStreamMembers(Document& document) {
-  const size_t count = document.Entries().size();
-  for (size_t number = 1; number < count; ++number) {
-    if (document.Entries()[number].kind != 'n') continue;
-    PdfObject* object = document.Load(static_cast<uint32_t>(number));
+  for (uint32_t number : document.NumbersOfKind('n')) {
+    if (number == 0) continue;  // always the head of the free list
+    PdfObject* object = document.Load(number);
     const Value* type = object && object->isStream ? object->value.Get("Type") : nullptr;
     if (!type || !type->IsName("ObjStm")) continue;
     const auto& members = document.ObjectStreamIndex(*object);

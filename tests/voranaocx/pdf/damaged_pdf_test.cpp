@@ -73,4 +73,13 @@ TEST(DamagedPdfTest, ALengthReferringToItsOwnStreamEnds) {
   EXPECT_NE(ConvertToUtf8(bytes).find("全文検索ABC"), std::string::npos);
 }
 
+TEST(DamagedPdfTest, AnObjectNumberNearTheLimitIsFoundByTheScan) {
+  // Without usable cross-reference data the scan finds the objects; a number
+  // in the millions must cost no more than a small one.
+  std::string bytes = Replace(FixtureBytes("sjis_90ms.pdf"), "startxref", "startxerf");
+  bytes = Replace(bytes, "\\n4 0 obj", "\n7777777 0 obj");
+  bytes = Replace(bytes, "/Contents 4 0 R", "/Contents 7777777 0 R");
+  EXPECT_NE(ConvertToUtf8(bytes).find("全文検索ABC"), std::string::npos);
+}
+
 }  // namespace
