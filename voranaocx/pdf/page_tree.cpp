@@ -57,7 +57,9 @@ class Walker {
           if (kid.Is(Value::Kind::kRef)) Walk(kid.ref, depth + 1);
       } else if (key == "Resources") {
         const Value* resources = document_.Resolve(&value);
-        if (resources && resources->Is(Value::Kind::kDict)) nodes_[index].fonts = fonts_.FontsOf(*resources);
+        if (!resources || !resources->Is(Value::Kind::kDict)) continue;
+        nodes_[index].resources = resources;
+        nodes_[index].fonts = fonts_.FontsOf(*resources);
       } else if (key == "Contents" || key == "Annots") {
         AddContents(value, nodes_[index]);
       }

@@ -14,6 +14,7 @@ namespace voranaocx::pdf {
 
 struct PageNode {
   FontTable fonts;
+  const Value* resources = nullptr;  // the node's resource dictionary, if it has one
   std::vector<uint32_t> contents;  // object numbers of content streams (and annotations)
 };
 

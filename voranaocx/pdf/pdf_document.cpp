@@ -182,7 +182,10 @@ const std::string& Document::StreamData(PdfObject& object) {
   return object.data;
 }
 
-void Document::Release(PdfObject& object) { std::string().swap(object.data); }
+void Document::Release(PdfObject& object) {
+  std::string().swap(object.data);
+  object.decoded = false;
+}
 
 void Document::Decode(PdfObject& object) {
   if (!object.isStream || object.rawLength == 0) return;

@@ -87,7 +87,8 @@ class Document {
   // A stream's decoded bytes (empty for no stream, an unsupported filter or a
   // failing decoder).
   const std::string& StreamData(PdfObject& object);
-  // Frees a content stream's decoded bytes once they were used.
+  // Frees a stream's decoded bytes once they were used; asked for again,
+  // they are decoded again.
   void Release(PdfObject& object);
 
   // Drops every entry and loaded object, for a rebuild of the entries.

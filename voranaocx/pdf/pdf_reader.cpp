@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "voranaocx/engine/message_pump.h"
+#include "voranaocx/pdf/form_cache.h"
 #include "voranaocx/pdf/page_tree.h"
 #include "voranaocx/pdf/pdf_security.h"
 #include "voranaocx/pdf/xref_reader.h"
@@ -23,23 +24,26 @@ uint32_t PagesOf(Document& document) {
 
 void WritePages(Document& document, int spaceThreshold, std::string& out, size_t limit) {
   FontCache fonts(document);
+  FormCache forms(document, fonts);
   const std::vector<PageNode> nodes = WalkPageTree(document, PagesOf(document), fonts);
   size_t total = 0;
   for (const PageNode& node : nodes) total += node.contents.empty() ? 0 : 1;
-  CPdfTextExtractor extractor(spaceThreshold);
-  const FontTable* resources = nullptr;
+  CPdfTextExtractor extractor(spaceThreshold, &forms);
   static const FontTable kNoFonts;
+  ResourceScope scope{&kNoFonts, nullptr};
   size_t handled = 0;
   for (const PageNode& node : nodes) {
     extractor.Reset();
-    // A node without fonts keeps the previous node's, which stands in for inherited resources.
-    if (!node.fonts.empty()) resources = &node.fonts;
+    // A node without fonts keeps the previous node's, which stands in for
+    // inherited resources; the same goes for the rest of its resources.
+    if (!node.fonts.empty()) scope.fonts = &node.fonts;
+    if (node.resources) scope.resources = node.resources;
     for (uint32_t number : node.contents) {
       PdfObject* content = document.Load(number);
       if (!content || !content->isStream || content->processed) continue;
       content->processed = true;
       PumpMessages();
-      extractor.Extract(document.StreamData(*content), resources ? *resources : kNoFonts, out, limit);
+      extractor.Extract(document.StreamData(*content), scope, out, limit);
       document.Release(*content);
       if (out.size() >= limit) return;
     }

@@ -1,5 +1,6 @@
 #include "voranaocx/pdf/pdf_text_extractor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/codepage.h"
@@ -33,12 +34,16 @@ Matrix PopMatrix(OperandStack& operands) {
 }
 }  // namespace
 
-void CPdfTextExtractor::Extract(std::string_view content, const FontTable& fonts, std::string& out, size_t limit) {
+void CPdfTextExtractor::Extract(std::string_view content, const ResourceScope& scope, std::string& out, size_t limit) {
   out_ = &out;
   limit_ = limit;
+  Scan(content, scope);
+}
+
+void CPdfTextExtractor::Scan(std::string_view content, const ResourceScope& scope) {
   TextState& s = state_;
   Lexer lexer(content);
-  for (Token t = lexer.Next(); t.kind != TokenKind::kEnd && out.size() < limit; t = lexer.Next()) {
+  for (Token t = lexer.Next(); t.kind != TokenKind::kEnd && out_->size() < limit_; t = lexer.Next()) {
     switch (t.kind) {
       case TokenKind::kNumber:
         s.operands.Push(t.number);
@@ -73,7 +78,7 @@ void CPdfTextExtractor::Extract(std::string_view content, const FontTable& fonts
         if (s.dictDepth > 0) --s.dictDepth;
         break;
       case TokenKind::kKeyword:
-        Operator(t.text, lexer, fonts);
+        Operator(t.text, lexer, scope);
         break;
       default:
         break;
@@ -81,7 +86,7 @@ void CPdfTextExtractor::Extract(std::string_view content, const FontTable& fonts
   }
 }
 
-void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const FontTable& fonts) {
+void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const ResourceScope& scope) {
   TextState& s = state_;
   s.dictDepth = 0;  // an operator ends any operand dictionary
   if (op.size() > 2) return;
@@ -104,8 +109,10 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const FontTa
     s.ctm = Multiply(PopMatrix(s.operands), s.ctm);
   } else if (op == "Tf") {
     s.fontSize = s.operands.Pop();
-    SelectFont(fonts);
+    SelectFont(scope.fonts);
     UpdatePosition();
+  } else if (op == "Do") {
+    DrawForm(scope);
   } else if (!s.inText) {
     return;
   } else if (op == "Td" || op == "TD") {
@@ -141,11 +148,39 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const FontTa
   }
 }
 
-void CPdfTextExtractor::SelectFont(const FontTable& fonts) {
+void CPdfTextExtractor::SelectFont(const FontTable* fonts) {
   TextState& s = state_;
   s.font = nullptr;
-  for (const auto& [name, font] : fonts)
+  if (!fonts) return;
+  for (const auto& [name, font] : *fonts)
     if (name == s.lastName) s.font = font;
+}
+
+void CPdfTextExtractor::DrawForm(const ResourceScope& scope) {
+  if (!forms_ || drawing_.size() >= kMaxFormDepth) return;
+  const std::optional<Form> form = forms_->Find(scope, state_.lastName);
+  // A form drawn inside itself, directly or through others, is drawn once.
+  if (!form || std::find(drawing_.begin(), drawing_.end(), form->number) != drawing_.end()) return;
+  // The form draws in its own space inside the current one and leaves the
+  // graphics and text state as it found them; what it showed stays shown,
+  // so the text after it is placed against the form's last text.
+  TextState outer = state_;
+  TextState& s = state_;
+  s.ctm = Multiply(form->matrix, s.ctm);
+  s.inText = s.inArray = false;
+  s.dictDepth = 0;
+  s.pending.clear();
+  drawing_.push_back(form->number);
+  Scan(forms_->Content(*form), form->scope);
+  drawing_.pop_back();
+  forms_->Done(*form);
+  Write(s.pending);  // a show the form left open, as ET would write it
+  outer.endX = s.endX;
+  outer.endY = s.endY;
+  outer.startX = s.startX;
+  outer.startY = s.startY;
+  outer.previous.swap(s.previous);
+  s = std::move(outer);
 }
 
 void CPdfTextExtractor::NextLine() {

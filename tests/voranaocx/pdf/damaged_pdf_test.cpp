@@ -73,6 +73,12 @@ TEST(DamagedPdfTest, ALengthReferringToItsOwnStreamEnds) {
   EXPECT_NE(ConvertToUtf8(bytes).find("全文検索ABC"), std::string::npos);
 }
 
+TEST(DamagedPdfTest, FormsDrawingEachOtherManyTimesOverEnd) {
+  // Ten to the fourteenth draws if all were made; the draws stop early and
+  // the page goes on.
+  EXPECT_EQ(pdf_test::FixtureText("forms_drawing_each_other.pdf"), "\r\nafter the forms\n--1/1--\n");
+}
+
 TEST(DamagedPdfTest, AnObjectNumberNearTheLimitIsFoundByTheScan) {
   // Without usable cross-reference data the scan finds the objects; a number
   // in the millions must cost no more than a small one.

@@ -62,6 +62,14 @@ TEST(PdfReaderTest, SharedContentStreamIsExtractedOnce) {
   EXPECT_EQ(FixtureText("flate_two_pages.pdf"), "\r\nshared\n--1/2--\n\r\n二頁\n--2/2--\n");
 }
 
+TEST(PdfReaderTest, TextInFormsIsFoundWhereThePageDrawsIt) {
+  // The header form has a font and a nested form of its own and is drawn
+  // twice; the second form has no resources and draws itself; an image is
+  // drawn as well. pdftotext reads the same lines in the same order.
+  EXPECT_EQ(FixtureText("forms.pdf"),
+            "\r\n本文\r\n見出し\r\n内側\r\n見出し\r\n内側\r\n自己参照\r\n終わり\n--1/1--\n");
+}
+
 TEST(PdfReaderTest, MacBinaryHeaderIsSkipped) {
   const std::string text = ConvertToUtf8(std::string(128, '\0') + FixtureBytes("sjis_90ms.pdf"));
   EXPECT_NE(text.find("全文検索ABC"), std::string::npos) << text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "platform/codepage.h"
@@ -8,13 +10,16 @@
 namespace {
 
 using voranaocx::pdf::CPdfTextExtractor;
-using voranaocx::pdf::FontTable;
+using voranaocx::pdf::Form;
+using voranaocx::pdf::FormSource;
+using voranaocx::pdf::Matrix;
+using voranaocx::pdf::ResourceScope;
 
 // The text of one content stream shown without fonts (bytes copied as they are).
 std::string Extract(const std::string& content, size_t limit = 100000) {
   CPdfTextExtractor extractor;
   std::string out;
-  extractor.Extract(content, FontTable{}, out, limit);
+  extractor.Extract(content, ResourceScope{}, out, limit);
   return out;
 }
 
@@ -66,6 +71,89 @@ TEST(TextExtractorTest, DamagedStreamsEnd) {
                               "17 18 19 20 21 22 cm Tm Td ET", "BI no end", "Q Q Q q q cm cm Tf Tf"})
     EXPECT_NO_THROW(Extract(content));
   EXPECT_EQ(Extract("BT 0 700 Td (shown) Tj (unclosed"), "\r\nshown");
+}
+
+// Forms by name, each drawn with its drawer's resources.
+class FakeForms : public FormSource {
+ public:
+  void Add(const std::string& name, std::string content, Matrix matrix = Matrix()) {
+    const uint32_t number = static_cast<uint32_t>(forms_.size() + 1);
+    forms_[name] = {Form{number, matrix, {}}, std::move(content)};
+  }
+  std::optional<Form> Find(const ResourceScope& scope, std::string_view name) override {
+    auto found = forms_.find(std::string(name));
+    if (found == forms_.end()) return std::nullopt;
+    Form form = found->second.first;
+    form.scope = scope;
+    return form;
+  }
+  std::string_view Content(const Form& form) override {
+    ++open_;
+    for (const auto& [name, entry] : forms_)
+      if (entry.first.number == form.number) return entry.second;
+    return {};
+  }
+  void Done(const Form&) override { --open_; }
+  int Open() const { return open_; }
+
+  std::string Extract(const std::string& content) {
+    CPdfTextExtractor extractor(92, this);
+    std::string out;
+    extractor.Extract(content, ResourceScope{}, out, 100000);
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::pair<Form, std::string>> forms_;
+  int open_ = 0;
+};
+
+TEST(FormTest, IsDrawnWhereThePageDrawsItOncePerUse) {
+  FakeForms forms;
+  forms.Add("X", "BT 0 650 Td (b) Tj ET");
+  EXPECT_EQ(forms.Extract("BT 0 700 Td (a) Tj ET /X Do q 1 0 0 1 0 -100 cm /X Do Q BT 0 500 Td (c) Tj ET"),
+            "\r\na\r\nb\r\nb\r\nc");
+  EXPECT_EQ(forms.Open(), 0) << "every content asked for is done with";
+}
+
+TEST(FormTest, DrawsInItsMatrixInsideTheCurrentSpace) {
+  // Without its matrix the form's text would be 700 units below "a".
+  FakeForms forms;
+  forms.Add("X", "BT 0 0 Td (b) Tj ET", Matrix{1, 0, 0, 1, 100, 700});
+  EXPECT_EQ(forms.Extract("BT /F1 10 Tf 0 700 Td (a) Tj ET /X Do"), "\r\na b");
+}
+
+TEST(FormTest, LeavesTheStateAsItFoundIt) {
+  // The form scales the space by 3 and leaves a show open; "c" is placed
+  // in the page's own space again, below the form's text.
+  FakeForms forms;
+  forms.Add("X", "3 0 0 3 0 0 cm BT 0 100 Td (b) Tj (open)");
+  EXPECT_EQ(forms.Extract("/X Do BT 0 100 Td (c) Tj ET"), "\r\nbopen\r\nc");
+}
+
+TEST(FormTest, AFormDrawingItselfIsDrawnOnce) {
+  FakeForms forms;
+  forms.Add("A", "BT 0 700 Td (a) Tj ET /A Do /B Do");
+  forms.Add("B", "BT 0 600 Td (b) Tj ET /A Do");
+  EXPECT_EQ(forms.Extract("/A Do"), "\r\na\r\nb");
+  EXPECT_EQ(forms.Open(), 0);
+}
+
+TEST(FormTest, NestingEndsAtTheDepthLimit) {
+  FakeForms forms;
+  const size_t chain = CPdfTextExtractor::kMaxFormDepth + 5;
+  for (size_t k = 0; k < chain; ++k)
+    forms.Add("F" + std::to_string(k), "BT 0 " + std::to_string(700 - 20 * k) + " Td (x) Tj ET /F" + std::to_string(k + 1) + " Do");
+  const std::string text = forms.Extract("/F0 Do");
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'x'), static_cast<long>(CPdfTextExtractor::kMaxFormDepth)) << text;
+  EXPECT_EQ(forms.Open(), 0);
+}
+
+TEST(FormTest, UnknownNamesAndNoSourceDrawNothing) {
+  FakeForms forms;
+  forms.Add("X", "BT 0 700 Td (form) Tj ET");
+  EXPECT_EQ(forms.Extract("/Y Do BT 0 700 Td (page) Tj ET"), "\r\npage");
+  EXPECT_EQ(Extract("/X Do BT 0 700 Td (page) Tj ET"), "\r\npage");
 }
 
 }  // namespace
