@@ -24,10 +24,11 @@ iconv -f UTF-8 -t ISO-2022-JP "$work/utf8.txt" > "$work/jis.txt"
   echo '</body></html>'
 } > "$work/page.html"
 
+# Output goes to a file, as a reader of the text would keep it.
 seconds() {
   local start end
   start=$(date +%s.%N)
-  "$@" > /dev/null
+  "$@" > "$work/out"
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
 }

@@ -49,4 +49,14 @@ TEST_F(CliDocumentDive, FindsWordsInWorkbooksWorksheetsAndDocuments) {
   for (const Case& c : cases) EXPECT_EQ(Dive(c.keyword), c.line) << c.keyword;
 }
 
+// A saved mail whose text parts carry different charsets: the words of each
+// part are found on their own lines.
+TEST_F(CliDocumentDive, FindsWordsInEveryTextPartOfAMail) {
+  std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/mail/two_charsets.eml",
+                             tree.Path("area/two_charsets.eml"));
+  const std::string mail = tree.Path("area") + "/two_charsets.eml <eml>";
+  EXPECT_EQ(Dive("東京支店"), mail + "(13):最初の部分は東京支店からの報告です。\n");
+  EXPECT_EQ(Dive("大阪支店"), mail + "(19):二番目の部分は大阪支店からの連絡です。\n");
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/temp_tree.h"
 #include "tests/voranaocx/encodings.h"
 #include "voranaocx/text/line_ends.h"
@@ -55,6 +57,17 @@ TEST(TextReaderTest, MimeDecodingWhenAskedOrForASavedMail) {
   // A text that only mentions the field is no mail.
   const std::string notes = "notes\nMIME-Version: 1.0\nSubject: =?utf-8?B?5pel5pys?=\n";
   EXPECT_EQ(CTextReader::Convert(notes, {}), "notes\r\nMIME-Version: 1.0\r\nSubject: =?utf-8?B?5pel5pys?=\r\n");
+}
+
+// Each text part is read in its own charset: a UTF-8 part in Base64 and an
+// ISO-2022-JP part in quoted-printable both come out whole.
+TEST(TextReaderTest, MailPartsInDifferentCharsetsAreEachReadInTheirOwn) {
+  platform::File file;
+  ASSERT_TRUE(file.Open(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/mail/two_charsets.eml"));
+  const std::string text = CTextReader::Read(file, {});
+  for (const char* line : {"Subject: 二つの文字コード\r\n", "\r\n最初の部分は東京支店からの報告です。\r\n",
+                           "\r\n二番目の部分は大阪支店からの連絡です。\r\n"})
+    EXPECT_NE(text.find(Sjis(line)), std::string::npos) << line;
 }
 
 TEST(LineEndsTest, TwoThousandByteRule) {
