@@ -49,6 +49,39 @@ TEST(CodeConversionTest, Utf8ToSjisAndSurrogates) {
   EXPECT_EQ(units[1], 0xDE00);
 }
 
+// UTF-8 converts by a table built from iconv; it must say exactly what the
+// way through UTF-16 and iconv says, for every character and for broken or
+// out-of-range sequences amid the text.
+TEST(CodeConversionTest, Utf8ToSjisEqualsTheWayThroughUtf16) {
+  std::string text;
+  for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    if (cp < 0x80) {
+      text += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      text += static_cast<char>(0xC0 | cp >> 6);
+      text += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | cp >> 12);
+      text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  text += "a\xF0\x9F\x98\x80" "b";              // beyond the BMP
+  text += "\xED\xA0\x80" "c";                    // an encoded surrogate
+  text += "\xC0\x80" "d\xF8\x88\x80\x80\x80" "e";  // overlong, five bytes
+  text += "\xFC\x84\x80\x80\x80\x80\xF4\x90\x80\x80";  // six bytes, past U+10FFFF
+  text += "\x80\xE3\x41\xFE\xFF\xE3\x81";        // stray, broken, truncated
+  std::u16string units;
+  Utf8ToUtf16(text, units);
+  std::string expected;
+  Utf16ToSjis(units, expected);
+  std::string out = "kept";
+  Utf8ToSjis(text, out);
+  ASSERT_EQ(out.substr(0, 4), "kept");
+  EXPECT_EQ(out.substr(4), expected);
+}
+
 TEST(CodeConversionTest, MalformedUtf8BecomesQuestionMarks) {
   struct Case {
     std::string in;

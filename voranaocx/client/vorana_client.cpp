@@ -1,6 +1,7 @@
 #include "voranaocx/client/vorana_client.h"
 
 #include "platform/fs.h"
+#include "platform/large_buffer.h"
 #include "platform/xdg.h"
 #include "voranaocx/registry/component_file.h"
 
@@ -41,8 +42,10 @@ std::string CVoranaClient::Convert(const std::string& inPath) {
   VoVariant result{};
   std::string text;
   if (control_->vtbl->Invoke(control_, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &argument, 1, &result) == VO_S_OK &&
-      result.type == VO_VT_STR)
+      result.type == VO_VT_STR) {
+    platform::ReserveLarge(text, result.length);
     text.assign(result.str, result.length);
+  }
   clear_(&result);
   return text;
 }

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "platform/fs.h"
+#include "platform/large_buffer.h"
 #include "platform/profile.h"
 #include "platform/xdg.h"
 #include "voranaocx/component_abi.h"
@@ -24,6 +25,7 @@ std::atomic<long> g_liveObjects{0};
 VoResult SetString(VoVariant* result, const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (!copy) return VO_E_OUTOFMEMORY;
+  platform::AdviseLargePages(copy, text.size() + 1);
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   result->type = VO_VT_STR;

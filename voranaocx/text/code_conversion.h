@@ -10,13 +10,20 @@ namespace voranaocx {
 // Code numbers of the text reader.
 enum class TextCode { kDetect = 0, kSjis = 1, kJis = 2, kEucJp = 3, kUtf8 = 4, kUtf16 = 5 };
 
-// JIS X 0208 row/cell bytes (0x21-0x7E each) to the Shift_JIS pair.
-inline void AppendJisAsSjis(unsigned char j1, unsigned char j2, std::string& out) {
+// JIS X 0208 row/cell bytes (0x21-0x7E each) to the Shift_JIS pair, written
+// at to; returns the position after it.
+inline char* PutJisAsSjis(unsigned char j1, unsigned char j2, char* to) {
   unsigned char s1 = static_cast<unsigned char>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
   unsigned char s2 = (j1 & 1) ? static_cast<unsigned char>(j2 + (j2 >= 0x60 ? 0x20 : 0x1F))
                               : static_cast<unsigned char>(j2 + 0x7E);
-  out += static_cast<char>(s1);
-  out += static_cast<char>(s2);
+  *to++ = static_cast<char>(s1);
+  *to++ = static_cast<char>(s2);
+  return to;
+}
+inline void AppendJisAsSjis(unsigned char j1, unsigned char j2, std::string& out) {
+  char pair[2];
+  PutJisAsSjis(j1, j2, pair);
+  out.append(pair, 2);
 }
 
 // ISO-2022-JP (with the ESC K / ESC H shift of older mailers); stops at a NUL.

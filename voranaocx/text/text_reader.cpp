@@ -1,5 +1,6 @@
 #include "voranaocx/text/text_reader.h"
 
+#include "platform/large_buffer.h"
 #include "voranaocx/engine/converter.h"
 #include "voranaocx/text/code_detect.h"
 #include "voranaocx/text/line_ends.h"
@@ -8,28 +9,42 @@
 namespace voranaocx {
 
 namespace {
-// The text in Shift_JIS, from its detected code unless one is forced.
+// Room for the line ends a normalisation adds, so that it widens the text in
+// place: one per eight bytes is more than texts of usual line lengths need; a
+// text of shorter lines is widened into a new buffer instead.
+size_t LineEndRoom(size_t size) { return size / 8; }
+
+// The text in Shift_JIS, from its detected code unless one is forced. No code
+// makes Shift_JIS longer than its source, so one buffer of the source's size
+// holds the text.
 std::string CodeConverted(std::string bytes, TextCode forced) {
   TextCode code = forced == TextCode::kDetect ? DetectCode(bytes) : forced;
   if (code == TextCode::kSjis) return bytes;
   std::string text;
+  platform::ReserveLarge(text, bytes.size() + LineEndRoom(bytes.size()));
   ToSjis(bytes, code, text);
   return text;
 }
-}  // namespace
 
-std::string ReadWholeOpenFile(platform::File& file) {
+std::string ReadWhole(platform::File& file, size_t room) {
   int64_t size = file.Size();
   if (size < 0 || !file.Seek(0)) throw ConvertFailure("cannot read the file");
-  std::string bytes(static_cast<size_t>(size), '\0');
+  std::string bytes;
+  platform::ReserveLarge(bytes, static_cast<size_t>(size) + room);
+  bytes.resize(static_cast<size_t>(size));
   int64_t got = file.Read(bytes.data(), size);
   if (got < 0) throw ConvertFailure("cannot read the file");
   bytes.resize(static_cast<size_t>(got));
   return bytes;
 }
+}  // namespace
+
+std::string ReadWholeOpenFile(platform::File& file) { return ReadWhole(file, 0); }
 
 std::string CTextReader::Read(platform::File& file, const Options& options) {
-  return Convert(ReadWholeOpenFile(file), options);
+  // A Shift_JIS text stays in the buffer it was read into.
+  int64_t size = file.Size();
+  return Convert(ReadWhole(file, size > 0 ? LineEndRoom(static_cast<size_t>(size)) : 0), options);
 }
 
 std::string CTextReader::Convert(std::string bytes, const Options& options) {
