@@ -91,5 +91,38 @@ TEST(LineEndsTest, TwoThousandByteRule) {
   }
 }
 
+// The widening is done in place when the text has room for it and into a new
+// buffer otherwise; both give the same text, with and without CR bytes.
+TEST(LineEndsTest, SameTextWithAndWithoutRoom) {
+  const std::string past = std::string(2000, 'x');
+  std::string bigLines;
+  for (int i = 0; i < 100000; ++i) bigLines += "line of a text of several megabytes\n";
+  struct Case {
+    const char* name;
+    std::string in, expected;
+  } cases[] = {
+      {"lf at the start and in a row", "\n\nab\n", "\r\n\r\nab\r\n"},
+      {"no line end", "abc", "abc"},
+      {"cr at the end", "ab\r", "ab\r\n"},
+      {"crs and lfs past the probe", past + "\r\r\n\n\ra", past + "\r\n\r\n\r\n\r\na"},
+      {"megabytes of lines", bigLines, [&] {
+         std::string widened;
+         for (int i = 0; i < 100000; ++i) widened += "line of a text of several megabytes\r\n";
+         return widened;
+       }()},
+  };
+  for (const Case& c : cases) {
+    std::string tight(c.in.data(), c.in.size());
+    tight.shrink_to_fit();
+    NormaliseLineEnds(tight);
+    EXPECT_EQ(tight, c.expected) << c.name << " without room";
+    std::string roomy;
+    roomy.reserve(c.in.size() * 2 + 16);
+    roomy = c.in;
+    NormaliseLineEnds(roomy);
+    EXPECT_EQ(roomy, c.expected) << c.name << " with room";
+  }
+}
+
 }  // namespace
 }  // namespace voranaocx
