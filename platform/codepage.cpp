@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/cp932_table.h"
+#include "platform/utf16_cp932_table.h"
 
 namespace platform {
 
@@ -97,6 +98,10 @@ Cp932Table& Sjis2Utf8Table() {
   static Cp932Table table;
   return table;
 }
+Utf16Cp932Table& Utf16ToSjisTable() {
+  static Utf16Cp932Table table;
+  return table;
+}
 const CodeConverter& Utf82Sjis() {
   static const CodeConverter converter("CP932", "UTF-8", "?");
   return converter;
@@ -120,6 +125,10 @@ std::string Cp932ToUtf8(std::string_view sjis) {
   out.reserve(sjis.size() * 3 / 2);
   AppendCp932AsUtf8(sjis, out);
   return out;
+}
+
+void AppendUtf16LeAsCp932(std::string_view utf16le, char substitute, std::string& out) {
+  Utf16ToSjisTable().Append(utf16le, substitute, out);
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) { return Utf82Sjis().Convert(utf8, out); }

@@ -44,6 +44,10 @@ constexpr bool IsSjisLead(unsigned char c) {
 std::string Cp932ToUtf8(std::string_view sjis);
 // The same, appended to out (whose buffer a caller may reuse).
 void AppendCp932AsUtf8(std::string_view sjis, std::string& out);
+// Little-endian UTF-16 to code page 932, appended to out; a unit without a
+// code page 932 form (each half of a surrogate pair too) gives substitute,
+// as iconv's conversion of the whole text would.
+void AppendUtf16LeAsCp932(std::string_view utf16le, char substitute, std::string& out);
 // UTF-8 to code page 932; characters without a code page 932 form become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 // As above; false when a character had no code page 932 form.

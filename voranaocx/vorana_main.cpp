@@ -12,6 +12,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "voranaocx/client/vorana_client.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  platform::KeepLargeBuffersForReuse();
   voranaocx::CVoranaClient control;
   if (!control.Create()) {
     std::fprintf(stderr, "vorana: cannot load the control library %s\n", voranaocx::FindControlLibrary().c_str());
@@ -89,14 +91,21 @@ int main(int argc, char** argv) {
   if (options.rubySet) control.SetProperty(VO_DISPID_RUBY, options.ruby);
   if (options.cache) control.SetProperty(VO_DISPID_CACHE, 1);
   int status = 0;
+  std::string text;
+  std::string utf8;
   for (const std::string& file : options.files) {
-    std::string text = Readable(file) ? control.Convert(file) : std::string();
+    text.clear();
+    if (Readable(file)) control.Convert(file, text);
     if (text.empty()) {
       status = 1;
       continue;
     }
-    if (!options.sjis) text = platform::Cp932ToUtf8(text);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!options.sjis) {
+      utf8.clear();
+      platform::AppendCp932AsUtf8(text, utf8);
+    }
+    const std::string& shown = options.sjis ? text : utf8;
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
   }
   return status;
 }

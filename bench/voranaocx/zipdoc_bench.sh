@@ -2,22 +2,26 @@
 # Throughput of the vorana command on Office Open XML documents (docx and
 # xlsx made from the matcher benchmark's corpus text), against the bare cost
 # of inflating their text parts: `unzip -p` of the same parts piped to wc -c,
-# in the same run. Output goes to files under the work folder.
+# in the same run. The documents are made once and kept in bench/out/zipdoc
+# for the next run; the outputs go to files there too.
 # Usage: bench/voranaocx/zipdoc_bench.sh [BUILD_DIR] [MEGABYTES_OF_TEXT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 megabytes=${2:-100}
 vorana=$build/bin/vorana
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[ -x "$vorana" ] || { echo "build vorana first: $vorana is missing" >&2; exit 1; }
+work=$root/bench/out/zipdoc
+made=$work/made-$megabytes
 
-"$root/bench/matcher/make_corpus.sh" "$work/corpus" "$megabytes" >/dev/null
-mkdir -p "$work/docs"
-# Half the corpus files become Word documents (a paragraph per line, its
-# second half in a bold run), half workbooks (a row per line: the line as a
-# shared string, a date, a percentage and a number).
-python3 - "$work/corpus" "$work/docs" <<'PY'
+make_documents() {
+  rm -rf "$made"
+  mkdir -p "$made/docs"
+  "$root/bench/matcher/make_corpus.sh" "$made/corpus" "$megabytes" >/dev/null
+  # Half the corpus files become Word documents (a paragraph per line, its
+  # second half in a bold run), half workbooks (a row per line: the line as a
+  # shared string, a date, a percentage and a number).
+  python3 - "$made/corpus" "$made/docs" <<'PY'
 import os
 import sys
 import zipfile
@@ -56,8 +60,14 @@ for number, name in enumerate(sorted(os.listdir(corpus))):
         z.writestr("xl/sharedStrings.xml", '<sst uniqueCount="{}">{}</sst>'.format(len(unique), shared))
         z.writestr("xl/worksheets/sheet1.xml", "<worksheet><sheetData>{}</sheetData></worksheet>".format(rows))
 PY
+  rm -rf "$made/corpus"
+  touch "$made/complete"
+}
+[ -e "$made/complete" ] || make_documents
 
-files=("$work"/docs/*)
+files=("$made"/docs/*)
+cat "${files[@]}" >"$work/warm.bin"  # both read from the page cache
+rm "$work/warm.bin"
 inflate() {
   for f in "${files[@]}"; do
     case $f in

@@ -19,6 +19,7 @@
 #include "kelpra/shell/keyword_setup.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ std::string LastLogLine(const CFindList& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepLargeBuffersForReuse();
   CCliArguments arguments = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!arguments.error.empty()) return UsageError(arguments.error);
   std::string saveTo = FullPath(arguments.saveTo);

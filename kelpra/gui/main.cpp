@@ -6,8 +6,10 @@
 #include "kelpra/gui/window_startup.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
+#include "platform/memory.h"
 
 int main(int argc, char** argv) {
+  platform::KeepLargeBuffersForReuse();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelpra"));
   QApplication::setDesktopFileName(QStringLiteral("kelpra"));

@@ -61,4 +61,29 @@ TEST(CodePage, TableConversionIsIconvs) {
   }
 }
 
+// UTF-16 goes through a table filled from iconv too: every unit, surrogate
+// halves alone and in pairs and a last odd byte come out as iconv's
+// conversion of the whole text gives them, for either substitute.
+TEST(CodePage, Utf16TableConversionIsIconvs) {
+  std::string every;
+  for (int unit = 0; unit < 0x10000; ++unit) {
+    every += static_cast<char>(unit & 0xFF);
+    every += static_cast<char>(unit >> 8);
+  }
+  using namespace std::string_literals;
+  const std::string pair = "a\0\x3D\xD8\x00\xDE" "b\0"s;  // U+1F600 between a and b
+  const std::string lowFirst = "\x00\xDE\x3D\xD8" "c\0"s;
+  const std::string oddEnd = "\x42\x30\x44"s;                // あ and half a unit
+  for (const char* substitute : {"?", " "}) {
+    platform::CodeConverter iconvItself("CP932", "UTF-16LE", substitute);
+    for (const std::string& text : {every, pair, lowFirst, oddEnd}) {
+      std::string want;
+      iconvItself.Convert(text.substr(0, text.size() & ~size_t{1}), want);
+      std::string got = "kept ";
+      platform::AppendUtf16LeAsCp932(text, substitute[0], got);
+      EXPECT_EQ(got, "kept " + want) << "text of " << text.size() << " bytes, substitute '" << substitute << "'";
+    }
+  }
+}
+
 }  // namespace

@@ -37,17 +37,22 @@ bool CVoranaClient::SetProperty(int32_t dispid, int32_t value) {
 }
 
 std::string CVoranaClient::Convert(const std::string& inPath) {
-  if (!control_) return {};
+  std::string text;
+  Convert(inPath, text);
+  return text;
+}
+
+void CVoranaClient::Convert(const std::string& inPath, std::string& text) {
+  text.clear();
+  if (!control_) return;
   VoVariant argument{VO_VT_STR, 0, const_cast<char*>(inPath.c_str()), inPath.size()};
   VoVariant result{};
-  std::string text;
   if (control_->vtbl->Invoke(control_, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &argument, 1, &result) == VO_S_OK &&
       result.type == VO_VT_STR) {
     platform::ReserveLarge(text, result.length);
     text.assign(result.str, result.length);
   }
   clear_(&result);
-  return text;
 }
 
 }  // namespace voranaocx

@@ -30,6 +30,8 @@ class CVoranaClient {
   bool SetProperty(int32_t dispid, int32_t value);
   // Convert(inPath): the document's Shift_JIS text, empty on any failure.
   std::string Convert(const std::string& inPath);
+  // The same into text, whose buffer a caller converting many files reuses.
+  void Convert(const std::string& inPath, std::string& text);
 
  private:
   platform::Library library_;

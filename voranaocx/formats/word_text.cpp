@@ -115,6 +115,11 @@ std::string PostProcessWordText(std::string_view text) {
   out.reserve(text.size() + text.size() / 16);
   size_t k = 0;
   while (k < text.size()) {
+    // Ordinary characters go over as one run, up to the next control character.
+    const size_t run = k;
+    while (k < text.size() && static_cast<unsigned char>(text[k]) >= 0x20) ++k;
+    out.append(text, run, k - run);
+    if (k == text.size()) break;
     const char c = text[k];
     if (c == kFieldBegin) {
       out += FieldReader(text, k + 1).Read(k);
@@ -124,8 +129,6 @@ std::string PostProcessWordText(std::string_view text) {
       out += '\t';
     } else if (c == kLineBreak || c == kParagraphEnd) {
       out += "\r\n";
-    } else if (static_cast<unsigned char>(c) >= 0x20) {
-      out += c;
     }
     ++k;
   }

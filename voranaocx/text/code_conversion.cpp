@@ -123,31 +123,17 @@ void Utf8ToUtf16(std::string_view in, std::u16string& out) {
 }
 
 void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute) {
-  static const platform::CodeConverter questionMark("CP932", "UTF-16LE", "?");
-  static const platform::CodeConverter blank("CP932", "UTF-16LE", " ");
-  const platform::CodeConverter& converter = substitute == ' ' ? blank : questionMark;
   std::string_view bytes(reinterpret_cast<const char*>(in.data()), in.size() * 2);
   if constexpr (std::endian::native == std::endian::little) {
-    converter.Convert(bytes, out);
+    platform::AppendUtf16LeAsCp932(bytes, substitute, out);
   } else {
     std::string swapped(bytes);
     for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-    converter.Convert(swapped, out);
+    platform::AppendUtf16LeAsCp932(swapped, substitute, out);
   }
 }
 
-void Utf16LeToSjis(std::string_view bytes, std::string& out) {
-  if constexpr (std::endian::native == std::endian::little) {
-    static const platform::CodeConverter converter("CP932", "UTF-16LE", "?");
-    converter.Convert(bytes.substr(0, bytes.size() & ~size_t{1}), out);
-  } else {
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (size_t k = 0; k < units.size(); ++k)
-      units[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
-                                       (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
-    Utf16ToSjis(units, out);
-  }
-}
+void Utf16LeToSjis(std::string_view bytes, std::string& out) { platform::AppendUtf16LeAsCp932(bytes, '?', out); }
 
 void Utf16BytesToSjis(std::string_view in, std::string& out) {
   bool bigEndian = false;
