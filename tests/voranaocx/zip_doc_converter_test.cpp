@@ -63,10 +63,28 @@ TEST_F(ZipDocConverterTest, WordTableCellsEndTheirParagraphs) {
 
 TEST_F(ZipDocConverterTest, PartNamesIgnoreCaseAndOtherPartsAreNotRead) {
   EXPECT_EQ(Convert({{"[Content_Types].xml", "<Types><Default>x</Default></Types>"},
-                     {"word/header1.xml", "<w:hdr><w:p><w:r><w:t>header</w:t></w:r></w:p></w:hdr>"},
+                     {"word/styles.xml", "<w:styles><w:p><w:r><w:t>style</w:t></w:r></w:p></w:styles>"},
                      {"Word/Document.XML", "<w:p><w:r><w:t>body</w:t></w:r></w:p>"}},
                     "docm"),
             "body\r\n");
+}
+
+// Headers, footers, footnotes and endnotes are text on the page a search
+// must find; they follow in the archive's order. Other parts stay unread.
+TEST_F(ZipDocConverterTest, WordHeadersFootersAndNotesAreRead) {
+  auto paragraph = [](const char* text) { return std::string("<w:p><w:r><w:t>") + text + "</w:t></w:r></w:p>"; };
+  EXPECT_EQ(Convert({{"word/document.xml", paragraph("本文")},
+                     {"word/_rels/header1.xml.rels", "<Relationships>rels</Relationships>"},
+                     {"word/header1.xml", "<w:hdr>" + paragraph("ヘッダー") + "</w:hdr>"},
+                     {"word/Footer2.xml", "<w:ftr>" + paragraph("フッター") + "</w:ftr>"},
+                     {"word/footnotes.xml", "<w:footnotes><w:footnote w:type=\"separator\"><w:p><w:r><w:separator/>"
+                                            "</w:r></w:p></w:footnote><w:footnote w:id=\"1\">" +
+                                                paragraph("脚注") + "</w:footnote></w:footnotes>"},
+                     {"word/endnotes.xml", "<w:endnotes><w:endnote>" + paragraph("文末脚注") + "</w:endnote></w:endnotes>"},
+                     {"word/comments.xml", "<w:comments><w:comment>" + paragraph("注釈") + "</w:comment></w:comments>"},
+                     {"word/headerless.txt", "plain"}},
+                    "docx"),
+            Sjis("本文\r\nヘッダー\r\nフッター\r\n\r\n脚注\r\n文末脚注\r\n"));
 }
 
 TEST_F(ZipDocConverterTest, PresentationGivesAPagePerSlideInNumberOrder) {
@@ -83,6 +101,20 @@ TEST_F(ZipDocConverterTest, PresentationGivesAPagePerSlideInNumberOrder) {
                      {"ppt/slides/slide4.xml", "<a:p><a:r><a:t>4</a:t></a:r></a:p>"}},
                     "pptx"),
             Sjis("[Page1]\r\n一枚目\r\n\r\n[Page2]\r\n二枚目\r\n行\r\n分け\r\n\r\n[Page4]\r\n4\r\n\r\n"));
+}
+
+// A slide's speaker notes are read into its page, after or before the slide
+// as the archive orders them.
+TEST_F(ZipDocConverterTest, PresentationNotesJoinTheirSlidesPage) {
+  auto shape = [](const char* text) { return std::string("<p:sp><a:p><a:r><a:t>") + text + "</a:t></a:r></a:p></p:sp>"; };
+  EXPECT_EQ(Convert({{"ppt/slides/slide1.xml", "<p:sld>" + shape("題名") + "</p:sld>"},
+                     {"ppt/notesSlides/notesSlide1.xml", "<p:notes>" + shape("話者のノート") + "</p:notes>"},
+                     {"ppt/notesSlides/_rels/notesSlide2.xml.rels", "<Relationships>rels</Relationships>"},
+                     {"ppt/notesMasters/notesMaster1.xml", "<p:notesMaster>" + shape("master") + "</p:notesMaster>"},
+                     {"ppt/notesSlides/notesSlide2.xml", "<p:notes>" + shape("二枚目のノート") + "</p:notes>"},
+                     {"ppt/slides/slide2.xml", "<p:sld>" + shape("二枚目") + "</p:sld>"}},
+                    "pptx"),
+            Sjis("[Page1]\r\n題名\r\n話者のノート\r\n\r\n[Page2]\r\n二枚目のノート\r\n二枚目\r\n\r\n"));
 }
 
 TEST_F(ZipDocConverterTest, PresentationWithoutSlidesGivesNothing) {
@@ -266,6 +298,25 @@ TEST_F(ZipDocConverterTest, OpenDocumentTextJoinsSpansOfAParagraph) {
                       extension),
               expected)
         << extension;
+}
+
+// An OpenDocument text keeps its page headers and footers in the master
+// pages of its styles part; the styles around them (number formats with
+// literal texts) are no text. Spreadsheets and presentations keep field
+// placeholders there ("Page 1", "???"), so only texts and drawings read it.
+TEST_F(ZipDocConverterTest, OpenDocumentTextHeadersAndFootersAreRead) {
+  const std::string styles =
+      "<office:document-styles><office:styles><number:percentage-style><number:text>%</number:text>"
+      "</number:percentage-style></office:styles><office:master-styles><style:master-page style:name=\"Standard\">"
+      "<style:header><text:p>ヘッダー</text:p></style:header><style:footer><text:p>フッター</text:p></style:footer>"
+      "</style:master-page></office:master-styles></office:document-styles>";
+  const ZipMembers members = {{"styles.xml", styles}, {"content.xml", Content("<text:p>本文</text:p>")}};
+  for (const char* extension : {"odt", "sxw", "odg", "sxd"})
+    EXPECT_EQ(Convert(members, extension), Sjis("ヘッダー\r\nフッター\r\n本文\r\n")) << extension;
+  for (const char* extension : {"odp", "sxi"}) EXPECT_EQ(Convert(members, extension), Sjis("本文\r\n")) << extension;
+  for (const char* extension : {"ods", "sxc"}) EXPECT_EQ(Convert(members, extension), Sjis("本文")) << extension;
+  // A styles part cut inside its master pages gives what it holds.
+  EXPECT_EQ(Convert({{"styles.xml", styles.substr(0, styles.find("<style:footer>"))}}, "odt"), Sjis("ヘッダー\r\n"));
 }
 
 TEST_F(ZipDocConverterTest, OpenDocumentCutInsideAParagraphEndsItsLine) {

@@ -34,8 +34,8 @@ TEST_F(ZipDocFixtureTest, EachDocumentGivesItsText) {
     const char* file;
     std::string expected;
   } cases[] = {
-      {"text.docx", text},
-      {"text.odt", text},
+      {"text.docx", text + "ヘッダーの文\r\n"},  // the header part follows the body in the archive
+      {"text.odt", "ヘッダーの文\r\n" + text},   // the styles part comes first
       {"sheets.xlsx",
        "[売上]\r\n品名\t数量\t日付\t割合\t\r\nりんご\t12\t2024/04/01\t25%\t\r\n東京\t\t東京\t\r\n\r\n"
        "[経費一覧]\r\n交通費\t1234.5\t\r\n\r\n東京\t合計\t\r\n\r\n"},
@@ -59,7 +59,7 @@ TEST_F(ZipDocFixtureTest, TextNodesOfThePartsAreAllFound) {
     const char* file;
     std::vector<const char*> parts;
   } cases[] = {
-      {"text.docx", {"word/document.xml"}},
+      {"text.docx", {"word/document.xml", "word/header1.xml"}},
       {"text.odt", {"content.xml"}},
       {"sheets.xlsx", {"xl/sharedStrings.xml"}},
       {"sheets.ods", {"content.xml"}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 
 #include "voranaocx/markup/tag_scanner.h"
 #include "voranaocx/zipdoc/xml_text.h"
@@ -11,12 +12,29 @@ namespace voranaocx {
 namespace {
 constexpr size_t kMaxPageDigits = 9;
 
-std::string_view PagePartPrefix(ZipDocKind kind) {
+// A slide's speaker notes belong to its page, as in the binary format.
+std::span<const std::string_view> PagePartPrefixes(ZipDocKind kind) {
+  static constexpr std::string_view kSlides[] = {"ppt/slides/slide", "ppt/notesSlides/notesSlide"};
+  static constexpr std::string_view kSheets[] = {"xl/worksheets/sheet"};
   switch (kind) {
-    case ZipDocKind::kPresentation: return "ppt/slides/slide";
-    case ZipDocKind::kWorksheets: return "xl/worksheets/sheet";
+    case ZipDocKind::kPresentation: return kSlides;
+    case ZipDocKind::kWorksheets: return kSheets;
     default: return {};
   }
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && NameEqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// Besides the body, the text a reader sees on the page: headers, footers,
+// footnotes and endnotes.
+bool IsWordTextPart(std::string_view name) {
+  if (NameEqualsNoCase(name, "word/document.xml") || NameEqualsNoCase(name, "word/footnotes.xml") ||
+      NameEqualsNoCase(name, "word/endnotes.xml"))
+    return true;
+  return (StartsWithNoCase(name, "word/header") || StartsWithNoCase(name, "word/footer")) &&
+         EndsWithNoCase(name, ".xml");
 }
 }  // namespace
 
@@ -38,9 +56,11 @@ bool IsOfficeOpenXml(ZipDocKind kind) {
 }
 
 std::optional<uint32_t> PageNumberOf(ZipDocKind kind, std::string_view memberName) {
-  const std::string_view prefix = PagePartPrefix(kind);
-  if (prefix.empty() || !StartsWithNoCase(memberName, prefix)) return std::nullopt;
-  std::string_view rest = memberName.substr(prefix.size());
+  const auto prefixes = PagePartPrefixes(kind);
+  const auto prefix = std::find_if(prefixes.begin(), prefixes.end(),
+                                   [memberName](std::string_view p) { return StartsWithNoCase(memberName, p); });
+  if (prefix == prefixes.end()) return std::nullopt;
+  std::string_view rest = memberName.substr(prefix->size());
   const size_t digits = static_cast<size_t>(
       std::find_if_not(rest.begin(), rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) -
       rest.begin());
@@ -53,7 +73,7 @@ std::optional<uint32_t> PageNumberOf(ZipDocKind kind, std::string_view memberNam
 PartRole PartRoleOf(ZipDocKind kind, std::string_view memberName) {
   switch (kind) {
     case ZipDocKind::kWord:
-      return NameEqualsNoCase(memberName, "word/document.xml") ? PartRole::kText : PartRole::kNone;
+      return IsWordTextPart(memberName) ? PartRole::kText : PartRole::kNone;
     case ZipDocKind::kWorkbook:
       if (NameEqualsNoCase(memberName, "xl/sharedStrings.xml")) return PartRole::kSharedStrings;
       if (NameEqualsNoCase(memberName, "xl/styles.xml")) return PartRole::kStyles;
@@ -63,6 +83,8 @@ PartRole PartRoleOf(ZipDocKind kind, std::string_view memberName) {
     case ZipDocKind::kPresentation:
       return PageNumberOf(kind, memberName) ? PartRole::kText : PartRole::kNone;
     case ZipDocKind::kOpenText:
+      if (NameEqualsNoCase(memberName, "styles.xml")) return PartRole::kPageStyles;
+      [[fallthrough]];
     case ZipDocKind::kOpenSpreadsheet:
     case ZipDocKind::kOpenPresentation:
       return NameEqualsNoCase(memberName, "content.xml") ? PartRole::kText : PartRole::kNone;

@@ -25,11 +25,14 @@ std::optional<ZipDocKind> ZipDocKindOf(std::string_view extension);
 bool IsOfficeOpenXml(ZipDocKind kind);
 
 // Which text part of kind a member is, compared without regard to case.
-enum class PartRole { kNone, kText, kSharedStrings, kStyles, kWorkbook };
+// kPageStyles: an OpenDocument text's styles, whose master pages hold the
+// page headers and footers.
+enum class PartRole { kNone, kText, kSharedStrings, kStyles, kWorkbook, kPageStyles };
 PartRole PartRoleOf(ZipDocKind kind, std::string_view memberName);
 
-// The page number of a slide or sheet part ("ppt/slides/slide12.xml" is
-// 12); nothing for other members.
+// The page number of a slide, its notes or a sheet part
+// ("ppt/slides/slide12.xml" and "ppt/notesSlides/notesSlide12.xml" are 12);
+// nothing for other members.
 std::optional<uint32_t> PageNumberOf(ZipDocKind kind, std::string_view memberName);
 
 }  // namespace voranaocx

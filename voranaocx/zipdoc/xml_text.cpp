@@ -30,6 +30,13 @@ std::string_view OpenDocumentBody(std::string_view contentXml) {
   return body == std::string_view::npos ? contentXml : contentXml.substr(body);
 }
 
+std::string_view OpenDocumentMasterStyles(std::string_view stylesXml) {
+  const size_t start = stylesXml.find("<office:master-styles");
+  if (start == std::string_view::npos) return {};
+  const size_t end = stylesXml.find("</office:master-styles>", start);
+  return stylesXml.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 bool NameEqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
 
 bool LocalNameIs(const MarkupToken& tag, std::string_view localName) {

@@ -19,6 +19,11 @@ bool AppendXmlText(std::string_view utf8Run, std::string& out);
 // formats ("%", "/") that are no text of the document.
 std::string_view OpenDocumentBody(std::string_view contentXml);
 
+// An OpenDocument styles part's "office:master-styles" element, whose page
+// styles hold the headers and footers; nothing when it has none (the
+// styles around it hold no text of the document).
+std::string_view OpenDocumentMasterStyles(std::string_view stylesXml);
+
 // Whole names compared without regard to ASCII case.
 bool NameEqualsNoCase(std::string_view a, std::string_view b);
 

@@ -85,6 +85,7 @@ void CZipDocConverter::ReadPart(ZipDocKind kind, PartRole role, std::string_view
     case PartRole::kSharedStrings: document_.workbook.ReadSharedStrings(xml); break;
     case PartRole::kStyles: document_.workbook.ReadStyles(xml); break;
     case PartRole::kWorkbook: document_.workbook.ReadWorkbook(xml); break;
+    case PartRole::kPageStyles: ReadText(kind, OpenDocumentMasterStyles(xml), document_.text); break;
     case PartRole::kText: {
       const auto page = PageNumberOf(kind, memberName);
       ReadText(kind, xml, page ? document_.pages[*page] : document_.text);
