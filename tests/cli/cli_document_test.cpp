@@ -49,6 +49,42 @@ TEST_F(CliDocumentDive, FindsWordsInWorkbooksWorksheetsAndDocuments) {
   for (const Case& c : cases) EXPECT_EQ(Dive(c.keyword), c.line) << c.keyword;
 }
 
+// Word (97 and 95), both kinds of RTF, PowerPoint and the zip-based office
+// documents: body, header, notes, a word with a bold half, sheet names and
+// slides are all found. Several files hold some words, so each expected line
+// is looked for among the dive's lines.
+TEST_F(CliDocumentDive, FindsWordsInOfficeDocuments) {
+  const std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/";
+  for (const char* name : {"office/sample.doc", "office/word95.doc", "office/sample.rtf", "office/sjis.rtf",
+                           "office/sample.ppt", "zipdoc/text.docx", "zipdoc/text.odt", "zipdoc/sheets.xlsx",
+                           "zipdoc/sheets.ods", "zipdoc/slides.pptx", "zipdoc/slides.odp"})
+    std::filesystem::copy_file(fixtures + name, tree.Path("area/" + std::filesystem::path(name).filename().string()));
+  const std::string area = tree.Path("area") + "/";
+  struct Case {
+    const char* keyword;
+    std::string line;
+  } cases[] = {
+      {"脚注の本文", "sample.doc <doc>(6):脚注の本文"},
+      {"ヘッダーの文字", "sample.doc <doc>(8):ヘッダーの文字"},
+      {"ワード95", "word95.doc <doc>(1):ワード95の文書です。"},
+      {"ヘッダーの文字", "sample.rtf <rtf>(1):ヘッダーの文字"},
+      {"手書き", "sjis.rtf <rtf>(1):手書きのRTF"},
+      {"話者のノート", "sample.ppt <ppt>(23):話者のノートです"},
+      {"ヘッダーの文", "text.docx <docx>(8):ヘッダーの文"},
+      {"ヘッダーの文", "text.odt <odt>(1):ヘッダーの文"},
+      {"検索の試験", "text.docx <docx>(2):この文書は検索の試験です。"},
+      {"検索の試験", "text.odt <odt>(3):この文書は検索の試験です。"},
+      {"経費一覧", "sheets.xlsx <xlsx>(6):[経費一覧]"},
+      {"交通費", "sheets.ods <ods>(4):交通費 1234.5 "},
+      {"まとめ", "slides.pptx <pptx>(8):まとめ"},
+      {"まとめ", "slides.odp <odp>(5):まとめ"},
+  };
+  for (const Case& c : cases) {
+    const std::string lines = Dive(c.keyword);
+    EXPECT_NE(lines.find(area + c.line + "\n"), std::string::npos) << c.keyword << " in:\n" << lines;
+  }
+}
+
 // A saved mail whose text parts carry different charsets: the words of each
 // part are found on their own lines.
 TEST_F(CliDocumentDive, FindsWordsInEveryTextPartOfAMail) {
