@@ -2,9 +2,10 @@
 # Throughput of the vorana command on Office Open XML documents (docx and
 # xlsx made from the matcher benchmark's corpus text), against the bare cost
 # of inflating their text parts: `unzip -p` of the same parts piped to wc -c,
-# in the same run. The documents are made once and kept in bench/out/zipdoc
-# for the next run; the outputs go to files there too.
-# Usage: bench/voranaocx/zipdoc_bench.sh [BUILD_DIR] [MEGABYTES_OF_TEXT]
+# in the same run. The documents are made once from 100 MB of corpus text
+# and kept in bench/out/zipdoc/made for the next run; copies of them fill
+# the folder up to MEGABYTES of documents. The outputs go to files there too.
+# Usage: bench/voranaocx/zipdoc_bench.sh [BUILD_DIR] [MEGABYTES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -12,12 +13,13 @@ megabytes=${2:-100}
 vorana=$build/bin/vorana
 [ -x "$vorana" ] || { echo "build vorana first: $vorana is missing" >&2; exit 1; }
 work=$root/bench/out/zipdoc
-made=$work/made-$megabytes
+made=$work/made
+text_megabytes=100
 
 make_documents() {
   rm -rf "$made"
   mkdir -p "$made/docs"
-  "$root/bench/matcher/make_corpus.sh" "$made/corpus" "$megabytes" >/dev/null
+  "$root/bench/matcher/make_corpus.sh" "$made/corpus" "$text_megabytes" >/dev/null
   # Half the corpus files become Word documents (a paragraph per line, its
   # second half in a bold run), half workbooks (a row per line: the line as a
   # shared string, a date, a percentage and a number).
@@ -65,7 +67,17 @@ PY
 }
 [ -e "$made/complete" ] || make_documents
 
-files=("$made"/docs/*)
+rm -rf "$work/docs"
+mkdir "$work/docs"
+total=0
+copy=0
+made_bytes=$(du -cb "$made"/docs/* | tail -1 | cut -f1)
+while [ "$total" -lt $((megabytes * 1048576)) ]; do
+  for f in "$made"/docs/*; do cp "$f" "$work/docs/c$copy-${f##*/}"; done
+  total=$((total + made_bytes))
+  copy=$((copy + 1))
+done
+files=("$work"/docs/*)
 cat "${files[@]}" >"$work/warm.bin"  # both read from the page cache
 rm "$work/warm.bin"
 inflate() {
