@@ -75,7 +75,7 @@ TEST_F(CliDocumentDive, FindsWordsInOfficeDocuments) {
       {"検索の試験", "text.docx <docx>(2):この文書は検索の試験です。"},
       {"検索の試験", "text.odt <odt>(3):この文書は検索の試験です。"},
       {"経費一覧", "sheets.xlsx <xlsx>(6):[経費一覧]"},
-      {"交通費", "sheets.ods <ods>(4):交通費 1234.5 "},
+      {"経費一覧", "sheets.ods <ods>(5):[経費一覧]"},
       {"まとめ", "slides.pptx <pptx>(8):まとめ"},
       {"まとめ", "slides.odp <odp>(5):まとめ"},
   };

@@ -331,8 +331,13 @@ TEST_F(ZipDocConverterTest, OpenDocumentSpreadsheetRows) {
       "<table:table-cell table:number-columns-repeated=\"1022\"/></table:table-row>"
       "<table:table-row><table:table-cell/><table:table-cell><text:p>B2</text:p></table:table-cell>"
       "</table:table-row></table:table>";
-  EXPECT_EQ(Convert({{"content.xml", Content(body)}}, "ods"), Sjis("1\t文字\t\t\r\n\tB2\t\r\n"));
-  EXPECT_EQ(Convert({{"content.xml", Content(body)}}, "sxc"), Sjis("1\t文字\t\t\r\n\tB2\t\r\n"));
+  EXPECT_EQ(Convert({{"content.xml", Content(body)}}, "ods"), Sjis("[表1]\r\n1\t文字\t\t\r\n\tB2\t\r\n"));
+  EXPECT_EQ(Convert({{"content.xml", Content(body)}}, "sxc"), Sjis("[表1]\r\n1\t文字\t\t\r\n\tB2\t\r\n"));
+  // A sheet without a name gets no header line.
+  EXPECT_EQ(Convert({{"content.xml", Content("<table:table><table:table-row><table:table-cell><text:p>x</text:p>"
+                                             "</table:table-cell></table:table-row></table:table>")}},
+                    "ods"),
+            "x\t\r\n");
 }
 
 TEST_F(ZipDocConverterTest, ManifestEncryptionMarksAProtectedOpenDocument) {

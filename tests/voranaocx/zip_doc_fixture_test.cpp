@@ -40,8 +40,8 @@ TEST_F(ZipDocFixtureTest, EachDocumentGivesItsText) {
        "[売上]\r\n品名\t数量\t日付\t割合\t\r\nりんご\t12\t2024/04/01\t25%\t\r\n東京\t\t東京\t\r\n\r\n"
        "[経費一覧]\r\n交通費\t1234.5\t\r\n\r\n東京\t合計\t\r\n\r\n"},
       {"sheets.ods",
-       "品名\t数量\t日付\t割合\t\r\nりんご\t12\t2024/04/01\t25%\t\r\n東京\t\t東京\t\t\r\n"
-       "交通費\t1234.5\t\r\n\t\r\n東京\t合計\t\r\n"},
+       "[売上]\r\n品名\t数量\t日付\t割合\t\r\nりんご\t12\t2024/04/01\t25%\t\r\n東京\t\t東京\t\t\r\n"
+       "[経費一覧]\r\n交通費\t1234.5\t\r\n\t\r\n東京\t合計\t\r\n"},
       {"slides.pptx", "[Page1]\r\n" + slides + "\r\n[Page2]\r\n二枚目\r\nまとめ\r\n\r\n"},
       {"slides.odp", slides + "二枚目\r\nまとめ\r\n"},
   };

@@ -16,6 +16,10 @@ void AppendSpreadsheetText(std::string_view xml, std::string& out) {
       if (token.kind != MarkupToken::Kind::kStartTag) out += '\t';
     } else if (NameEqualsNoCase(token.name, "table:table-row")) {
       if (token.kind != MarkupToken::Kind::kStartTag) out += "\r\n";
+    } else if (token.kind == MarkupToken::Kind::kStartTag && NameEqualsNoCase(token.name, "table:table")) {
+      // The sheet's name heads its rows, as in an Office Open XML workbook.
+      const std::string_view name = AttributeOf(token, "table:name");
+      if (!name.empty()) AppendSheetHeader(name, out);
     }
   }
 }

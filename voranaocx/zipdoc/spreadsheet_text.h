@@ -7,6 +7,8 @@
 
 namespace voranaocx {
 
+// An OpenDocument spreadsheet's rows, cells separated by tabs, each sheet
+// under a "[name]" line.
 void AppendSpreadsheetText(std::string_view xml, std::string& out);
 
 }  // namespace voranaocx

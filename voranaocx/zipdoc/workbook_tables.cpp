@@ -107,9 +107,8 @@ void CWorkbookTables::ReadWorkbook(std::string_view xml) {
   while (scanner.Next(token)) {
     if (!Opens(token)) continue;
     if (LocalNameIs(token, "sheet")) {
-      std::string header = "[";
-      AppendXmlText(AttributeOf(token, "name"), header);
-      header += "]\r\n";
+      std::string header;
+      AppendSheetHeader(AttributeOf(token, "name"), header);
       sheetHeaders_.Add(header);
     } else if (LocalNameIs(token, "workbookPr")) {
       std::string_view flag = AttributeOf(token, "date1904");

@@ -25,6 +25,12 @@ bool AppendXmlText(std::string_view utf8Run, std::string& out) {
   return out.size() > before;
 }
 
+void AppendSheetHeader(std::string_view xmlName, std::string& out) {
+  out += '[';
+  AppendXmlText(xmlName, out);
+  out += "]\r\n";
+}
+
 std::string_view OpenDocumentBody(std::string_view contentXml) {
   const size_t body = contentXml.find("<office:body");
   return body == std::string_view::npos ? contentXml : contentXml.substr(body);

@@ -14,6 +14,9 @@ namespace voranaocx {
 // wrote anything.
 bool AppendXmlText(std::string_view utf8Run, std::string& out);
 
+// The line that heads a sheet's rows: "[" + its name (XML text) + "]" CR LF.
+void AppendSheetHeader(std::string_view xmlName, std::string& out);
+
 // An OpenDocument content part from its "office:body" on (the whole part
 // when it has none): the styles before it hold literal texts of number
 // formats ("%", "/") that are no text of the document.
