@@ -24,13 +24,18 @@ iconv -f UTF-8 -t ISO-2022-JP "$work/utf8.txt" > "$work/jis.txt"
   echo '</body></html>'
 } > "$work/page.html"
 
-# Output goes to a file, as a reader of the text would keep it.
+# Best wall time of three runs, output to a file as a reader of the text
+# would keep it; the best of a few runs stands against other work on the
+# machine.
 seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" > "$work/out"
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+  local best="" start end
+  for _ in 1 2 3; do
+    start=$(date +%s.%N)
+    "$@" > "$work/out"
+    end=$(date +%s.%N)
+    best=$(awk -v a="$start" -v b="$end" -v best="$best" 'BEGIN { t = b - a; if (best != "" && best < t) t = best; printf "%.3f", t }')
+  done
+  echo "$best"
 }
 
 printf '%-10s %8s %10s %10s %8s\n' input MB vorana_s iconv_s ratio

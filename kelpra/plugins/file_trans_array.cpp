@@ -81,11 +81,8 @@ bool CFileTransArray::IsInWorkArea(const std::string& path) const {
 }
 
 int CFileTransArray::AvailableArchiveKind(std::string_view extension) const {
-  std::string lower = LowerName(extension);
-  for (int kind = 0; kind < kArchiveKindCount; ++kind)
-    for (std::string_view listed : ArchiveExtensions(kind))
-      if (listed == lower) return IsAvailable(kind) ? kind : -1;
-  return -1;
+  const int kind = ArchiveKindOfExtension(extension);
+  return kind >= 0 && IsAvailable(kind) ? kind : -1;
 }
 
 void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int archiveMode,

@@ -61,4 +61,13 @@ TEST(FileCondition, KindsMaskAndDocumentKinds) {
   EXPECT_FALSE(IsArchiveExtension("txt"));
 }
 
+TEST(ArchiveKinds, KindOfAnExtensionInAnyCase) {
+  struct Case {
+    const char* extension;
+    int kind;
+  } cases[] = {{"lzh", 0}, {"ZIP", 1}, {"Arj", 2}, {"bz2", 3}, {"Z", 3}, {"cab", 4}, {"rAr", 5},
+               {"", -1},   {"txt", -1}, {"zi", -1}, {"zipx", -1}, {"tar.gz", -1}};
+  for (const Case& c : cases) EXPECT_EQ(ArchiveKindOfExtension(c.extension), c.kind) << c.extension;
+}
+
 }  // namespace

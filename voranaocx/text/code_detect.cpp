@@ -109,35 +109,55 @@ bool LooksLikeUtf8(std::string_view text) {
   return true;
 }
 
+bool IsJisEscape(std::string_view text, size_t i) {
+  if (i + 2 >= text.size()) return false;
+  unsigned char a = At(text, i + 1), b = At(text, i + 2);
+  return (a == '$' && (b == '@' || b == 'B')) || (a == '(' && (b == 'J' || b == 'B'));
+}
+
+// Index of the first byte from `from` on that is above 0x7F or an ESC, or the
+// size; eight bytes at a time over the ASCII between Japanese characters.
+size_t SkipPlainAscii(std::string_view text, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = from;
+  for (uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const uint64_t esc = word ^ (kOnes * 0x1B);
+    if ((word & kHighBits) || ((esc - kOnes) & ~esc & kHighBits)) break;
+  }
+  while (i < text.size() && At(text, i) < 0x80 && At(text, i) != 0x1B) ++i;
+  return i;
+}
+
+// A byte pair at a time: ASCII after a first byte, or a first byte of
+// 0x80-0xA0, only Shift_JIS has; bytes above 0xFC, or a second byte above
+// 0xEF after one of 0xE0 or more, only EUC-JP. Undecided texts are EUC-JP
+// when they hold a pair that reads as half-width katakana.
 TextCode ScanBytes(std::string_view text) {
-  bool pairOpen = false;
-  unsigned char first = 0;
   bool sawHalfWidth = false;
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = SkipPlainAscii(text, 0); i < n; i = SkipPlainAscii(text, i)) {
     unsigned char c = At(text, i);
-    if (c == 0x1B && i + 2 < n) {
-      unsigned char a = At(text, i + 1), b = At(text, i + 2);
-      if ((a == '$' && (b == '@' || b == 'B')) || (a == '(' && (b == 'J' || b == 'B'))) return TextCode::kJis;
-    }
-    if (c < 0x80) {
-      if (pairOpen) return TextCode::kSjis;  // only Shift_JIS has ASCII second bytes
+    if (c == 0x1B) {
+      if (IsJisEscape(text, i)) return TextCode::kJis;
+      ++i;
       continue;
     }
     if (c <= 0xA0) return TextCode::kSjis;
     if (c > 0xFC) return TextCode::kEucJp;
-    if (!pairOpen) {
-      first = c;
-      pairOpen = true;
-      if (c <= 0xDF) sawHalfWidth = true;
-      continue;
-    }
-    pairOpen = false;
-    if (first >= 0xE0) {
-      if (c > 0xEF) return TextCode::kEucJp;
-    } else if (c <= 0xDF) {
+    if (c <= 0xDF) sawHalfWidth = true;
+    if (i + 1 == n) break;
+    unsigned char second = At(text, i + 1);
+    if (second == 0x1B && IsJisEscape(text, i + 1)) return TextCode::kJis;
+    if (second <= 0xA0) return TextCode::kSjis;
+    if (second > 0xFC) return TextCode::kEucJp;
+    if (c >= 0xE0) {
+      if (second > 0xEF) return TextCode::kEucJp;
+    } else if (second <= 0xDF) {
       sawHalfWidth = true;
     }
+    i += 2;
   }
   return sawHalfWidth ? TextCode::kEucJp : TextCode::kSjis;
 }
