@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/tag_file_name.h"
 #include "kelpra/dive/archive_kinds.h"
+#include "kelpra/gui/entry_launcher.h"
 #include "kelpra/gui/find_dialog.h"
 #include "kelpra/gui/gui_hooks.h"
 #include "kelpra/gui/icons.h"
@@ -44,7 +46,10 @@ constexpr std::array<CDisplayType, 4> kTypesInMenuOrder = {CDisplayType::kTree, 
 }  // namespace
 
 CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
-    : app_(app), keywords_(keywords), hooks_(std::make_unique<CGuiHooks>(*this)) {
+    : app_(app),
+      keywords_(keywords),
+      hooks_(std::make_unique<CGuiHooks>(*this)),
+      launcher_(std::make_unique<CEntryLauncher>(app, *hooks_)) {
   setWindowIcon(ProgramIcon());
   setAcceptDrops(true);
   COptionRecord& options = app_.Options();
@@ -58,6 +63,7 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
   list_->displayMenu = displayMenu_;
   list_->contextMenu = contextMenu_;
   list_->showMessage = [this](const std::string& text) { SetPane(0, FromUtf8(text)); };
+  list_->tagJump = [this](int entry) { launcher_->OpenEntry(entry, true); };
   list_->resolveFile = [this](int entry, bool ctrlHeld) {
     return app_.Result().ResolveEntryFile(entry, false, ctrlHeld ? 2 : 1, app_.FindDialog().request.conditions,
                                           &app_.WorkArea());
@@ -113,7 +119,9 @@ void CMainWindow::CreateActions() {
   openAll_ = make(QStringLiteral("ライン表示"), QKeySequence(Qt::CTRL | Qt::Key_A));
   copyLine_ = make(QStringLiteral("1行コピー"));
   openFolder_ = folderOpen_;
-  tagJump_ = make(QStringLiteral("エディタで開く"));
+  tagJump_ = make(QStringLiteral("タグジャンプ"));
+  openWith_ = make(QStringLiteral("アプリで開く"));
+  startEditor_ = make(QStringLiteral("エディタ起動"));
   deleteFile_ = make(QStringLiteral("ファイルの削除"));
   displaySettings_ = make(QStringLiteral("リスト表示設定"));
 
@@ -140,8 +148,7 @@ void CMainWindow::CreateActions() {
   }
 
   // Commands that later work brings; their entries stay visible but disabled.
-  for (QAction* later : {optionsDialog_, keywordDialog_, searchLog_, folderOpen_, tagJump_, deleteFile_,
-                         displaySettings_})
+  for (QAction* later : {optionsDialog_, keywordDialog_, searchLog_, deleteFile_, displaySettings_})
     later->setEnabled(false);
 
   connect(open_, &QAction::triggered, this, &CMainWindow::OpenCommand);
@@ -180,6 +187,10 @@ void CMainWindow::CreateActions() {
   connect(openFolders_, &QAction::triggered, this, [this] { SetAllOpenFlags(1, 0); });
   connect(openAll_, &QAction::triggered, this, [this] { SetAllOpenFlags(1, 1); });
   connect(copyLine_, &QAction::triggered, this, &CMainWindow::CopyLineCommand);
+  connect(tagJump_, &QAction::triggered, this, [this] { launcher_->OpenEntry(list_->SelectedEntry(), true); });
+  connect(openWith_, &QAction::triggered, this, &CMainWindow::OpenWithCommand);
+  connect(startEditor_, &QAction::triggered, this, [this] { launcher_->StartEditor(); });
+  connect(openFolder_, &QAction::triggered, this, [this] { launcher_->ShowInFolder(list_->SelectedEntry()); });
   auto* closeWindow = make(QString(), QKeySequence(Qt::CTRL | Qt::Key_W));
   addAction(closeWindow);
   connect(closeWindow, &QAction::triggered, this, &QWidget::close);
@@ -193,6 +204,7 @@ void CMainWindow::CreateMenus() {
   file->addSeparator();
   file->addAction(anotherInstance_);
   file->addAction(alwaysOnTop_);
+  file->addAction(startEditor_);
   file->addSeparator();
   recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル"));
   connect(recentMenu_, &QMenu::aboutToShow, this, &CMainWindow::FillRecentFiles);
@@ -202,6 +214,11 @@ void CMainWindow::CreateMenus() {
   QMenu* dive = menuBar()->addMenu(QStringLiteral("検索(&S)"));
   dive->addAction(dive_);
   dive->addAction(stop_);
+
+  QMenu* action = menuBar()->addMenu(QStringLiteral("アクション(&A)"));
+  action->addAction(tagJump_);
+  action->addAction(openWith_);
+  action->addAction(openFolder_);
 
   displayMenu_ = menuBar()->addMenu(QStringLiteral("表示(&V)"));
   for (QAction* type : displayTypes_) displayMenu_->addAction(type);
@@ -228,9 +245,13 @@ void CMainWindow::CreateMenus() {
   help->addAction(about_);
 
   contextMenu_ = new QMenu(this);
+  // The same command under the list's own name for it.
+  auto* contextTagJump = new QAction(QStringLiteral("ｴﾃﾞｨﾀで開く"), contextMenu_);
+  connect(contextTagJump, &QAction::triggered, tagJump_, &QAction::trigger);
+  connect(tagJump_, &QAction::enabledChanged, contextTagJump, &QAction::setEnabled);
   contextMenu_->addAction(openFolder_);
   contextMenu_->addAction(copyLine_);
-  contextMenu_->addAction(tagJump_);
+  contextMenu_->addAction(contextTagJump);
   contextMenu_->addAction(deleteFile_);
 }
 
@@ -302,6 +323,9 @@ void CMainWindow::UpdateCommands() {
   for (QAction* sort : sorts_) sort->setEnabled(hasEntries && !running);
   for (QAction* flags : {closeAll_, openFolders_, openAll_}) flags->setEnabled(hasEntries && !running);
   copyLine_->setEnabled(hitLine);
+  bool fileOrLine = entry >= 0 && !app_.Result().Entries()[entry].IsFolder();
+  openFolder_->setEnabled(entry >= 0);
+  for (QAction* onFile : {tagJump_, openWith_}) onFile->setEnabled(fileOrLine);
   if (QAction* current = DisplayTypeAction(list_->View().Type())) current->setChecked(true);
 }
 
@@ -320,6 +344,22 @@ void CMainWindow::CopyLineCommand() {
   int entry = list_->SelectedEntry();
   if (entry < 0 || !app_.Result().Entries()[entry].IsHitLine()) return;
   QApplication::clipboard()->setText(FromSjis(app_.Result().Entries()[entry].text.view()));
+}
+
+void CMainWindow::OpenWithCommand() {
+  int entry = list_->SelectedEntry();
+  const std::vector<std::string>& programs = app_.Options().KickApps;
+  if (programs.empty()) {
+    launcher_->OpenEntry(entry, false);
+    return;
+  }
+  QMenu menu(this);
+  for (const std::string& program : programs)
+    connect(menu.addAction(FromName(program)), &QAction::triggered, this,
+            [this, entry, program] { launcher_->OpenEntryWith(entry, program); });
+  connect(menu.addAction(QStringLiteral("関連ｱﾌﾟﾘｹｰｼｮﾝ")), &QAction::triggered, this,
+          [this, entry] { launcher_->OpenEntry(entry, false); });
+  menu.exec(QCursor::pos());
 }
 
 void CMainWindow::StartDive() {

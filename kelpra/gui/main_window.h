@@ -18,6 +18,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class CEntryLauncher;
 class CGuiHooks;
 class CResultList;
 
@@ -31,6 +32,7 @@ class CMainWindow : public QMainWindow {
 
   CResultList& List() { return *list_; }
   CGuiHooks& Hooks() { return *hooks_; }
+  CEntryLauncher& Launcher() { return *launcher_; }
   void SetPane(int pane, const QString& text);
   QString PaneText(int pane) const;
   bool IsClosing() const { return closing_; }
@@ -78,6 +80,7 @@ class CMainWindow : public QMainWindow {
   void SaveCommand();
   void SaveAsCommand();
   void CopyLineCommand();
+  void OpenWithCommand();
   void SetDisplayType(CDisplayType type);
   void SetAllOpenFlags(int folders, int files);
   QAction* DisplayTypeAction(CDisplayType type) const;
@@ -85,6 +88,7 @@ class CMainWindow : public QMainWindow {
   CKelpraApp& app_;
   CKeywordSetup& keywords_;
   std::unique_ptr<CGuiHooks> hooks_;
+  std::unique_ptr<CEntryLauncher> launcher_;
   CResultList* list_;
   std::array<QLabel*, kPaneCount> panes_{};
   QToolBar* toolBar_ = nullptr;
@@ -113,6 +117,8 @@ class CMainWindow : public QMainWindow {
   QAction* copyLine_;
   QAction* openFolder_;
   QAction* tagJump_;
+  QAction* openWith_;
+  QAction* startEditor_;
   QAction* deleteFile_;
   QAction* displaySettings_;
   std::array<QAction*, 4> displayTypes_{};

@@ -220,6 +220,8 @@ void CResultList::Activate(int item, CActivateKey key) {
     model_->Reset();
     SelectItem(item);
     if (showMessage) showMessage(result.paneText);
+  } else if (result.action == CActivation::Action::kTagJump && tagJump) {
+    tagJump(view_.EntryAt(item));
   }
 }
 

@@ -68,6 +68,8 @@ class CResultList : public QWidget {
   QMenu* displayMenu = nullptr;
   // The context menu of an item.
   QMenu* contextMenu = nullptr;
+  // Runs the tag jump on an entry.
+  std::function<void(int entry)> tagJump;
   // The file an entry stands for, to drag; empty: none.
   std::function<std::string(int entry, bool ctrlHeld)> resolveFile;
 

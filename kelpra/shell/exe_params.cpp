@@ -7,11 +7,13 @@ namespace {
 
 // The Windows editors' syntaxes, then those of common Linux editors. A
 // trailing blank belongs to the entry: the number follows it.
-constexpr std::array<std::string_view, 17> kDefaultEntries = {
+// "\F" places the file inside a word, for editors that take "file:line".
+constexpr std::array<std::string_view, 22> kDefaultEntries = {
     "MINT.EXE /JB",    "HIDEMARU.EXE /J",   "WZEDITOR.EXE /J", "EMEDITOR.EXE /l ", "SAKURA.EXE -Y=",
     "MIW.EXE /+",      "MKEDITOR.EXE /JL ", "K2EDITOR.EXE /J", "MERY.EXE /l ",     "TERAPAD.EXE /jl=",
-    "VIM +",           "NVIM +",            "EMACS +",         "GEDIT +",          "NANO +",
-    "KATE -l ",        "GEANY -l ",
+    "VIM +",           "NVIM +",            "GVIM +",          "EMACS +",          "EMACSCLIENT +",
+    "GEDIT +",         "PLUMA +",           "XED +",           "NANO +",           "KATE -l ",
+    "GEANY -l ",       "CODE -g \\F:\\L",
 };
 
 std::string UpperFileName(std::string_view path) {

@@ -48,7 +48,7 @@ TEST_F(OptionRecordTest, FirstStartGivesEveryDefault) {
   EXPECT_EQ(record.iReadSize, 102400);
   EXPECT_EQ(record.FindFileEnt,
             (std::vector<std::string>{"*.txt;*.ini", "*.wri;*.doc", "*.h;*.c;*.cpp", "*.html;*.htm;*.shtml"}));
-  EXPECT_EQ(record.ExeParam.size(), 17u);
+  EXPECT_EQ(record.ExeParam.size(), 22u);
   EXPECT_EQ(record.ExeParam[3], "EMEDITOR.EXE /l ");
   EXPECT_TRUE(record.KickApps.empty());
   EXPECT_EQ(record.Editor, "");
@@ -220,13 +220,13 @@ TEST_F(OptionRecordTest, ParameterEntriesKeepTheirTrailingBlankThroughTheFile) {
   COptionRecord again;
   again.Load(profile);
   EXPECT_EQ(again.FindExeParam("/opt/EmEditor.exe"), " /l ");
-  EXPECT_EQ(again.ExeParam.size(), 17u);
+  EXPECT_EQ(again.ExeParam.size(), 22u);
 }
 
 TEST_F(OptionRecordTest, DefaultParametersAreAppendedOnlyForEditorsWithoutOne) {
   COptionRecord record = Loaded("[FindOption]\nExeParam0=hidemaru.exe /J/x\n");
   EXPECT_EQ(record.ExeParam.front(), "hidemaru.exe /J/x");
-  EXPECT_EQ(record.ExeParam.size(), 17u);
+  EXPECT_EQ(record.ExeParam.size(), 22u);
   EXPECT_EQ(record.FindExeParam("C:/Tools/Hidemaru.exe"), " /J/x");
 }
 

@@ -32,12 +32,18 @@ class SettingsEnvironment {
 
   TempTree tree;
 
- private:
+  // Sets another variable for the test; it is put back with the others.
   void Set(const char* name, const std::string& value) {
     const char* old = std::getenv(name);
     saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     ::setenv(name, value.c_str(), 1);
   }
+  void Unset(const char* name) {
+    Set(name, "");
+    ::unsetenv(name);
+  }
+
+ private:
 
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -1,0 +1,111 @@
+#include "kelpra/gui/entry_launcher.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+#include "kelpra/common/messages.h"
+#include "kelpra/gui/gui_hooks.h"
+#include "kelpra/gui/text_codec.h"
+#include "kelpra/shell/kelpra_app.h"
+
+namespace {
+
+// Resolution modes of the result: extract members and convert documents
+// for an editor; extract only for the file's own application.
+constexpr int kForEditor = 1;
+constexpr int kForApplication = 2;
+constexpr int kFileManagerTimeoutMs = 3000;
+
+bool StartDetached(const CCommandLine& command) {
+  if (command.empty()) return false;
+  QStringList arguments;
+  for (size_t i = 1; i < command.size(); ++i) arguments << FromName(command[i]);
+  return QProcess::startDetached(FromName(command.front()), arguments);
+}
+
+bool ShowItemOverDBus(const std::string& file) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                     QStringLiteral("/org/freedesktop/FileManager1"),
+                                                     QStringLiteral("org.freedesktop.FileManager1"),
+                                                     QStringLiteral("ShowItems"));
+  call << QStringList{QUrl::fromLocalFile(FromName(file)).toString()} << QString();
+  return bus.call(call, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+CEntryLauncher::CEntryLauncher(CKelpraApp& app, CGuiHooks& hooks)
+    : start(StartDetached), showItem(ShowItemOverDBus), app_(app), hooks_(hooks) {
+  editorSources = [this] {
+    const COptionRecord& options = app_.Options();
+    return CurrentEditorSources(options.Editor, options.ExeParam);
+  };
+}
+
+CLaunchTarget CEntryLauncher::TargetOf(int entry, int mode) {
+  CFindList& result = app_.Result();
+  if (entry < 0 || entry >= result.Entries().Count() || result.Entries()[entry].IsFolder()) return {};
+  CLaunchTarget target;
+  target.file = result.ResolveEntryFile(entry, false, mode, app_.FindDialog().request.conditions, &app_.WorkArea());
+  const CListEntry& chosen = result.Entries()[entry];
+  if (chosen.IsHitLine()) {
+    target.line = chosen.numberA;
+    target.bytePosition = std::max(chosen.numberB, 0);
+  }
+  return target;
+}
+
+bool CEntryLauncher::StartFirst(const std::vector<CCommandLine>& commands) {
+  for (const CCommandLine& command : commands)
+    if (start(command)) return true;
+  return false;
+}
+
+void CEntryLauncher::OpenEntry(int entry, bool editor) {
+  CLaunchTarget target = TargetOf(entry, editor ? kForEditor : kForApplication);
+  if (target.file.empty()) return;
+  std::vector<CCommandLine> commands =
+      editor ? EditorCommands(editorSources(), target) : std::vector<CCommandLine>{AssociationCommand(target.file)};
+  if (!StartFirst(commands))
+    hooks_.ShowText(FromUtf8(MessageUtf8(msg::kProgramNotStarted)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+}
+
+void CEntryLauncher::OpenEntryWith(int entry, const std::string& program) {
+  CLaunchTarget target = TargetOf(entry, kForApplication);
+  if (target.file.empty()) return;
+  if (!StartFirst({ProgramCommand({program}, target, app_.Options().ExeParam)}))
+    hooks_.ShowText(FromUtf8(MessageUtf8(msg::kProgramNotStarted)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+}
+
+void CEntryLauncher::StartEditor() {
+  if (!StartFirst(EditorAloneCommands(editorSources())))
+    hooks_.ShowText(FromUtf8(MessageUtf8(msg::kEditorNotStarted)), CBoxButtons::kOk, CBoxIcon::kStop);
+}
+
+void CEntryLauncher::ShowInFolder(int entry) {
+  CFindList& result = app_.Result();
+  if (entry < 0 || entry >= result.Entries().Count()) return;
+  const CFileCondition& conditions = app_.FindDialog().request.conditions;
+  if (result.Entries()[entry].IsFolder()) {
+    std::string folder = result.ResolveEntryFile(entry, false, 0, conditions);
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    StartFirst({AssociationCommand(folder)});
+    return;
+  }
+  // A member is shown as its outermost archive, the file that exists.
+  std::string name = result.ResolveEntryFile(entry, true, 0, conditions);
+  int folderEntry = result.OwningFolder(entry);
+  if (name.empty() || folderEntry < 0) return;
+  std::string path = result.Entries()[folderEntry].path.Path() + name.substr(0, name.find('>'));
+  if (!showItem(path)) StartFirst({AssociationCommand(FolderOf(path))});
+}

@@ -1,0 +1,152 @@
+// The commands that start other programs from the result: the tag jump at a
+// hit line, its fall-backs, archive members, and file names that a shell
+// would take apart.
+#include "kelpra/gui/entry_launcher.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "kelpra/shell/exe_params.h"
+#include "platform/file.h"
+#include "tests/gui/window_fixture.h"
+
+namespace {
+
+using testing_support::WindowTest;
+
+class LauncherTest : public WindowTest {
+ protected:
+  void StartRecording() {
+    window->Launcher().start = [this](const CCommandLine& command) {
+      started.push_back(command);
+      return startsLeft-- > 0;
+    };
+    window->Launcher().showItem = [this](const std::string& file) {
+      shown.push_back(file);
+      return false;
+    };
+    window->Launcher().editorSources = [this] { return sources; };
+  }
+  void DiveInto(const std::string& folder) {
+    Start({"-K:検索", "-P:" + folder, "-F:*.*", "-S1", "-C1", "-D"});
+    StartRecording();
+    ASSERT_TRUE(DiveEnds());
+    List().Rebuild(false);
+  }
+  // The item of the first hit line below the file entry whose name ends with name.
+  int HitLineItemOf(const std::string& name) {
+    const CResultView& view = List().View();
+    for (int item = 0; item < view.ItemCount(); ++item) {
+      const CListEntry& entry = app->Result().Entries()[view.EntryAt(item)];
+      if (!entry.IsHitLine() && entry.path.Path().ends_with(name)) return item + 1;
+    }
+    return -1;
+  }
+  void DoubleClick(int item) {
+    List().SelectItem(item);
+    QRect rect = List().ListView().visualRect(List().ListView().model()->index(item, 0));
+    QTest::mouseDClick(List().ListView().viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  }
+
+  std::vector<CCommandLine> started;
+  std::vector<std::string> shown;
+  int startsLeft = 1;
+  CEditorSources sources{"/opt/ed/kate", DefaultEntries(), {}, {}, {}};
+
+  static std::vector<std::string> DefaultEntries() {
+    std::vector<std::string> entries;
+    AppendDefaultExeParams(entries);
+    return entries;
+  }
+};
+
+TEST_F(LauncherTest, DoubleClickOnAHitLineOpensTheEditorAtItsLine) {
+  DiveInto(env.tree.Path("docs"));
+  int item = HitLineItemOf("a.txt");
+  ASSERT_GT(item, 0);
+  DoubleClick(item);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (CCommandLine{"/opt/ed/kate", "-l", "2", env.tree.Path("docs/a.txt")}));
+}
+
+TEST_F(LauncherTest, EnterOnAHitLineFallsBackToXdgOpenAndReportsWhenNothingStarts) {
+  sources.editor.clear();
+  sources.visual = {"vis"};
+  DiveInto(env.tree.Path("docs"));
+  startsLeft = 0;
+  List().SelectItem(HitLineItemOf("b.txt"));
+  QTest::keyClick(&List().ListView(), Qt::Key_Return);
+  std::string file = env.tree.Path("docs/sub/b.txt");
+  EXPECT_EQ(started, (std::vector<CCommandLine>{{"vis", file}, {"xdg-open", file}}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith("未設定のﾌｧｲﾙﾀｲﾌﾟまたは")) << boxes[0].toStdString();
+}
+
+TEST_F(LauncherTest, AMemberTwoArchivesDeepOpensExtractedAtTheLine) {
+  std::string fixture = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/nested.tar";
+  std::filesystem::create_directories(env.tree.Path("arc"));
+  std::filesystem::copy_file(fixture, env.tree.Path("arc/nested.tar"));
+  DiveInto(env.tree.Path("arc"));
+  int item = HitLineItemOf("メモ.txt");
+  ASSERT_GT(item, 0) << "no hit in the nested member";
+  EXPECT_TRUE(app->Result().EntryLineText(List().View().EntryAt(item)).starts_with(env.tree.Path("arc/nested.tar>sjis.zip>")));
+  DoubleClick(item);
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].size(), 4u);
+  EXPECT_EQ(started[0][2], "1");
+  const std::string& extracted = started[0][3];
+  EXPECT_TRUE(extracted.ends_with("/メモ.txt")) << extracted;
+  EXPECT_FALSE(extracted.starts_with(env.tree.Path("arc"))) << "extracted into the work area, not the area";
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(extracted, text));
+  EXPECT_EQ(text, platform::Utf8ToCp932("検索テスト\r\n"));
+}
+
+TEST_F(LauncherTest, AWordDocumentOpensAsItsConvertedText) {
+  std::string fixture = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/office/sample.doc";
+  std::filesystem::create_directories(env.tree.Path("word"));
+  std::filesystem::copy_file(fixture, env.tree.Path("word/sample.doc"));
+  DiveInto(env.tree.Path("word"));
+  int item = HitLineItemOf("sample.doc <doc>");
+  ASSERT_GT(item, 0) << "no hit in the document";
+  DoubleClick(item);
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].size(), 4u);
+  EXPECT_EQ(started[0][2], "1");
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(started[0][3], text)) << started[0][3];
+  EXPECT_NE(text.find(platform::Utf8ToCp932("全文検索のテスト")), std::string::npos);
+}
+
+TEST_F(LauncherTest, OpenFolderShowsTheFileAndFallsBackToTheFolder) {
+  DiveInto(env.tree.Path("docs"));
+  List().SelectItem(HitLineItemOf("b.txt"));
+  window->Launcher().ShowInFolder(List().SelectedEntry());
+  EXPECT_EQ(shown, (std::vector<std::string>{env.tree.Path("docs/sub/b.txt")}));
+  EXPECT_EQ(started, (std::vector<CCommandLine>{{"xdg-open", env.tree.Path("docs/sub")}}));
+}
+
+TEST_F(LauncherTest, AFileNameAShellWouldSplitReachesTheEditorWhole) {
+  // A real editor stand-in writes each argument it gets on its own line.
+  std::string editor = env.tree.Write("bin/ed", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.log\"\n");
+  ::chmod(editor.c_str(), 0755);
+  std::string name = "$(touch pwned) a;rm -rf ~.txt";
+  env.tree.Write("odd/" + name, platform::Utf8ToCp932("x\n検索\n"));
+  Start({"-K:検索", "-P:" + env.tree.Path("odd"), "-S1", "-D"});
+  ASSERT_TRUE(DiveEnds());
+  List().Rebuild(false);
+  sources = {editor, {"ED -n\\L \\F"}, {}, {}, {}};
+  window->Launcher().editorSources = [this] { return sources; };
+  DoubleClick(HitLineItemOf("~.txt"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(editor + ".log"); }, 10000));
+  std::string written;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return platform::ReadWholeFile(editor + ".log", written) && written.ends_with(".txt\n"); }, 10000));
+  EXPECT_EQ(written, "-n2\n" + env.tree.Path("odd/" + name) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(env.tree.Path("odd/pwned")));
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+}  // namespace
