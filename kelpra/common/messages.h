@@ -41,6 +41,9 @@ enum : int {
   kExtracting = 664,
   kTozuriConverting = 665,
   kMediumNotReady = 668,
+  kTextOutputNotCreated = 825,
+  kTextOutputNotWritten = 826,
+  kTextOutputEmpty = 827,
   // Our own, beyond the numbered texts of the original program.
   kKeywordCharacterNotInShiftJis = 900,
 };

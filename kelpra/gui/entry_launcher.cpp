@@ -71,20 +71,26 @@ bool CEntryLauncher::StartFirst(const std::vector<CCommandLine>& commands) {
   return false;
 }
 
+void CEntryLauncher::ReportNotStarted() {
+  hooks_.ShowText(FromUtf8(MessageUtf8(msg::kProgramNotStarted)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+}
+
 void CEntryLauncher::OpenEntry(int entry, bool editor) {
   CLaunchTarget target = TargetOf(entry, editor ? kForEditor : kForApplication);
   if (target.file.empty()) return;
   std::vector<CCommandLine> commands =
       editor ? EditorCommands(editorSources(), target) : std::vector<CCommandLine>{AssociationCommand(target.file)};
-  if (!StartFirst(commands))
-    hooks_.ShowText(FromUtf8(MessageUtf8(msg::kProgramNotStarted)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+  if (!StartFirst(commands)) ReportNotStarted();
 }
 
 void CEntryLauncher::OpenEntryWith(int entry, const std::string& program) {
   CLaunchTarget target = TargetOf(entry, kForApplication);
   if (target.file.empty()) return;
-  if (!StartFirst({ProgramCommand({program}, target, app_.Options().ExeParam)}))
-    hooks_.ShowText(FromUtf8(MessageUtf8(msg::kProgramNotStarted)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+  if (!StartFirst({ProgramCommand({program}, target, app_.Options().ExeParam)})) ReportNotStarted();
+}
+
+void CEntryLauncher::OpenInEditor(const std::string& file) {
+  if (!StartFirst(EditorCommands(editorSources(), {file, 0, 0}))) ReportNotStarted();
 }
 
 void CEntryLauncher::StartEditor() {

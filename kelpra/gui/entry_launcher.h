@@ -21,6 +21,8 @@ class CEntryLauncher {
   void OpenEntry(int entry, bool editor);
   void OpenEntryWith(int entry, const std::string& program);
   void StartEditor();
+  // A file of the program's own (the text output) in the editor.
+  void OpenInEditor(const std::string& file);
   void ShowInFolder(int entry);
 
   // Starts a program without waiting for it; false when it could not start.
@@ -36,6 +38,7 @@ class CEntryLauncher {
   // Tries the commands in order; false when none started.
   bool StartFirst(const std::vector<CCommandLine>& commands);
   CLaunchTarget TargetOf(int entry, int mode);
+  void ReportNotStarted();
 
   CKelpraApp& app_;
   CGuiHooks& hooks_;

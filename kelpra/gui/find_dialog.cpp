@@ -63,9 +63,16 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
   method_->setCurrentIndex(std::clamp(request.searchMethod, 0, std::max(0, method_->count() - 1)));
   auto* methodButton = new QPushButton(QStringLiteral("&Method..."), this);
   auto* keyButton = new QPushButton(QStringLiteral("K&ey..."), this);
-  // The search method and keyword input dialogs come with later work.
+  // The search method dialog comes with later work.
   methodButton->setEnabled(false);
-  keyButton->setEnabled(false);
+  keyButton->setEnabled(static_cast<bool>(context_.editKeyword));
+  connect(keyButton, &QPushButton::clicked, this, [this] {
+    CDString keyword = ToSjis(keyword_->currentText());
+    if (!context_.editKeyword(keyword)) return;
+    keyword_->setEditText(FromSjis(keyword.view()));
+    keyword_->lineEdit()->selectAll();
+    keyword_->setFocus();
+  });
   auto* methodRow = new QHBoxLayout;
   methodRow->addWidget(method_, 1);
   methodRow->addWidget(methodButton);

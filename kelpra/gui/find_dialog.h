@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "kelpra/dive/dive_run.h"
 
@@ -21,6 +22,8 @@ struct CFindDialogContext {
   const COptionRecord& options;  // the registered file types
   bool hasResult = false;        // a narrowing search is possible
   bool archivesAvailable = true; // at least one archive kind can be read
+  // The keyword entry dialog on a keyword; true when it was confirmed.
+  std::function<bool(CDString& keyword)> editKeyword;
 };
 
 class CFindDialog : public QDialog {

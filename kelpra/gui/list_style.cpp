@@ -1,6 +1,8 @@
 #include "kelpra/gui/list_style.h"
 
 #include <QFontDatabase>
+#include <algorithm>
+#include <cstdlib>
 #include <QFontMetrics>
 #include <fontconfig/fontconfig.h>
 
@@ -10,6 +12,7 @@
 namespace {
 
 constexpr int kBitmapHeight = 16;
+constexpr int kLargestPixelSize = 500;
 
 QColor ColorOf(const std::string& text, QColor fallback) {
   int rgb[3];
@@ -44,7 +47,8 @@ QString ListFontFamily(const QString& face) {
 CListStyle ListStyleOf(const COptionRecord& options) {
   CListStyle style;
   style.font = QFont(ListFontFamily(FromUtf8(options.lfFaceName)));
-  style.font.setPixelSize(options.lfHeight > 0 ? options.lfHeight : 13);
+  // A negative height is a character height, as zooming stores it.
+  style.font.setPixelSize(options.lfHeight != 0 ? std::max(std::abs(std::clamp(options.lfHeight, -kLargestPixelSize, kLargestPixelSize)), 1) : 13);
   style.font.setWeight(QFont::Normal);
   style.text = ColorOf(options.frColor, Qt::black);
   style.background = ColorOf(options.bkColor, Qt::white);

@@ -7,6 +7,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,13 +24,20 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/tag_file_name.h"
 #include "kelpra/dive/archive_kinds.h"
+#include "kelpra/dive/text_output.h"
+#include "kelpra/plugins/plugin_table.h"
+#include "kelpra/gui/delete_prompt_dialog.h"
 #include "kelpra/gui/entry_launcher.h"
 #include "kelpra/gui/find_dialog.h"
 #include "kelpra/gui/gui_hooks.h"
 #include "kelpra/gui/icons.h"
+#include "kelpra/gui/keyword_entry_dialog.h"
+#include "kelpra/gui/options_dialog.h"
 #include "kelpra/gui/result_list.h"
+#include "kelpra/gui/search_log_dialog.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/shell/dive_validation.h"
+#include "kelpra/shell/list_zoom.h"
 #include "platform/fs.h"
 
 namespace {
@@ -71,6 +81,9 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
   connect(list_->ListView().selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { UpdateCommands(); });
   askForRequest = [this] { return RunSearchDialog(); };
+  runOptionsDialog = [](COptionsDialog& dialog) { return dialog.exec(); };
+  runKeywordDialog = [](CKeywordEntryDialog& dialog) { return dialog.exec(); };
+  askDelete = [this](const std::string& path, bool offerAll) { return AskBeforeDeleting(path, offerAll, this); };
   setWindowTitle(kProgramTitle);
   if (options.fAlwaysTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   InstallUiHooks(hooks_.get());
@@ -104,7 +117,7 @@ void CMainWindow::CreateActions() {
   iconize_ = make(QStringLiteral("検索時アイコン指定"));
   iconize_->setCheckable(true);
   iconize_->setChecked(app_.Options().fIcon);
-  keywordDialog_ = make(QStringLiteral("キーワードの登録編集"));
+  keywordDialog_ = make(QStringLiteral("キーワードの登録編集(&K)"));
   searchLog_ = make(QStringLiteral("検索ログ表示"), QKeySequence(Qt::CTRL | Qt::Key_G));
   showToolBar_ = make(QStringLiteral("ツールバー(&T)"));
   showToolBar_->setCheckable(true);
@@ -124,6 +137,20 @@ void CMainWindow::CreateActions() {
   startEditor_ = make(QStringLiteral("エディタ起動"));
   deleteFile_ = make(QStringLiteral("ファイルの削除"));
   displaySettings_ = make(QStringLiteral("リスト表示設定"));
+  textOutput_ = make(QStringLiteral("テキストに出力"), QKeySequence(Qt::CTRL | Qt::Key_T));
+  zoomIn_ = make(QStringLiteral("拡大表示"), QKeySequence::ZoomIn);
+  zoomOut_ = make(QStringLiteral("縮小表示"), QKeySequence::ZoomOut);
+  listFont_ = make(QStringLiteral("リストフォント..."));
+  headerBar_ = make(QStringLiteral("ヘッダーバー"));
+  headerBar_->setCheckable(true);
+  headerBar_->setChecked(app_.Options().HeaderBar != 0);
+  clearSelection_ = make(QStringLiteral("リストの選択クリア"));
+  dragServer_ = make(QStringLiteral("Drag&&Drop･ｻｰﾊﾞｰ"));
+  dragServer_->setCheckable(true);
+  dragServer_->setChecked(app_.Options().fDragServer != 0);
+  kanjiTranslation_ = make(QStringLiteral("漢字コード変換"));
+  kanjiTranslation_->setCheckable(true);
+  kanjiTranslation_->setChecked(app_.Options().fKftTransFileView != 0);
 
   typeGroup_ = new QActionGroup(this);
   const std::array<QString, 4> typeNames = {QStringLiteral("ﾂﾘｰﾀｲﾌﾟ"), QStringLiteral("ﾌｫﾙﾀﾞ分類ﾀｲﾌﾟ"),
@@ -147,9 +174,8 @@ void CMainWindow::CreateActions() {
     connect(sorts_[i], &QAction::triggered, this, [this, key] { list_->SortBy(key); });
   }
 
-  // Commands that later work brings; their entries stay visible but disabled.
-  for (QAction* later : {optionsDialog_, keywordDialog_, searchLog_, deleteFile_, displaySettings_})
-    later->setEnabled(false);
+  // A command that later work brings; its entry stays visible but disabled.
+  displaySettings_->setEnabled(false);
 
   connect(open_, &QAction::triggered, this, &CMainWindow::OpenCommand);
   connect(save_, &QAction::triggered, this, &CMainWindow::SaveCommand);
@@ -189,6 +215,28 @@ void CMainWindow::CreateActions() {
   connect(copyLine_, &QAction::triggered, this, &CMainWindow::CopyLineCommand);
   connect(tagJump_, &QAction::triggered, this, [this] { launcher_->OpenEntry(list_->SelectedEntry(), true); });
   connect(openWith_, &QAction::triggered, this, &CMainWindow::OpenWithCommand);
+  connect(deleteFile_, &QAction::triggered, this, &CMainWindow::DeleteCommand);
+  connect(optionsDialog_, &QAction::triggered, this, &CMainWindow::OptionsCommand);
+  connect(keywordDialog_, &QAction::triggered, this, &CMainWindow::KeywordDialogCommand);
+  connect(textOutput_, &QAction::triggered, this, &CMainWindow::TextOutputCommand);
+  connect(zoomIn_, &QAction::triggered, this, [this] { ZoomCommand(true); });
+  connect(zoomOut_, &QAction::triggered, this, [this] { ZoomCommand(false); });
+  connect(listFont_, &QAction::triggered, this, &CMainWindow::ListFontCommand);
+  connect(headerBar_, &QAction::toggled, this, [this](bool on) {
+    app_.Options().HeaderBar = on;
+    list_->Header().setVisible(on);
+    list_->setFocus();
+  });
+  connect(clearSelection_, &QAction::triggered, this, [this] { list_->SelectItem(-1); });
+  connect(dragServer_, &QAction::toggled, this, [this](bool on) {
+    app_.Options().fDragServer = on;
+    list_->ListView().setDragEnabled(on);
+  });
+  connect(kanjiTranslation_, &QAction::toggled, this, [this](bool on) {
+    app_.Options().fKftTransFileView = on;
+    app_.ApplyOptions();
+  });
+  connect(searchLog_, &QAction::triggered, this, [this] { CSearchLogDialog(app_.Result().Log(), this).exec(); });
   connect(startEditor_, &QAction::triggered, this, [this] { launcher_->StartEditor(); });
   connect(openFolder_, &QAction::triggered, this, [this] { launcher_->ShowInFolder(list_->SelectedEntry()); });
   auto* closeWindow = make(QString(), QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -201,6 +249,7 @@ void CMainWindow::CreateMenus() {
   file->addAction(open_);
   file->addAction(save_);
   file->addAction(saveAs_);
+  file->addAction(textOutput_);
   file->addSeparator();
   file->addAction(anotherInstance_);
   file->addAction(alwaysOnTop_);
@@ -230,8 +279,16 @@ void CMainWindow::CreateMenus() {
   displayMenu_->addAction(openAll_);
   displayMenu_->addSeparator();
   displayMenu_->addAction(displaySettings_);
+  displayMenu_->addAction(listFont_);
+  displayMenu_->addAction(zoomIn_);
+  displayMenu_->addAction(zoomOut_);
+  displayMenu_->addAction(clearSelection_);
+  displayMenu_->addSeparator();
+  displayMenu_->addAction(dragServer_);
+  displayMenu_->addAction(kanjiTranslation_);
   displayMenu_->addSeparator();
   displayMenu_->addAction(showToolBar_);
+  displayMenu_->addAction(headerBar_);
   displayMenu_->addAction(showStatusBar_);
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
@@ -326,6 +383,10 @@ void CMainWindow::UpdateCommands() {
   bool fileOrLine = entry >= 0 && !app_.Result().Entries()[entry].IsFolder();
   openFolder_->setEnabled(entry >= 0);
   for (QAction* onFile : {tagJump_, openWith_}) onFile->setEnabled(fileOrLine);
+  deleteFile_->setEnabled(entry >= 0 && !running);
+  textOutput_->setEnabled(hasEntries && !running);
+  clearSelection_->setEnabled(entry >= 0);
+  kanjiTranslation_->setEnabled(app_.WorkArea().IsAvailable(kKanjiConverterKind));
   if (QAction* current = DisplayTypeAction(list_->View().Type())) current->setChecked(true);
 }
 
@@ -362,6 +423,85 @@ void CMainWindow::OpenWithCommand() {
   menu.exec(QCursor::pos());
 }
 
+void CMainWindow::DeleteCommand() {
+  int entry = list_->SelectedEntry();
+  if (entry < 0 || IsDiveRunning()) return;
+  CFindList& result = app_.Result();
+  std::string path = result.ResolveEntryFile(entry, false, 0, app_.FindDialog().request.conditions);
+  bool refused = result.Entries()[entry].IsFolder()
+                     ? !DeleteTree(path, askDelete)
+                     : DeleteFileWithPrompt(path, askDelete) == CDeleteResult::kRefused;
+  // An archive member, a link or a path too near the root is never deleted.
+  if (refused)
+    hooks_->ShowText(QStringLiteral("削除できません。\n") + FromName(path), CBoxButtons::kOk, CBoxIcon::kExclamation);
+}
+
+void CMainWindow::OptionsCommand() {
+  COptionsDialog dialog(app_, keywords_.metaChars, this);
+  if (runOptionsDialog(dialog) != QDialog::Accepted) return;
+  // The settings are in force: the window follows them at once.
+  const COptionRecord& options = app_.Options();
+  iconize_->setChecked(options.fIcon);
+  dragServer_->setChecked(options.fDragServer);
+  kanjiTranslation_->setChecked(options.fKftTransFileView);
+  list_->ListView().setDragEnabled(options.fDragServer != 0);
+  list_->ApplyStyle();
+  CDisplayType type = DisplayTypeOf(options.fDir != 0, options.fFile != 0);
+  if (type != list_->View().Type())
+    SetDisplayType(type);
+  else
+    list_->Rebuild(true);
+}
+
+void CMainWindow::KeywordDialogCommand() {
+  CDString none;
+  EditKeywords(none, true);
+}
+
+bool CMainWindow::EditKeywords(CDString& keyword, bool listOnly) {
+  CKeywordEntryDialog dialog(keyword, keywords_.registered, keywords_.metaChars, listOnly, this);
+  if (runKeywordDialog(dialog) != QDialog::Accepted) return false;
+  keywords_.registered.SetEntries(dialog.Entries());
+  if (!keywords_.registered.Save())
+    hooks_->ShowText(FromUtf8(MessageUtf8(msg::kDiskError)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+  keyword = dialog.Keyword();
+  return true;
+}
+
+void CMainWindow::TextOutputCommand() {
+  const std::string& folder = app_.ProgramFolder();
+  platform::CreateFolders(folder, 0700);
+  std::string path = folder + "/" + kTextOutputName;
+  int message = 0;
+  switch (WriteTextOutput(app_.Result(), list_->View(), path)) {
+    case CTextOutputStatus::kWritten: launcher_->OpenInEditor(path); return;
+    case CTextOutputStatus::kCannotCreate: message = msg::kTextOutputNotCreated; break;
+    case CTextOutputStatus::kWriteFailed: message = msg::kTextOutputNotWritten; break;
+    case CTextOutputStatus::kNothingToWrite: message = msg::kTextOutputEmpty; break;
+  }
+  hooks_->ShowText(FromUtf8(MessageUtf8(message)), CBoxButtons::kOk, CBoxIcon::kExclamation);
+}
+
+void CMainWindow::ZoomCommand(bool in) {
+  ZoomList(app_.Options(), in);
+  list_->ApplyStyle();
+  list_->RelayoutHeader();
+}
+
+void CMainWindow::ListFontCommand() {
+  bool chosen = false;
+  QFont font = QFontDialog::getFont(&chosen, list_->ListView().font(), this, QStringLiteral("リストフォント"));
+  if (chosen) SetListFont(font);
+}
+
+void CMainWindow::SetListFont(const QFont& font) {
+  COptionRecord& options = app_.Options();
+  options.lfFaceName = font.family().toStdString();
+  options.lfHeight = -std::max(QFontInfo(font).pixelSize(), 1);
+  list_->ApplyStyle();
+  list_->RelayoutHeader();
+}
+
 void CMainWindow::StartDive() {
   if (IsDiveRunning()) return;
   SetDiveRunning(true);
@@ -384,7 +524,8 @@ void CMainWindow::RunDive() {
 bool CMainWindow::RunSearchDialog() {
   bool archives = false;
   for (int kind = 0; kind < kArchiveKindCount; ++kind) archives = archives || app_.WorkArea().IsAvailable(kind);
-  CFindDialogContext context{keywords_.Language(), app_.Options(), app_.Result().Entries().Count() > 0, archives};
+  CFindDialogContext context{keywords_.Language(), app_.Options(), app_.Result().Entries().Count() > 0, archives,
+                             [this](CDString& keyword) { return EditKeywords(keyword, false); }};
   CFindDialog dialog(app_.FindDialog(), context, *hooks_, this);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -11,6 +11,7 @@
 
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/dive/result_view.h"
+#include "kelpra/shell/deletion.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
 
@@ -19,6 +20,8 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class CEntryLauncher;
+class CKeywordEntryDialog;
+class COptionsDialog;
 class CGuiHooks;
 class CResultList;
 
@@ -54,6 +57,20 @@ class CMainWindow : public QMainWindow {
   // Shows the search dialog for the request; true when it was accepted.
   // Tests put their own answer here.
   std::function<bool()> askForRequest;
+  // Runs the options dialog; tests work the dialog here instead.
+  std::function<int(COptionsDialog&)> runOptionsDialog;
+  void OptionsCommand();
+  // Runs the keyword entry dialog on the registered keywords alone; tests
+  // work the dialog here instead.
+  std::function<int(CKeywordEntryDialog&)> runKeywordDialog;
+  void KeywordDialogCommand();
+  // The keyword entry dialog on keyword; on OK the registered keywords are
+  // kept and keyword takes the composed one.
+  bool EditKeywords(CDString& keyword, bool listOnly);
+  // Takes the list font the user chose.
+  void SetListFont(const QFont& font);
+  // Asks before a file is deleted; tests put their own answer here.
+  std::function<CDeleteAnswer(const std::string& path, bool offerAll)> askDelete;
   // The window title for the current document.
   void ShowDocumentTitle();
 
@@ -81,6 +98,10 @@ class CMainWindow : public QMainWindow {
   void SaveAsCommand();
   void CopyLineCommand();
   void OpenWithCommand();
+  void DeleteCommand();
+  void TextOutputCommand();
+  void ZoomCommand(bool in);
+  void ListFontCommand();
   void SetDisplayType(CDisplayType type);
   void SetAllOpenFlags(int folders, int files);
   QAction* DisplayTypeAction(CDisplayType type) const;
@@ -121,6 +142,14 @@ class CMainWindow : public QMainWindow {
   QAction* startEditor_;
   QAction* deleteFile_;
   QAction* displaySettings_;
+  QAction* textOutput_;
+  QAction* zoomIn_;
+  QAction* zoomOut_;
+  QAction* listFont_;
+  QAction* headerBar_;
+  QAction* clearSelection_;
+  QAction* dragServer_;
+  QAction* kanjiTranslation_;
   std::array<QAction*, 4> displayTypes_{};
   std::array<QAction*, 4> sorts_{};
   QActionGroup* typeGroup_;

@@ -78,6 +78,7 @@ CResultList::CResultList(CFindList& list, COptionRecord& options, QWidget* paren
   layout->addWidget(header_);
   layout->addWidget(listView_, 1);
   setFocusProxy(listView_);
+  header_->setVisible(options.HeaderBar != 0);
   view_.SetType(DisplayTypeOf(options.fDir != 0, options.fFile != 0));
   ApplyStyle();
   UpdateHeader();
@@ -104,6 +105,11 @@ void CResultList::ApplyStyle() {
   listView_->setFont(delegate_->Style().font);
   listView_->doItemsLayout();
   listView_->viewport()->update();
+}
+
+void CResultList::RelayoutHeader() {
+  layoutShown_ = false;
+  UpdateHeader();
 }
 
 bool CResultList::ShowEntry(int entry) {

@@ -55,6 +55,8 @@ class CResultList : public QWidget {
   int SelectedEntry() const;
   int SelectedItem() const;
   void SelectItem(int item);
+  // Lays the header out again from the settings' widths.
+  void RelayoutHeader();
   // Applies font, colours and spacing from the settings.
   void ApplyStyle();
   // Switches the display type and rebuilds keeping the selection.
