@@ -2,6 +2,7 @@
 # Takes the screenshots under docs/screenshots/: kelpra started under Xvfb
 # dives the bundled samples/ from the command line, once in each display
 # type, and once more without the dive switch, which opens the search dialog.
+# The dialogs are opened with key presses (xdotool) before the picture.
 # Usage: scripts/screenshots.sh [path to kelpra]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +23,10 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 
-# shot NAME FDIR FFILE ARGS...: one run of kelpra with fresh settings.
+# shot NAME FDIR FFILE ARGS...: one run of kelpra with fresh settings; the
+# keys in $KEYS (xdotool names, blank-separated) are pressed before the
+# picture, with the pointer in the middle of the screen, where the window
+# and its centred dialogs lie.
 shot() {
   local name=$1 dir=$2 file=$3
   shift 3
@@ -42,6 +46,11 @@ INI
     "$kelpra" "$@" >"$home/log" 2>&1 &
   local pid=$!
   sleep "${KELPRA_SHOT_WAIT:-4}"
+  xdotool mousemove 500 320
+  for key in ${KEYS:-}; do
+    xdotool key "$key"
+    sleep 1
+  done
   import -window root "$out/$name.png"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -54,3 +63,11 @@ shot folder-grouped 1 0 "${dive[@]}"
 shot file-grouped 0 1 "${dive[@]}"
 shot list 0 0 "${dive[@]}"
 shot search-dialog 1 1 -K:検索 -S1 "-P:$root/samples"
+KEYS="ctrl+g" shot search-log 1 1 "${dive[@]}"
+KEYS="ctrl+n" shot options-dive 1 1 "${dive[@]}"
+KEYS="ctrl+n ctrl+Tab" shot options-list 1 1 "${dive[@]}"
+KEYS="ctrl+n ctrl+Tab ctrl+Tab" shot options-launch 1 1 "${dive[@]}"
+KEYS="ctrl+n ctrl+Tab ctrl+Tab ctrl+Tab" shot options-symbols 1 1 "${dive[@]}"
+KEYS="ctrl+n ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab" shot options-conversion 1 1 "${dive[@]}"
+KEYS="alt+e" shot keyword-registered 1 1 -K:検索 -S1 "-P:$root/samples"
+KEYS="alt+e ctrl+Tab" shot keyword-helper 1 1 -K:検索 -S1 "-P:$root/samples"
