@@ -82,6 +82,7 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
           [this] { UpdateCommands(); });
   askForRequest = [this] { return RunSearchDialog(); };
   runOptionsDialog = [](COptionsDialog& dialog) { return dialog.exec(); };
+  moveToTrash = [](const std::string& path) { return QFile::moveToTrash(FromName(path)); };
   runKeywordDialog = [](CKeywordEntryDialog& dialog) { return dialog.exec(); };
   askDelete = [this](const std::string& path, bool offerAll) { return AskBeforeDeleting(path, offerAll, this); };
   setWindowTitle(kProgramTitle);
@@ -428,9 +429,15 @@ void CMainWindow::DeleteCommand() {
   if (entry < 0 || IsDiveRunning()) return;
   CFindList& result = app_.Result();
   std::string path = result.ResolveEntryFile(entry, false, 0, app_.FindDialog().request.conditions);
-  bool refused = result.Entries()[entry].IsFolder()
-                     ? !DeleteTree(path, askDelete)
-                     : DeleteFileWithPrompt(path, askDelete) == CDeleteResult::kRefused;
+  bool folder = result.Entries()[entry].IsFolder();
+  bool refused = false;
+  if (app_.Options().fDeleteToTrash) {
+    CDeleteResult deleted =
+        folder ? TrashFolderWithPrompt(path, askDelete, moveToTrash) : DeleteFileWithPrompt(path, askDelete, moveToTrash);
+    refused = deleted == CDeleteResult::kRefused;
+  } else {
+    refused = folder ? !DeleteTree(path, askDelete) : DeleteFileWithPrompt(path, askDelete) == CDeleteResult::kRefused;
+  }
   // An archive member, a link or a path too near the root is never deleted.
   if (refused)
     hooks_->ShowText(QStringLiteral("削除できません。\n") + FromName(path), CBoxButtons::kOk, CBoxIcon::kExclamation);

@@ -69,6 +69,8 @@ class CMainWindow : public QMainWindow {
   bool EditKeywords(CDString& keyword, bool listOnly);
   // Takes the list font the user chose.
   void SetListFont(const QFont& font);
+  // Moves a deleted file to the desktop's trash; tests put their own here.
+  CTrashMover moveToTrash;
   // Asks before a file is deleted; tests put their own answer here.
   std::function<CDeleteAnswer(const std::string& path, bool offerAll)> askDelete;
   // The window title for the current document.

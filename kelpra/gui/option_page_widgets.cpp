@@ -133,6 +133,8 @@ CListOptionPage::CListOptionPage(COptionWork& work, QWidget* parent) : COptionPa
   layout->addLayout(form);
   autoLoad_ = Check(QStringLiteral("終了状態の自動読込み"), "autoLoad", this);
   layout->addWidget(autoLoad_);
+  toTrash_ = Check(QStringLiteral("削除したﾌｧｲﾙをごみ箱へ移す"), "toTrash", this);
+  layout->addWidget(toTrash_);
   layout->addStretch();
 }
 
@@ -146,6 +148,7 @@ void CListOptionPage::Load() {
   dragServer_->setChecked(page.dragServer);
   maxLines_->setValue(page.maxLines);
   autoLoad_->setChecked(page.defTagAuto);
+  toTrash_->setChecked(page.deleteToTrash);
 }
 
 bool CListOptionPage::Save() {
@@ -157,6 +160,7 @@ bool CListOptionPage::Save() {
   page.dragServer = dragServer_->isChecked();
   page.maxLines = maxLines_->value();
   page.defTagAuto = autoLoad_->isChecked();
+  page.deleteToTrash = toTrash_->isChecked();
   return Accepted(page.Save(work_.record), maxLines_);
 }
 

@@ -63,7 +63,7 @@ class CListOptionPage : public COptionPage {
   bool Save() override;
 
  private:
-  QCheckBox *folders_, *files_, *documents_, *dragServer_, *autoLoad_;
+  QCheckBox *folders_, *files_, *documents_, *dragServer_, *autoLoad_, *toTrash_;
   QRadioButton *lineNumber_, *bytePosition_;
   QSpinBox* maxLines_;
 };

@@ -97,12 +97,23 @@ bool IsSafeToDelete(std::string_view path) {
   return separators >= 2;
 }
 
-CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt& prompt) {
+CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt& prompt, const CTrashMover& trash) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return CDeleteResult::kKept;
   if (!S_ISREG(st.st_mode) || !IsSafeToDelete(path)) return CDeleteResult::kRefused;
   if (prompt && prompt(path, false) != CDeleteAnswer::kYes) return CDeleteResult::kKept;
-  return ::unlink(path.c_str()) == 0 ? CDeleteResult::kDeleted : CDeleteResult::kFailed;
+  bool removed = trash ? trash(path) : ::unlink(path.c_str()) == 0;
+  return removed ? CDeleteResult::kDeleted : CDeleteResult::kFailed;
+}
+
+CDeleteResult TrashFolderWithPrompt(const std::string& folder, const CDeletePrompt& prompt, const CTrashMover& trash) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return CDeleteResult::kKept;
+  if (!S_ISDIR(st.st_mode) || !IsSafeToDelete(path + "/")) return CDeleteResult::kRefused;
+  if (prompt && prompt(path, false) != CDeleteAnswer::kYes) return CDeleteResult::kKept;
+  return trash(path) ? CDeleteResult::kDeleted : CDeleteResult::kFailed;
 }
 
 bool DeleteTree(const std::string& folder, const CDeletePrompt& prompt) {

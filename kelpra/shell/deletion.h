@@ -19,9 +19,16 @@ bool IsSafeToDelete(std::string_view path);
 
 enum class CDeleteResult { kDeleted, kKept, kRefused, kFailed };
 
-// Deletes a regular file after asking; a link, a folder or a path that
-// fails the safety rule is refused without asking; a missing file is kept.
-CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt& prompt);
+// Moves a path to the desktop's trash; false when it could not.
+using CTrashMover = std::function<bool(const std::string& path)>;
+
+// Deletes a regular file after asking, or moves it to the trash when a
+// mover is given; a link, a folder or a path that fails the safety rule is
+// refused without asking; a missing file is kept.
+CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt& prompt,
+                                   const CTrashMover& trash = nullptr);
+// A whole folder to the trash after one question, under the same rules.
+CDeleteResult TrashFolderWithPrompt(const std::string& folder, const CDeletePrompt& prompt, const CTrashMover& trash);
 
 // Deletes every file below folder, then the folders, then folder itself.
 // With a prompt each file is asked for; the delete-all answer covers the

@@ -39,6 +39,7 @@ void CListPage::Load(const COptionRecord& record) {
   dragServer = record.fDragServer;
   maxLines = record.iMaxLines;
   defTagAuto = record.fDefTagAuto;
+  deleteToTrash = record.fDeleteToTrash;
 }
 
 std::string CListPage::Save(COptionRecord& record) const {
@@ -50,6 +51,7 @@ std::string CListPage::Save(COptionRecord& record) const {
   record.fDragServer = dragServer;
   record.iMaxLines = maxLines;
   record.fDefTagAuto = defTagAuto;
+  record.fDeleteToTrash = deleteToTrash;
   return {};
 }
 

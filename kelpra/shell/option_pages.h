@@ -33,7 +33,7 @@ struct CDivePage {
 // The result list page.
 struct CListPage {
   static constexpr COptionRange kMaxLines{50, 10000};
-  int dir = 0, file = 0, dispDoc = 0, dragServer = 0, defTagAuto = 0;
+  int dir = 0, file = 0, dispDoc = 0, dragServer = 0, defTagAuto = 0, deleteToTrash = 0;
   bool bytePosition = false;  // the position shown: line number or byte offset
   int maxLines = 0;
 

@@ -88,6 +88,7 @@ const CStoredKey kKeys[] = {
     {kFind, "optFTRemain", &COptionRecord::optFTRemain, 0},
     {kFind, "strFTWorkPath", &COptionRecord::strFTWorkPath},
     {kFind, "iFTExpandLimit", &COptionRecord::iFTExpandLimit, COptionRecord::kDefaultExpandLimit},
+    {kFind, "fDeleteToTrash", &COptionRecord::fDeleteToTrash, 1},
     {kGeneral, "fAlwaysTop", &COptionRecord::fAlwaysTop, 0},
     {kGeneral, "left", &COptionRecord::left, kCentred},
     {kGeneral, "top", &COptionRecord::top, kCentred},

@@ -62,6 +62,8 @@ class COptionRecord {
   int fFTLha, fFTZip, fFTArj, fFTTar, fFTCab, fFTRar, fFTKft, fFTvorana;
   int optFTRemain;
   std::string strFTWorkPath;
+  // Deleting a listed file or folder moves it to the desktop's trash.
+  int fDeleteToTrash;
   // Megabytes one archive may expand to in a dive; extraction stops beyond.
   int iFTExpandLimit;
   static constexpr int kDefaultExpandLimit = 4096;

@@ -23,6 +23,10 @@ class ViewCommandsTest : public WindowTest {
       return true;
     };
     window->Launcher().editorSources = [] { return CEditorSources{"gedit", {"GEDIT +"}, {}, {}, {}}; };
+    window->moveToTrash = [this](const std::string& path) {
+      trashed.push_back(path);
+      return true;
+    };
   }
   QAction* Action(const QString& text) {
     for (QAction* action : window->findChildren<QAction*>())
@@ -42,6 +46,7 @@ class ViewCommandsTest : public WindowTest {
   }
 
   std::vector<CCommandLine> started;
+  std::vector<std::string> trashed;
   const std::string rule = std::string(63, '-') + "\n";
 };
 
@@ -101,6 +106,7 @@ TEST_F(ViewCommandsTest, HeaderBarClearSelectionAndSwitchesFollowTheirSettings) 
 
 TEST_F(ViewCommandsTest, DeletingAListedFileAsksAndTouchesNothingElse) {
   DiveDocs();
+  app->Options().fDeleteToTrash = 0;
   std::vector<std::string> asked;
   window->askDelete = [&](const std::string& path, bool offerAll) {
     asked.push_back(path);
@@ -113,6 +119,24 @@ TEST_F(ViewCommandsTest, DeletingAListedFileAsksAndTouchesNothingElse) {
   EXPECT_FALSE(std::filesystem::exists(env.tree.Path("docs/a.txt")));
   EXPECT_TRUE(std::filesystem::exists(env.tree.Path("docs/sub/b.txt")));
   EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(trashed.empty());
+}
+
+TEST_F(ViewCommandsTest, WithTheTrashSettingFilesAndFoldersGoToTheTrashAfterOneQuestion) {
+  DiveDocs();
+  ASSERT_EQ(app->Options().fDeleteToTrash, 1);
+  std::vector<std::string> asked;
+  window->askDelete = [&](const std::string& path, bool) {
+    asked.push_back(path);
+    return CDeleteAnswer::kYes;
+  };
+  List().SelectItem(ItemOf("a.txt"));
+  Action("ファイルの削除")->trigger();
+  List().SelectItem(ItemOf("sub/"));
+  Action("ファイルの削除")->trigger();
+  std::vector<std::string> expected = {env.tree.Path("docs/a.txt"), env.tree.Path("docs/sub")};
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(trashed, expected);
 }
 
 TEST_F(ViewCommandsTest, AListedLinkIsNotDeleted) {

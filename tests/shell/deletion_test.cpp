@@ -54,6 +54,23 @@ TEST_F(DeletionTest, ALinkOrAFolderIsRefusedWithoutAsking) {
   EXPECT_TRUE(fs::exists(target));
 }
 
+TEST_F(DeletionTest, TheTrashTakesWhatTheRulesAllowAfterTheQuestion) {
+  std::vector<std::string> moved;
+  CTrashMover trash = [&](const std::string& path) {
+    moved.push_back(path);
+    return true;
+  };
+  std::string file = tree.Write("f/x.txt", "x");
+  fs::create_symlink(file, tree.Path("f/link"));
+  EXPECT_EQ(DeleteFileWithPrompt(file, Answering(CDeleteAnswer::kNo), trash), CDeleteResult::kKept);
+  EXPECT_EQ(DeleteFileWithPrompt(file, Answering(CDeleteAnswer::kYes), trash), CDeleteResult::kDeleted);
+  EXPECT_EQ(DeleteFileWithPrompt(tree.Path("f/link"), Answering(CDeleteAnswer::kYes), trash), CDeleteResult::kRefused);
+  EXPECT_EQ(TrashFolderWithPrompt(tree.Path("f") + "/", Answering(CDeleteAnswer::kYes), trash), CDeleteResult::kDeleted);
+  EXPECT_EQ(TrashFolderWithPrompt(tree.Path("f/link"), Answering(CDeleteAnswer::kYes), trash), CDeleteResult::kRefused);
+  EXPECT_EQ(TrashFolderWithPrompt("/", Answering(CDeleteAnswer::kYes), trash), CDeleteResult::kRefused);
+  EXPECT_EQ(moved, (std::vector<std::string>{file, tree.Path("f")}));
+}
+
 TEST_F(DeletionTest, ATreeGoesWithoutFollowingItsLinks) {
   std::string outside = tree.Write("outside/precious.txt", "x");
   tree.Write("work/a.zip/stamp/x.txt", "x");

@@ -74,6 +74,7 @@ TEST_F(OptionPagesTest, TheListPageRoundTripsAndChecksItsLineLimit) {
   page.bytePosition = true;
   page.dragServer = 0;
   page.defTagAuto = 0;
+  page.deleteToTrash = 0;
   page.maxLines = 49;
   EXPECT_EQ(page.Save(record), "50 から 10000 までの整数を入力して下さい。");
   page.maxLines = 10001;
@@ -88,6 +89,7 @@ TEST_F(OptionPagesTest, TheListPageRoundTripsAndChecksItsLineLimit) {
   EXPECT_TRUE(again.bytePosition);
   EXPECT_EQ(again.dragServer, 0);
   EXPECT_EQ(again.defTagAuto, 0);
+  EXPECT_EQ(again.deleteToTrash, 0);
   EXPECT_EQ(again.maxLines, 10000);
 }
 

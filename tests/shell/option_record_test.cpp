@@ -187,7 +187,7 @@ TEST_F(OptionRecordTest, SaveWritesEveryKeyAndLoadReadsItBack) {
                           "fKftTransFileView", "OptDispNum", "fDispDoc", "fDragServer", "iMaxLines",
                           "fDefTagAuto", "fFTLha", "fFTZip", "fFTArj", "fFTTar", "fFTCab", "fFTRar", "fFTKft",
                           "fFTvorana", "optFTRemain", "strFTWorkPath", "strExtraFileSpec", "FindFileEnt0",
-                          "ExeParam0"})
+                          "ExeParam0", "fDeleteToTrash"})
     EXPECT_NE(profile.GetString("FindOption", key, "missing"), "missing") << key;
   for (const char* key : {"cxDown", "cxTreePath", "cxTreeFile", "cxTreeLine", "cxListLine", "cxPathPath",
                           "cxPathLine", "cxFileFile", "cxFileLine", "cxName", "cxSize", "cxDate", "cxAttr", "cxPath",
