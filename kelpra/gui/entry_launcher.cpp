@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 #include "kelpra/common/messages.h"
 #include "kelpra/gui/gui_hooks.h"
