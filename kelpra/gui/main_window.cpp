@@ -27,6 +27,7 @@
 #include "kelpra/dive/text_output.h"
 #include "kelpra/plugins/plugin_table.h"
 #include "kelpra/gui/delete_prompt_dialog.h"
+#include "kelpra/gui/display_settings_dialog.h"
 #include "kelpra/gui/entry_launcher.h"
 #include "kelpra/gui/find_dialog.h"
 #include "kelpra/gui/gui_hooks.h"
@@ -82,6 +83,7 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
           [this] { UpdateCommands(); });
   askForRequest = [this] { return RunSearchDialog(); };
   runOptionsDialog = [](COptionsDialog& dialog) { return dialog.exec(); };
+  runDisplaySettingsDialog = [](CDisplaySettingsDialog& dialog) { return dialog.exec(); };
   moveToTrash = [](const std::string& path) { return QFile::moveToTrash(FromName(path)); };
   runKeywordDialog = [](CKeywordEntryDialog& dialog) { return dialog.exec(); };
   askDelete = [this](const std::string& path, bool offerAll) { return AskBeforeDeleting(path, offerAll, this); };
@@ -175,9 +177,6 @@ void CMainWindow::CreateActions() {
     connect(sorts_[i], &QAction::triggered, this, [this, key] { list_->SortBy(key); });
   }
 
-  // A command that later work brings; its entry stays visible but disabled.
-  displaySettings_->setEnabled(false);
-
   connect(open_, &QAction::triggered, this, &CMainWindow::OpenCommand);
   connect(save_, &QAction::triggered, this, &CMainWindow::SaveCommand);
   connect(saveAs_, &QAction::triggered, this, &CMainWindow::SaveAsCommand);
@@ -218,6 +217,7 @@ void CMainWindow::CreateActions() {
   connect(openWith_, &QAction::triggered, this, &CMainWindow::OpenWithCommand);
   connect(deleteFile_, &QAction::triggered, this, &CMainWindow::DeleteCommand);
   connect(optionsDialog_, &QAction::triggered, this, &CMainWindow::OptionsCommand);
+  connect(displaySettings_, &QAction::triggered, this, &CMainWindow::DisplaySettingsCommand);
   connect(keywordDialog_, &QAction::triggered, this, &CMainWindow::KeywordDialogCommand);
   connect(textOutput_, &QAction::triggered, this, &CMainWindow::TextOutputCommand);
   connect(zoomIn_, &QAction::triggered, this, [this] { ZoomCommand(true); });
@@ -458,6 +458,11 @@ void CMainWindow::OptionsCommand() {
     SetDisplayType(type);
   else
     list_->Rebuild(true);
+}
+
+void CMainWindow::DisplaySettingsCommand() {
+  CDisplaySettingsDialog dialog(app_.Options(), this);
+  if (runDisplaySettingsDialog(dialog) == QDialog::Accepted) list_->ApplyStyle();
 }
 
 void CMainWindow::KeywordDialogCommand() {

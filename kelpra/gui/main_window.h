@@ -22,6 +22,7 @@ class QMenu;
 class CEntryLauncher;
 class CKeywordEntryDialog;
 class COptionsDialog;
+class CDisplaySettingsDialog;
 class CGuiHooks;
 class CResultList;
 
@@ -60,6 +61,9 @@ class CMainWindow : public QMainWindow {
   // Runs the options dialog; tests work the dialog here instead.
   std::function<int(COptionsDialog&)> runOptionsDialog;
   void OptionsCommand();
+  // Runs the list display settings; tests work the dialog here instead.
+  std::function<int(CDisplaySettingsDialog&)> runDisplaySettingsDialog;
+  void DisplaySettingsCommand();
   // Runs the keyword entry dialog on the registered keywords alone; tests
   // work the dialog here instead.
   std::function<int(CKeywordEntryDialog&)> runKeywordDialog;

@@ -43,6 +43,7 @@ class CResultList : public QWidget {
 
   CResultView& View() { return view_; }
   CResultListView& ListView() { return *listView_; }
+  const CResultDelegate& Delegate() const { return *delegate_; }
   QHeaderView& Header() { return *header_; }
   const CHeaderLayout& Layout() const { return layout_; }
 

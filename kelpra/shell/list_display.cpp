@@ -23,3 +23,17 @@ bool ParseRgb(const std::string& text, int rgb[3]) {
     if (rgb[i] < 0 || rgb[i] > 255) return false;
   return true;
 }
+
+std::string ColorRowText(int number, const std::string& caption, const std::string& rgb) {
+  return std::to_string(number) + "," + caption + "," + rgb;
+}
+
+bool ColorOfRow(const std::string& row, std::string& rgb) {
+  size_t first = row.find(',');
+  size_t second = first == std::string::npos ? first : row.find(',', first + 1);
+  if (second == std::string::npos) return false;
+  int parts[3];
+  if (!ParseRgb(row.substr(second + 1), parts)) return false;
+  rgb = std::to_string(parts[0]) + "," + std::to_string(parts[1]) + "," + std::to_string(parts[2]);
+  return true;
+}

@@ -13,3 +13,8 @@ CCellOptions CellOptionsOf(const COptionRecord& options);
 
 // A colour setting "red,green,blue", each 0 to 255; false when it is not one.
 bool ParseRgb(const std::string& text, int rgb[3]);
+
+// A row of the display settings' colour list: "number,caption,red,green,blue".
+std::string ColorRowText(int number, const std::string& caption, const std::string& rgb);
+// The colour setting a row holds; false when its colour cannot be read.
+bool ColorOfRow(const std::string& row, std::string& rgb);
