@@ -73,8 +73,7 @@ void CDisplaySettingsDialog::ChangeSelectedColor() {
   if (ColorOfRow(rows_->item(index)->text().toStdString(), rgb)) ParseRgb(rgb, parts);
   QColor chosen = chooseColor(QColor(parts[0], parts[1], parts[2]));
   if (!chosen.isValid()) return;  // the colour dialog was cancelled
-  rows_->item(index)->setText(RowText(index, std::to_string(chosen.red()) + "," + std::to_string(chosen.green()) +
-                                                 "," + std::to_string(chosen.blue())));
+  rows_->item(index)->setText(RowText(index, RgbText(chosen.red(), chosen.green(), chosen.blue())));
 }
 
 void CDisplaySettingsDialog::accept() {

@@ -24,6 +24,10 @@ bool ParseRgb(const std::string& text, int rgb[3]) {
   return true;
 }
 
+std::string RgbText(int red, int green, int blue) {
+  return std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue);
+}
+
 std::string ColorRowText(int number, const std::string& caption, const std::string& rgb) {
   return std::to_string(number) + "," + caption + "," + rgb;
 }
@@ -34,6 +38,6 @@ bool ColorOfRow(const std::string& row, std::string& rgb) {
   if (second == std::string::npos) return false;
   int parts[3];
   if (!ParseRgb(row.substr(second + 1), parts)) return false;
-  rgb = std::to_string(parts[0]) + "," + std::to_string(parts[1]) + "," + std::to_string(parts[2]);
+  rgb = RgbText(parts[0], parts[1], parts[2]);
   return true;
 }

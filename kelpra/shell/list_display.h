@@ -13,6 +13,8 @@ CCellOptions CellOptionsOf(const COptionRecord& options);
 
 // A colour setting "red,green,blue", each 0 to 255; false when it is not one.
 bool ParseRgb(const std::string& text, int rgb[3]);
+// The colour setting of red, green and blue.
+std::string RgbText(int red, int green, int blue);
 
 // A row of the display settings' colour list: "number,caption,red,green,blue".
 std::string ColorRowText(int number, const std::string& caption, const std::string& rgb);
