@@ -103,12 +103,14 @@ inline int JisEscape(const uint8_t* p, JisMode* mode) {
   return 0;
 }
 
-}  // namespace detail
 
-// JIS input. kOut is kJis for JIS and for no output code.
-template <int kOut>
-StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
-  constexpr bool kJisOut = kOut == kJis;
+// The loop every decoder shares: it stops when the destination is full or
+// when invalid bytes make the data count as binary. decodeOne(p, out) takes
+// one character (or a run of text) at p, advances p past it and returns
+// false when the bytes were invalid; it is always inlined, since a call per
+// character would cost more than the character.
+template <int kOut, class DecodeOne>
+inline StepEnd RunDecoder(DecodeContext& cx, DecodeOne&& decodeOne) {
   const uint8_t* p = cx.p;
   const uint8_t* const stop = cx.stop;
   OutputWriter out = cx.out;
@@ -118,9 +120,25 @@ StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
       end = StepEnd::kOutput;
       break;
     }
-    uint8_t b = *p;
-    uint16_t c = kByteClass[b];
-    bool valid = true;
+    if (!decodeOne(p, out) && Invalid<kOut>(out, cx.invalid)) {
+      end = StepEnd::kBinary;
+      break;
+    }
+  }
+  cx.p = p;
+  cx.out = out;
+  return end;
+}
+
+}  // namespace detail
+
+// JIS input. kOut is kJis for JIS and for no output code.
+template <int kOut>
+StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
+  constexpr bool kJisOut = kOut == kJis;
+  return detail::RunDecoder<kOut>(cx, [&in](const uint8_t*& p, OutputWriter& out) __attribute__((always_inline)) {
+    const uint8_t b = *p;
+    const uint16_t c = kByteClass[b];
     if (c & kControl) {
       if (b == kSO) {
         if (in.mode != JisMode::kKana) in.beforeShift = in.mode;
@@ -133,107 +151,89 @@ StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
         p += n;
       } else {
         ++p;
-        valid = false;
+        return false;
       }
-    } else if (in.mode == JisMode::kKanji && (c & kJisByte)) {
-      if (Is(p[1], kJisByte)) {
-        detail::PutJis<kOut>(out, unsigned{b} << 8 | p[1]);
-        p += 2;
-      } else {
+      return true;
+    }
+    if (in.mode == JisMode::kKanji && (c & kJisByte)) {
+      if (!Is(p[1], kJisByte)) {
         ++p;
-        valid = false;
+        return false;
       }
-    } else if (in.mode == JisMode::kKana && (c & kJisByte)) {
-      valid = Is(b | 0x80, kKana);
-      if (valid) detail::PutKana<kOut>(out, b | 0x80);
+      detail::PutJis<kOut>(out, unsigned{b} << 8 | p[1]);
+      p += 2;
+      return true;
+    }
+    if (in.mode == JisMode::kKana && (c & kJisByte)) {
       ++p;
-    } else if (c & kText) {
+      if (!Is(b | 0x80, kKana)) return false;
+      detail::PutKana<kOut>(out, b | 0x80);
+      return true;
+    }
+    if (c & kText) {
       p += out.Text<kJisOut>(p);
-    } else {
-      valid = (c & kKana) != 0;  // eight-bit katakana
-      if (valid) detail::PutKana<kOut>(out, b);
-      ++p;
+      return true;
     }
-    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
-      end = StepEnd::kBinary;
-      break;
-    }
-  }
-  cx.p = p;
-  cx.out = out;
-  return end;
+    ++p;
+    if (!(c & kKana)) return false;  // eight-bit katakana is the only other text
+    detail::PutKana<kOut>(out, b);
+    return true;
+  });
 }
 
 // EUC-JP input to JIS or Shift_JIS.
 template <int kOut>
 StepEnd DecodeEuc(DecodeContext& cx) {
   constexpr bool kJisOut = kOut == kJis;
-  const uint8_t* p = cx.p;
-  const uint8_t* const stop = cx.stop;
-  OutputWriter out = cx.out;
-  StepEnd end = StepEnd::kInput;
-  while (p < stop) {
-    if (!out.HasRoom()) {
-      end = StepEnd::kOutput;
-      break;
-    }
-    uint8_t b = *p;
-    uint16_t c = kByteClass[b];
-    bool valid = true;
+  return detail::RunDecoder<kOut>(cx, [&cx](const uint8_t*& p, OutputWriter& out) __attribute__((always_inline)) {
+    const uint8_t b = *p;
+    const uint16_t c = kByteClass[b];
     if (c & kText) {
       p += out.Text<kJisOut>(p);
-    } else if ((c & kEucByte) && Is(p[1], kEucByte)) {
+      return true;
+    }
+    if ((c & kEucByte) && Is(p[1], kEucByte)) {
       detail::PutJis<kOut>(out, (unsigned{b} << 8 | p[1]) & 0x7F7F);
       p += 2;
-    } else if (b == 0x8E) {
-      valid = Is(p[1], kKana);
+      return true;
+    }
+    if (b == 0x8E) {
+      const bool valid = Is(p[1], kKana);
       if (valid) detail::PutKana<kOut>(out, p[1]);
       p += valid ? 2 : 1;
-    } else if (b == 0x8F) {
+      return valid;
+    }
+    if (b == 0x8F) {
       // A JIS X 0212 character: the gaiji table or "**".
       const bool complete = Is(p[1], kEucByte) && Is(p[2], kEucByte);
       const uint16_t sjis = complete && cx.gaiji ? GaijiEucToSjis(static_cast<uint16_t>(p[1] << 8 | p[2])) : 0;
-      valid = complete && (!cx.gaiji || sjis != 0);
+      const bool valid = complete && (!cx.gaiji || sjis != 0);
       if (valid && kOut == kSjis && sjis != 0)
         out.Put2(sjis);
       else if (valid)
         out.Marks<kJisOut>(2);
       p += complete ? 3 : 1;
-    } else {
-      // A lone EUC byte or a byte of no class is invalid; the other bytes
-      // (80-8D, 90-A0, SO, SI, ESC) are dropped.
-      valid = c != 0 && (c & kEucByte) == 0;
-      ++p;
+      return valid;
     }
-    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
-      end = StepEnd::kBinary;
-      break;
-    }
-  }
-  cx.p = p;
-  cx.out = out;
-  return end;
+    // A lone EUC byte or a byte of no class is invalid; the other bytes
+    // (80-8D, 90-A0, SO, SI, ESC) are dropped.
+    ++p;
+    return c != 0 && (c & kEucByte) == 0;
+  });
 }
 
 // Shift_JIS input to JIS, EUC or UTF-8.
 template <int kOut>
 StepEnd DecodeSjis(DecodeContext& cx) {
   constexpr bool kJisOut = kOut == kJis;
-  const uint8_t* p = cx.p;
-  const uint8_t* const stop = cx.stop;
-  OutputWriter out = cx.out;
-  StepEnd end = StepEnd::kInput;
-  while (p < stop) {
-    if (!out.HasRoom()) {
-      end = StepEnd::kOutput;
-      break;
-    }
-    uint8_t b = *p;
-    uint16_t c = kByteClass[b];
-    bool valid = true;
+  return detail::RunDecoder<kOut>(cx, [&](const uint8_t*& p, OutputWriter& out) __attribute__((always_inline)) {
+    const uint8_t b = *p;
+    const uint16_t c = kByteClass[b];
     if (c & kText) {
       p += out.Text<kJisOut>(p);
-    } else if ((c & kSjisLead) && Is(p[1], kSjisTrail)) {
+      return true;
+    }
+    if ((c & kSjisLead) && Is(p[1], kSjisTrail)) {
       if constexpr (kOut == kUtf8) {
         if (uint32_t utf8 = Cp932Tables::Get().Utf8OfPair(b, p[1])) out.PutPackedUtf8(utf8);
       } else {
@@ -250,70 +250,54 @@ StepEnd DecodeSjis(DecodeContext& cx) {
         }
       }
       p += 2;
-    } else if (c & kKana) {
-      detail::PutKana<kOut>(out, b);
-      ++p;
-    } else {
-      valid = false;
-      ++p;
+      return true;
     }
-    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
-      end = StepEnd::kBinary;
-      break;
-    }
-  }
-  cx.p = p;
-  cx.out = out;
-  return end;
+    ++p;
+    if (!(c & kKana)) return false;
+    detail::PutKana<kOut>(out, b);
+    return true;
+  });
 }
 
 // UTF-8 input to Shift_JIS.
 inline StepEnd DecodeUtf8(DecodeContext& cx) {
   const Cp932Tables& tables = Cp932Tables::Get();
-  const uint8_t* p = cx.p;
-  const uint8_t* const stop = cx.stop;
-  OutputWriter out = cx.out;
-  StepEnd end = StepEnd::kInput;
-  while (p < stop) {
-    if (!out.HasRoom()) {
-      end = StepEnd::kOutput;
-      break;
-    }
-    uint8_t b = *p;
-    uint16_t c = kByteClass[b];
-    bool valid = true;
-    unsigned codePoint = 0x10000;  // none
+  return detail::RunDecoder<kSjis>(cx, [&tables](const uint8_t*& p, OutputWriter& out) __attribute__((always_inline)) {
+    const uint8_t b = *p;
+    const uint16_t c = kByteClass[b];
+    unsigned codePoint;
     if (c & kText) {
       p += out.Text<false>(p);
-    } else if (c & kUtf8Lead2) {
-      valid = Is(p[1], kUtf8Cont);
-      if (valid) codePoint = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-      p += valid ? 2 : 1;
+      return true;
+    }
+    if (c & kUtf8Lead2) {
+      if (!Is(p[1], kUtf8Cont)) {
+        ++p;
+        return false;
+      }
+      codePoint = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+      p += 2;
     } else if (c & kUtf8Lead3) {
-      valid = Is(p[1], kUtf8Cont) && Is(p[2], kUtf8Cont);
-      if (valid) codePoint = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-      p += valid ? 3 : 1;
+      if (!Is(p[1], kUtf8Cont) || !Is(p[2], kUtf8Cont)) {
+        ++p;
+        return false;
+      }
+      codePoint = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      p += 3;
     } else {
-      valid = c != 0;  // stray continuations and other leads are dropped
       ++p;
+      return c != 0;  // stray continuations and other leads are dropped
     }
-    if (codePoint < 0x10000 && codePoint != 0xFEFF) {
-      uint16_t sjis = tables.SjisOf(static_cast<uint16_t>(codePoint));
-      if (sjis == Cp932Tables::kNoSjis)
-        out.Marks<false>(2);
-      else if (sjis < 0x100)
-        out.Put(static_cast<uint8_t>(sjis));
-      else
-        out.Put2(sjis);
-    }
-    if (!valid && detail::Invalid<kSjis>(out, cx.invalid)) {
-      end = StepEnd::kBinary;
-      break;
-    }
-  }
-  cx.p = p;
-  cx.out = out;
-  return end;
+    if (codePoint == 0xFEFF) return true;
+    const uint16_t sjis = tables.SjisOf(static_cast<uint16_t>(codePoint));
+    if (sjis == Cp932Tables::kNoSjis)
+      out.Marks<false>(2);
+    else if (sjis < 0x100)
+      out.Put(static_cast<uint8_t>(sjis));
+    else
+      out.Put2(sjis);
+    return true;
+  });
 }
 
 }  // namespace tozuri
