@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "voranaocx/markup/tag_scanner.h"
-#include "voranaocx/numbers/date_serial.h"
+#include "voranaocx/numbers/excel_formats.h"
 #include "voranaocx/zipdoc/xml_text.h"
 
 namespace voranaocx {
@@ -15,6 +15,7 @@ constexpr size_t kMaxReservedStrings = 1 << 16;  // the count a part declares is
 // The formats every workbook has without defining them. The text format (49)
 // shows a number as written, as General does.
 NumberFormat BuiltInFormat(uint32_t id) {
+  if (std::optional<NumberFormat> shared = SharedBuiltInFormat(id)) return *shared;
   switch (id) {
     case 0: case 49:
       return NumberFormat::General(0);
@@ -22,24 +23,6 @@ NumberFormat BuiltInFormat(uint32_t id) {
       return NumberFormat::Fixed(0);
     case 2: case 4: case 39: case 40:
       return NumberFormat::Fixed(2);
-    case 9: return NumberFormat::Percent(0);
-    case 10: return NumberFormat::Percent(2);
-    case 11: case 48:
-      return NumberFormat::Exponent();
-    case 14: return NumberFormat::Date("%Y/%m/%d");
-    case 15: return NumberFormat::Date("%d-%b-%y");
-    case 16: return NumberFormat::Date("%d-%b");
-    case 17: return NumberFormat::Date("%b-%y");
-    case 18: return NumberFormat::Date("%H:%M %p");
-    case 19: return NumberFormat::Date("%H:%M:%S %p");
-    case 20: return NumberFormat::Date("%H:%M");
-    case 21: return NumberFormat::Date("%H:%M:%S");
-    case 22: return NumberFormat::Date("%Y/%m/%d %H:%M");
-    case 31: return NumberFormat::Date(kYearMonthDayKanji);
-    case 45: case 47:
-      return NumberFormat::Date("%M:%S");
-    case 46: return NumberFormat::Date("[%H]:%M:%S");
-    case 55: return NumberFormat::Date(kYearMonthKanji);
     default: return NumberFormat::Blank();
   }
 }
