@@ -94,7 +94,7 @@ void CFindList::ReplaceContainer(std::unique_ptr<CListEntryArray> container) {
 }
 
 int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
-  pending_.text.clear();
+  pendingText_.clear();
   pending_.marks.Clear();
   pending_.numberA = 1;
   pending_.numberB = -1;
@@ -115,7 +115,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   }
   if (expansion.extracted) {
     pending_.path.SetPath(expansion.displayChain);
-    if (!fileListing_) pending_.text = expansion.extractionChain;
+    if (!fileListing_) pendingText_ = expansion.extractionChain;
     CopyFindData(pending_.path, expansion.memberData);
   } else {
     pending_.path.SetPath(driver.CurrentFile().NamePart());
@@ -157,9 +157,9 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
   if (where.line != previousLine_ || strcasecmp(file.c_str(), previousFile_.c_str()) != 0) {
     pending_.numberA = where.line;
     if (where.text)
-      CopyLineText(pending_.text, where.text, where.available);
+      CopyLineText(pendingText_, where.text, where.available);
     else
-      pending_.text.clear();
+      pendingText_.clear();
     pending_.marks.Clear();
     previousLine_ = where.line;
     previousFile_ = file;
@@ -192,12 +192,10 @@ bool CFindList::MaxLinesReached() {
 }
 
 int CFindList::AppendPending() {
-  CListEntry* slot = container_->Append();
-  if (!slot) {
+  if (!container_->Append(pending_, pendingText_.view())) {
     ReportDiveMessage(msg::kListMemoryExceeded);
     return 0;
   }
-  slot->CopyFrom(pending_);
   lastAppended_ = container_->Count() - 1;
   return 1;
 }

@@ -103,7 +103,8 @@ class CFindList {
   std::unique_ptr<CListEntryArray> container_;
   int previousLine_ = -1;
   std::string previousFile_;
-  CListEntry pending_;
+  CListEntry pending_;  // its text is pendingText_, which keeps its buffer
+  CDString pendingText_;
   bool committing_ = false;
   int provisionalCount_ = 0;
   int lastAppended_ = -1;

@@ -23,20 +23,6 @@ CEntryKind CListEntry::Kind() const {
   return CEntryKind::kDocument;
 }
 
-void CListEntry::CopyFrom(const CListEntry& other) {
-  path.SetPath(other.path.Path());
-  path.attributes = other.path.attributes;
-  path.writeTime = other.path.writeTime;
-  path.sizeHigh = other.path.sizeHigh;
-  path.sizeLow = other.path.sizeLow;
-  path.detailsPending = other.path.detailsPending;
-  text = other.text.view();
-  marks.Assign(other.marks);
-  numberA = other.numberA;
-  numberB = other.numberB;
-  binary = other.binary;
-}
-
 bool CListEntryArray::Reserve(int n) {
   if (static_cast<size_t>(n) <= slots_.size()) return true;
   size_t room = n <= 4095 ? 4096 : static_cast<size_t>(n) + 256;
@@ -51,4 +37,42 @@ bool CListEntryArray::Reserve(int n) {
 CListEntry* CListEntryArray::Append() {
   if (!Reserve(count_ + 1)) return nullptr;
   return &slots_[static_cast<size_t>(count_++)];
+}
+
+CListEntry* CListEntryArray::Append(const CListEntry& entry, std::string_view text) {
+  std::string_view kept;
+  try {
+    kept = texts_.Keep(text);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  CListEntry* slot = Append();
+  if (!slot) {
+    if (!kept.empty()) texts_.ReleaseFrom(kept.data());
+    return nullptr;
+  }
+  slot->path.SetPath(entry.path.Path());
+  slot->path.attributes = entry.path.attributes;
+  slot->path.writeTime = entry.path.writeTime;
+  slot->path.sizeHigh = entry.path.sizeHigh;
+  slot->path.sizeLow = entry.path.sizeLow;
+  slot->path.detailsPending = entry.path.detailsPending;
+  slot->text.Refer(kept);
+  slot->marks.Assign(entry.marks);
+  slot->numberA = entry.numberA;
+  slot->numberB = entry.numberB;
+  slot->binary = entry.binary;
+  return slot;
+}
+
+void CListEntryArray::SetCount(int count) {
+  bool released = false;
+  for (int i = count; i < count_; ++i) {
+    CEntryText& text = slots_[static_cast<size_t>(i)].text;
+    if (!text.Refers()) continue;
+    if (!released) texts_.ReleaseFrom(text.view().data());
+    released = true;
+    text.clear();
+  }
+  count_ = count;
 }

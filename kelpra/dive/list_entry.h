@@ -1,14 +1,17 @@
 // Result entries: a folder entry, the file entries found in it, each
 // followed by its hit lines. The container creates entry slots in batches and
-// reuses them, so adding an entry normally allocates nothing.
+// reuses them, and keeps the entries' texts in its text store, so adding an
+// entry normally allocates nothing.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "kelpra/common/dfile.h"
-#include "kelpra/common/dstring.h"
+#include "kelpra/dive/entry_text.h"
+#include "kelpra/dive/text_store.h"
 
 // One hit inside a hit line's text.
 struct MARK_FIND {
@@ -45,7 +48,7 @@ enum class CEntryKind { kHitLine = 0, kProgram = 1, kSystem = 2, kDocument = 3, 
 
 struct CListEntry {
   CDFileExp path;   // hit line: empty; file: its name or display chain; folder: the folder with '/'
-  CDString text;    // hit line: its text; file: the extraction chain of an archive member
+  CEntryText text;  // hit line: its text; file: the extraction chain of an archive member
   CMarkFinds marks;
   int numberA = 0;  // hit line: line number; file and folder: open flag
   int numberB = -1; // hit line: file offset of its first hit; file and folder: sort rank
@@ -56,8 +59,6 @@ struct CListEntry {
   CEntryKind Kind() const;
   bool IsHitLine() const { return path.IsEmpty(); }
   bool IsFolder() const { return !path.IsEmpty() && path.Path().back() == CDFile::kSeparator; }
-  // Overwrites this slot's objects with other's values.
-  void CopyFrom(const CListEntry& other);
 };
 
 class CListEntryArray {
@@ -69,8 +70,12 @@ class CListEntryArray {
   bool Reserve(int n);
   // Raises the count by one, growing when needed; nullptr when it cannot grow.
   CListEntry* Append();
-  // Removing entries only lowers the count; the slots stay for reuse.
-  void SetCount(int count) { count_ = count; }
+  // Appends a copy of entry's values with text as its text, kept in the
+  // text store; nullptr when memory runs out.
+  CListEntry* Append(const CListEntry& entry, std::string_view text);
+  // Removing entries only lowers the count; the slots stay for reuse, and the
+  // texts they kept leave the store.
+  void SetCount(int count);
 
   int sortKey = 0;        // 0 none, 1 name, 2 extension, 3 size, 4 date
   int sortDirection = 1;  // 1 first order, 0 reversed
@@ -79,4 +84,7 @@ class CListEntryArray {
   // A deque never moves its slots, so growing keeps every entry in place.
   std::deque<CListEntry> slots_;
   int count_ = 0;
+  // Texts are kept in the order of their entries, so removing entries from
+  // the end releases the store from the first kept text among them.
+  CTextStore texts_;
 };

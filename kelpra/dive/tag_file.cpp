@@ -68,7 +68,8 @@ bool ReadTime(CTagReader& in, int64_t& time) {
   return true;
 }
 
-bool ReadEntry(CTagReader& in, CListEntry& entry) {
+// Reads an entry's values into entry and its text into text.
+bool ReadEntry(CTagReader& in, CListEntry& entry, CDString& text) {
   std::string path;
   uint32_t numberA = 0, numberB = 0, marks = 0;
   in.Name(path);
@@ -78,11 +79,11 @@ bool ReadEntry(CTagReader& in, CListEntry& entry) {
   in.Dword(entry.path.sizeHigh);
   in.Dword(entry.path.sizeLow);
   if (IsHitLine(entry)) {
-    in.Text(entry.text);
+    in.Text(text);
   } else {
     std::string chain;
     in.Name(chain);
-    entry.text = chain;
+    text = chain;
   }
   in.Dword(numberA);
   in.Dword(numberB);
@@ -118,8 +119,12 @@ CTagFileStatus ReadContent(CTagReader& in, CTagContent& content) {
   in.Dword(content.counters.hitLines);
   if (!in.Dword(count) || count > INT_MAX || count > in.Remaining() / kSmallestEntry) return CTagFileStatus::kDamaged;
   if (!content.entries->Reserve(static_cast<int>(count))) return CTagFileStatus::kOutOfMemory;
-  for (uint32_t i = 0; i < count; ++i)
-    if (!ReadEntry(in, *content.entries->Append())) return CTagFileStatus::kDamaged;
+  CListEntry entry;
+  CDString text;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!ReadEntry(in, entry, text)) return CTagFileStatus::kDamaged;
+    if (!content.entries->Append(entry, text.view())) return CTagFileStatus::kOutOfMemory;
+  }
   in.Text(content.log);
   in.Text(content.keyword);
   in.Name(content.fileTypes);
