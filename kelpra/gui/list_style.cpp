@@ -52,7 +52,9 @@ CListStyle ListStyleOf(const COptionRecord& options) {
   style.font.setWeight(QFont::Normal);
   style.text = ColorOf(options.frColor, Qt::black);
   style.background = ColorOf(options.bkColor, Qt::white);
-  int base = std::max(QFontMetrics(style.font).height(), kBitmapHeight);
+  QFontMetrics metrics(style.font);
+  style.dateWidth = metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00"));
+  int base = std::max(metrics.height(), kBitmapHeight);
   style.itemHeight = base * (100 + std::clamp(options.ratioBetweenLine, 0, 100)) / 100;
   return style;
 }

@@ -12,6 +12,8 @@ struct CListStyle {
   QColor text;
   QColor background;
   int itemHeight = 16;
+  // How wide a date ("%Y/%m/%d %H:%M") is drawn in the font.
+  int dateWidth = 0;
 };
 
 CListStyle ListStyleOf(const COptionRecord& options);

@@ -1,6 +1,5 @@
 // kelpra: the search program's window.
 #include <QApplication>
-#include <QScreen>
 
 #include "kelpra/gui/main_window.h"
 #include "kelpra/gui/window_startup.h"
@@ -13,12 +12,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelpra"));
   QApplication::setDesktopFileName(QStringLiteral("kelpra"));
-  CScreenSize screen;
-  if (QScreen* primary = QApplication::primaryScreen())
-    screen = {primary->availableGeometry().width(), primary->availableGeometry().height()};
   CKeywordSetup keywords;
   CKelpraApp app;
-  app.Startup({.screen = screen, .storedWithDialog = {&keywords.storedMetaChars}});
+  app.Startup({.screen = PrimaryScreenSize(), .storedWithDialog = {&keywords.storedMetaChars}});
   keywords.LoadRegistered(app);
   int status;
   {

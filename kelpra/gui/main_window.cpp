@@ -84,6 +84,7 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
   askForRequest = [this] { return RunSearchDialog(); };
   runOptionsDialog = [](COptionsDialog& dialog) { return dialog.exec(); };
   runDisplaySettingsDialog = [](CDisplaySettingsDialog& dialog) { return dialog.exec(); };
+  runFileDialog = [](QFileDialog& dialog) { return dialog.exec(); };
   moveToTrash = [](const std::string& path) { return QFile::moveToTrash(FromName(path)); };
   runKeywordDialog = [](CKeywordEntryDialog& dialog) { return dialog.exec(); };
   askDelete = [this](const std::string& path, bool offerAll) { return AskBeforeDeleting(path, offerAll, this); };
@@ -257,6 +258,7 @@ void CMainWindow::CreateMenus() {
   file->addAction(startEditor_);
   file->addSeparator();
   recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル"));
+  recentMenu_->setObjectName(QStringLiteral("recentFiles"));
   connect(recentMenu_, &QMenu::aboutToShow, this, &CMainWindow::FillRecentFiles);
   file->addSeparator();
   file->addAction(exit_);
@@ -497,7 +499,6 @@ void CMainWindow::TextOutputCommand() {
 void CMainWindow::ZoomCommand(bool in) {
   ZoomList(app_.Options(), in);
   list_->ApplyStyle();
-  list_->RelayoutHeader();
 }
 
 void CMainWindow::ListFontCommand() {
@@ -511,7 +512,6 @@ void CMainWindow::SetListFont(const QFont& font) {
   options.lfFaceName = font.family().toStdString();
   options.lfHeight = -std::max(QFontInfo(font).pixelSize(), 1);
   list_->ApplyStyle();
-  list_->RelayoutHeader();
 }
 
 void CMainWindow::StartDive() {
@@ -582,8 +582,19 @@ bool CMainWindow::OpenDocument(const std::string& path) {
   return opened;
 }
 
+QString CMainWindow::ChooseTagFile(bool saving, const QString& proposed) {
+  QFileDialog dialog(this, saving ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"), QString(), kTagFilter);
+  dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("tax"));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!proposed.isEmpty()) dialog.selectFile(proposed);
+  if (runFileDialog(dialog) != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
 void CMainWindow::OpenCommand() {
-  QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), QString(), kTagFilter);
+  QString chosen = ChooseTagFile(false, {});
   if (!chosen.isEmpty()) OpenDocument(ToName(chosen));
 }
 
@@ -598,9 +609,7 @@ void CMainWindow::SaveCommand() {
 }
 
 void CMainWindow::SaveAsCommand() {
-  QString proposed = FromName(app_.ProposedSaveAsName());
-  QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), proposed, kTagFilter,
-                                                nullptr, QFileDialog::DontConfirmOverwrite);
+  QString chosen = ChooseTagFile(true, FromName(app_.ProposedSaveAsName()));
   if (chosen.isEmpty()) return;
   app_.SaveTagFileAs(ToName(chosen));
   ShowDocumentTitle();
@@ -612,7 +621,9 @@ void CMainWindow::FillRecentFiles() {
   for (const std::string& path : app_.RecentFiles().Items()) {
     QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(FromName(path)));
     action->setEnabled(!IsDiveRunning());
-    connect(action, &QAction::triggered, this, [this, path] { OpenDocument(path); });
+    connect(action, &QAction::triggered, this, [this, path] {
+      if (!OpenDocument(path)) app_.ForgetRecentFile(path);
+    });
   }
   if (recentMenu_->isEmpty()) recentMenu_->addAction(QStringLiteral("(なし)"))->setEnabled(false);
 }

@@ -17,6 +17,7 @@
 
 class QAction;
 class QActionGroup;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class CEntryLauncher;
@@ -64,6 +65,12 @@ class CMainWindow : public QMainWindow {
   // Runs the list display settings; tests work the dialog here instead.
   std::function<int(CDisplaySettingsDialog&)> runDisplaySettingsDialog;
   void DisplaySettingsCommand();
+  // Runs the open and save dialogs of tag files; tests work the dialog here
+  // instead.
+  std::function<int(QFileDialog&)> runFileDialog;
+  void OpenCommand();
+  void SaveCommand();
+  void SaveAsCommand();
   // Runs the keyword entry dialog on the registered keywords alone; tests
   // work the dialog here instead.
   std::function<int(CKeywordEntryDialog&)> runKeywordDialog;
@@ -99,9 +106,8 @@ class CMainWindow : public QMainWindow {
   bool RunSearchDialog();
   void UpdateCommands();
   void FillRecentFiles();
-  void OpenCommand();
-  void SaveCommand();
-  void SaveAsCommand();
+  // The tag file chosen in the open or save dialog; empty when cancelled.
+  QString ChooseTagFile(bool saving, const QString& proposed);
   void CopyLineCommand();
   void OpenWithCommand();
   void DeleteCommand();

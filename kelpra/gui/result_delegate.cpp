@@ -42,6 +42,15 @@ CResultDelegate::CResultDelegate(const CFindList& list, const CResultView& view,
                                  QObject* parent)
     : QStyledItemDelegate(parent), list_(list), view_(view), options_(options) {}
 
+int CResultDelegate::ShownWidth(CWidthKey key) const {
+  int stored = ColumnWidth(options_, key);
+  // The default was measured for a narrower face than most Japanese fonts
+  // here: the time would be cut off.
+  if (key == CWidthKey::kDate && stored == COptionRecord::kDefaultDateWidth)
+    return std::max(stored, style_.dateWidth + kCutMargin);
+  return stored;
+}
+
 QSize CResultDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
   return {5000, style_.itemHeight};
 }
@@ -86,12 +95,12 @@ void CResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   QColor ink = selected ? palette.color(QPalette::HighlightedText) : style_.text;
 
   CHeaderLayout layout = HeaderLayout(view_.Type(), LayoutKindOf(e));
-  int x = option.rect.left() + ColumnWidth(options_, layout.indent);
+  int x = option.rect.left() + ShownWidth(layout.indent);
   const QPixmap& bitmap = EntryBitmap(e.Kind(), e.numberA != 0 && !e.IsHitLine());
   p.drawPixmap(x - kBitmapInset, option.rect.top() + (option.rect.height() - bitmap.height()) / 2, bitmap);
   CCellOptions cellOptions = CellOptionsOf(options_);
   for (const CHeaderColumn& column : layout.columns) {
-    int width = column.width == CWidthKey::kRest ? option.rect.right() - x : ColumnWidth(options_, column.width);
+    int width = column.width == CWidthKey::kRest ? option.rect.right() - x : ShownWidth(column.width);
     QRect cell(x, option.rect.top(), width, option.rect.height());
     std::vector<CTextSegment> segments;
     if (column.column == CColumn::kText) {

@@ -19,6 +19,10 @@ class CResultDelegate : public QStyledItemDelegate {
 
   void SetStyle(const CListStyle& style) { style_ = style; }
   const CListStyle& Style() const { return style_; }
+  // The width a column is drawn with: the stored one, except that the date
+  // column at its default width grows to hold a whole date in the list
+  // font; a width the user chose stays as it is.
+  int ShownWidth(CWidthKey key) const;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

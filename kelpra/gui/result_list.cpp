@@ -81,7 +81,6 @@ CResultList::CResultList(CFindList& list, COptionRecord& options, QWidget* paren
   header_->setVisible(options.HeaderBar != 0);
   view_.SetType(DisplayTypeOf(options.fDir != 0, options.fFile != 0));
   ApplyStyle();
-  UpdateHeader();
 
   connect(listView_, &CResultListView::Activated, this, &CResultList::Activate);
   connect(listView_, &CResultListView::DragRequested, this, &CResultList::StartDrag);
@@ -105,6 +104,8 @@ void CResultList::ApplyStyle() {
   listView_->setFont(delegate_->Style().font);
   listView_->doItemsLayout();
   listView_->viewport()->update();
+  // The date column's width may follow the font.
+  RelayoutHeader();
 }
 
 void CResultList::RelayoutHeader() {
@@ -122,8 +123,15 @@ void CResultList::Rebuild(bool keepSelection) {
   int remembered = keepSelection ? SelectedEntry() : -1;
   view_.Rebuild();
   model_->Reset();
-  int item = remembered >= 0 ? view_.ItemOf(remembered) : -1;
-  if (keepSelection) SelectItem(item >= 0 ? item : 0);
+  if (keepSelection)
+    Reselect(remembered);
+  else
+    UpdateHeader();
+}
+
+void CResultList::Reselect(int entry) {
+  int item = entry >= 0 ? view_.ItemOf(entry) : -1;
+  SelectItem(item >= 0 ? item : 0);
   UpdateHeader();
 }
 
@@ -168,8 +176,11 @@ void CResultList::SortBy(int key) {
     list_.Entries().sortDirection = 1;
     Rebuild(true);
   } else {
-    // Sorting asks the display to rebuild through the hooks.
+    // Sorting rebuilds the display through the hooks; the selected entry
+    // stays selected.
+    int selected = SelectedEntry();
     list_.Sort(key);
+    Reselect(selected);
   }
 }
 
@@ -183,7 +194,7 @@ void CResultList::UpdateHeader() {
   applyingLayout_ = true;
   headerModel_->setColumnCount(static_cast<int>(layout_.columns.size()) + 1);
   headerModel_->setHorizontalHeaderItem(0, new QStandardItem(QString()));
-  header_->resizeSection(0, ColumnWidth(options_, layout_.indent));
+  header_->resizeSection(0, delegate_->ShownWidth(layout_.indent));
   for (size_t i = 0; i < layout_.columns.size(); ++i) {
     const CHeaderColumn& column = layout_.columns[i];
     int section = static_cast<int>(i) + 1;
@@ -191,7 +202,7 @@ void CResultList::UpdateHeader() {
     title->setTextAlignment(column.rightAligned ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     headerModel_->setHorizontalHeaderItem(section, title);
     header_->resizeSection(section,
-                           column.width == CWidthKey::kRest ? kLastColumnWidth : ColumnWidth(options_, column.width));
+                           column.width == CWidthKey::kRest ? kLastColumnWidth : delegate_->ShownWidth(column.width));
   }
   applyingLayout_ = false;
 }
@@ -231,14 +242,21 @@ void CResultList::Activate(int item, CActivateKey key) {
   }
 }
 
-void CResultList::StartDrag() {
-  int entry = SelectedEntry();
-  if (entry < 0 || list_.Entries()[entry].IsFolder() || !resolveFile) return;
-  std::string path = resolveFile(entry, QApplication::keyboardModifiers() & Qt::ControlModifier);
-  if (path.empty()) return;
-  auto* data = new QMimeData;
+std::unique_ptr<QMimeData> CResultList::FileDragData(int entry, bool ctrlHeld) const {
+  if (entry < 0 || entry >= list_.Entries().Count() || list_.Entries()[entry].IsFolder() || !resolveFile)
+    return nullptr;
+  std::string path = resolveFile(entry, ctrlHeld);
+  if (path.empty()) return nullptr;
+  auto data = std::make_unique<QMimeData>();
   data->setUrls({QUrl::fromLocalFile(FromName(path))});
+  return data;
+}
+
+void CResultList::StartDrag() {
+  std::unique_ptr<QMimeData> data =
+      FileDragData(SelectedEntry(), QApplication::keyboardModifiers() & Qt::ControlModifier);
+  if (!data) return;
   auto* drag = new QDrag(listView_);
-  drag->setMimeData(data);
+  drag->setMimeData(data.release());
   drag->exec(Qt::CopyAction);
 }

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "kelpra/dive/result_cells.h"
 #include "kelpra/dive/result_view.h"
@@ -15,6 +16,7 @@
 class QHeaderView;
 class QStandardItemModel;
 class QMenu;
+class QMimeData;
 class CFindList;
 class COptionRecord;
 class CResultDelegate;
@@ -56,14 +58,17 @@ class CResultList : public QWidget {
   int SelectedEntry() const;
   int SelectedItem() const;
   void SelectItem(int item);
-  // Lays the header out again from the settings' widths.
-  void RelayoutHeader();
-  // Applies font, colours and spacing from the settings.
+  // Applies font, colours and spacing from the settings, and lays the
+  // header out again.
   void ApplyStyle();
   // Switches the display type and rebuilds keeping the selection.
   void SetDisplayType(CDisplayType type);
   // Sorts by key (0 back to the order found) and rebuilds.
   void SortBy(int key);
+
+  // What dragging an entry carries: the URL of the file it resolves to;
+  // null for a folder or when no file is found.
+  std::unique_ptr<QMimeData> FileDragData(int entry, bool ctrlHeld) const;
 
   // What pane 0 should show after opening or closing; the window sets it.
   std::function<void(const std::string&)> showMessage;
@@ -78,6 +83,10 @@ class CResultList : public QWidget {
 
  private:
   void UpdateHeader();
+  // Selects the item of entry, or the first item when it has none.
+  void Reselect(int entry);
+  // Lays the header out again from the settings' widths.
+  void RelayoutHeader();
   void Activate(int item, CActivateKey key);
   void HeaderResized(int section, int oldSize, int newSize);
   void HeaderClicked(int section);

@@ -1,11 +1,20 @@
 #include "kelpra/gui/window_startup.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "kelpra/gui/main_window.h"
 #include "kelpra/gui/result_list.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/startup_arguments.h"
+
+CScreenSize PrimaryScreenSize() {
+  CScreenSize screen;
+  if (QScreen* primary = QGuiApplication::primaryScreen())
+    screen = {primary->availableGeometry().width(), primary->availableGeometry().height()};
+  return screen;
+}
 
 void StartWindow(CKelpraApp& app, CMainWindow& window, const std::vector<std::string>& arguments) {
   CStartupArguments split = SplitStartupArguments(arguments);

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "kelpra/shell/option_record.h"
+
 class CKelpraApp;
 class CMainWindow;
+
+// The room the primary screen leaves for windows, which the stored
+// placement must lie on.
+CScreenSize PrimaryScreenSize();
 
 void StartWindow(CKelpraApp& app, CMainWindow& window, const std::vector<std::string>& arguments);

@@ -20,6 +20,8 @@ void CHistory::PutAtHead(const std::string& text) {
   items_.insert(items_.begin(), text);
 }
 
+void CHistory::Remove(const std::string& text) { std::erase(items_, text); }
+
 void CHistory::Load(const platform::Profile& profile, const std::string& section) {
   items_.clear();
   for (size_t i = 0; i < capacity_; ++i) {
@@ -36,5 +38,7 @@ bool CHistory::Save(const platform::Profile& profile, const std::string& section
     std::string stored = encoding_ == Encoding::kShiftJis ? platform::Cp932ToUtf8(item) : item;
     ok = WriteValue(profile, section, KeyAt(i), stored) && ok;
   }
+  for (size_t i = items_.size(); i < capacity_; ++i)
+    if (!ReadValue(profile, section, KeyAt(i)).empty()) ok = WriteValue(profile, section, KeyAt(i), "") && ok;
   return ok;
 }

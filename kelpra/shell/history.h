@@ -24,6 +24,8 @@ class CHistory {
   // an entry further down moves up; otherwise the oldest entry gives way
   // when the history is full.
   void PutAtHead(const std::string& text);
+  // Takes text off the history; the entries below it move up.
+  void Remove(const std::string& text);
 
   const std::vector<std::string>& Items() const { return items_; }
   // The head, or empty.
@@ -31,7 +33,9 @@ class CHistory {
 
   // One key per place, keeping the non-empty values in order.
   void Load(const platform::Profile& profile, const std::string& section);
-  // Each entry under its number. Returns whether every write succeeded.
+  // Each entry under its number; the places below the last entry are
+  // emptied, so that a removed entry does not come back. Returns whether
+  // every write succeeded.
   bool Save(const platform::Profile& profile, const std::string& section) const;
 
  private:

@@ -97,7 +97,7 @@ CTagFileStatus CKelpraApp::OpenTagFile(const std::string& path) {
   if (status != CTagFileStatus::kOk) return ShowFailure(status);
   findDialog_->PutRequestAtHead();
   documentPath_ = path;
-  recentFiles_.PutAtHead(path);
+  NoteRecentFile(path);
   return status;
 }
 
@@ -105,8 +105,12 @@ CTagFileStatus CKelpraApp::SaveTagFileAs(const std::string& path) {
   CTagFileStatus status = SaveTagFile(path, *result_, findDialog_->request);
   if (status != CTagFileStatus::kOk) return ShowFailure(status);
   documentPath_ = path;
-  recentFiles_.PutAtHead(path);
+  NoteRecentFile(path);
   return status;
+}
+
+void CKelpraApp::NoteRecentFile(const std::string& path) {
+  if (path != AutoTagFile()) recentFiles_.PutAtHead(path);
 }
 
 std::string CKelpraApp::SavePath() const { return documentPath_ == AutoTagFile() ? std::string() : documentPath_; }

@@ -62,8 +62,11 @@ class CKelpraApp {
   CFileTransArray& WorkArea() { return *workArea_; }
   CDiveDriver& Driver() { return *driver_; }
 
-  // The File menu's recently used tag files, most recent first.
+  // The File menu's recently used tag files, most recent first. The
+  // automatic tag file is the program's own and never enters the list.
   const CHistory& RecentFiles() const { return recentFiles_; }
+  // Takes a file that could not be opened off the list.
+  void ForgetRecentFile(const std::string& path) { recentFiles_.Remove(path); }
 
   // The folder of the automatic tag file and the text output; created when
   // something is written there.
@@ -103,6 +106,9 @@ class CKelpraApp {
   void EndDive();
 
  private:
+  // Puts a tag file the user opened or saved at the head of the recent files.
+  void NoteRecentFile(const std::string& path);
+
   platform::Profile settings_;
   CSettingsWrite settingsWrite_ = CSettingsWrite::kAtExit;
   std::string programFolder_;

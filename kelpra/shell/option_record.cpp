@@ -61,7 +61,7 @@ const CStoredKey kKeys[] = {
     {kDisp, "cxFileLine", &COptionRecord::cxFileLine, 41},
     {kDisp, "cxName", &COptionRecord::cxName, 175},
     {kDisp, "cxSize", &COptionRecord::cxSize, 75},
-    {kDisp, "cxDate", &COptionRecord::cxDate, 100},
+    {kDisp, "cxDate", &COptionRecord::cxDate, COptionRecord::kDefaultDateWidth},
     {kDisp, "cxAttr", &COptionRecord::cxAttr, 50},
     {kDisp, "cxPath", &COptionRecord::cxPath, 125},
     {kDisp, "cxLine", &COptionRecord::cxLine, 37},
@@ -111,9 +111,11 @@ int Scaled(int stored, int scale) {
   return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-// Placement beyond the screen goes back to the centre.
-int OnScreen(int position, int screenSize, int windowSize) {
-  return position >= screenSize ? (screenSize - windowSize) / 2 : position;
+// A window that lies wholly beyond the screen, on either side, goes back
+// to the centre; one larger than the screen to its start.
+int OnScreen(int position, int windowSize, int screenSize) {
+  bool beyond = position >= screenSize || static_cast<long long>(position) + windowSize <= 0;
+  return beyond ? std::max((screenSize - windowSize) / 2, 0) : position;
 }
 
 void AddDefaultFileTypes(std::vector<std::string>& entries) {
@@ -144,9 +146,15 @@ COptionRecord::COptionRecord() {
   iReadSize = CDiveOptions::ClampReadSize(iReadSize);
   AddDefaultFileTypes(FindFileEnt);
   AppendDefaultExeParams(ExeParam);
-  CScreenSize nominal;
-  left = OnScreen(left, nominal.width, kWindowWidth);
-  top = OnScreen(top, nominal.height, kWindowHeight);
+  PlaceOnScreen(CScreenSize());
+}
+
+void COptionRecord::PlaceOnScreen(const CScreenSize& screen) {
+  // A window without a size could not be seen or grabbed.
+  if (width < 1) width = kWindowWidth;
+  if (hight < 1) hight = kWindowHeight;
+  left = OnScreen(left, width, screen.width);
+  top = OnScreen(top, hight, screen.height);
 }
 
 void COptionRecord::Load(const platform::Profile& profile, const CScreenSize& screen) {
@@ -168,8 +176,7 @@ void COptionRecord::ApplyLoadRules(const CScreenSize& screen) {
   AppendDefaultExeParams(ExeParam);
   strFTWorkPath = WithoutTrailingSeparator(strFTWorkPath);
   if (strFTWorkPath.empty() || !platform::FolderExists(strFTWorkPath)) strFTWorkPath = DefaultWorkFolder();
-  left = OnScreen(left, screen.width, kWindowWidth);
-  top = OnScreen(top, screen.height, kWindowHeight);
+  PlaceOnScreen(screen);
   iReadSize = CDiveOptions::ClampReadSize(iReadSize);
   if (iFTExpandLimit < 1) iFTExpandLimit = kDefaultExpandLimit;
   if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;

@@ -41,6 +41,7 @@ class COptionRecord {
   static constexpr int kLineTextMax = CDiveOptions::kLineTextMax;
   static constexpr int kWindowWidth = 520;
   static constexpr int kWindowHeight = 400;
+  static constexpr int kDefaultDateWidth = 100;
 
   // FindOption
   int fSound, fToTopWin, fIcon, fMetaHelp, fNoErrDsp;
@@ -72,6 +73,7 @@ class COptionRecord {
 
  private:
   void ApplyLoadRules(const CScreenSize& screen);
+  void PlaceOnScreen(const CScreenSize& screen);
 };
 
 // The work folder a dive extracts into when the stored one is empty or

@@ -30,6 +30,7 @@ class WindowTest : public ::testing::Test {
     keywords = std::make_unique<CKeywordSetup>();
     app->Startup({.settingsFolder = env.SettingsFolder(),
                   .programFolder = env.ProgramFolder(),
+                  .screen = PrimaryScreenSize(),
                   .storedWithDialog = {&keywords->storedMetaChars}});
     keywords->LoadRegistered(*app);
     window = std::make_unique<CMainWindow>(*app, *keywords);

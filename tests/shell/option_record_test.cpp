@@ -104,6 +104,27 @@ TEST_F(OptionRecordTest, PlacementBeyondTheScreenIsCentred) {
   EXPECT_EQ(Loaded("[General]\ntop=1079\n", {1920, 1080}).top, 1079);
 }
 
+TEST_F(OptionRecordTest, AWindowWhollyOffTheScreenOrWithoutASizeComesBackInSight) {
+  struct Case {
+    const char* stored;
+    int left, top, width, hight;
+  };
+  for (Case c : {Case{"left=-600\nwidth=600\n", 660, 340, 600, 400},
+                 Case{"left=-599\nwidth=600\n", -599, 340, 600, 400},
+                 Case{"top=-400\n", 700, 340, 520, 400},
+                 Case{"top=-399\n", 700, -399, 520, 400},
+                 Case{"left=-2147483647\ntop=-2147483647\nwidth=2147483647\nhight=0\n", 0, 340,
+                      2147483647, 400},
+                 Case{"left=10\ntop=20\nwidth=0\nhight=-5\n", 10, 20, 520, 400},
+                 Case{"left=-30000\ntop=-30000\nwidth=0\nhight=-5\n", 700, 340, 520, 400}}) {
+    COptionRecord record = Loaded(std::string("[General]\n") + c.stored, {1920, 1080});
+    EXPECT_EQ(record.left, c.left) << c.stored;
+    EXPECT_EQ(record.top, c.top) << c.stored;
+    EXPECT_EQ(record.width, c.width) << c.stored;
+    EXPECT_EQ(record.hight, c.hight) << c.stored;
+  }
+}
+
 TEST_F(OptionRecordTest, ListShortenedByOneEndsAtItsNewLength) {
   platform::Profile profile = Settings("");
   COptionRecord record;
