@@ -140,7 +140,7 @@ void CMainWindow::CreateActions() {
   openWith_ = make(QStringLiteral("アプリで開く"));
   startEditor_ = make(QStringLiteral("エディタ起動"));
   deleteFile_ = make(QStringLiteral("ファイルの削除"));
-  displaySettings_ = make(QStringLiteral("リスト表示設定"));
+  displaySettings_ = make(QStringLiteral("リスト表示設定(&L)"));
   textOutput_ = make(QStringLiteral("テキストに出力"), QKeySequence(Qt::CTRL | Qt::Key_T));
   zoomIn_ = make(QStringLiteral("拡大表示"), QKeySequence::ZoomIn);
   zoomOut_ = make(QStringLiteral("縮小表示"), QKeySequence::ZoomOut);
