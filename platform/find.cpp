@@ -44,7 +44,7 @@ bool StatPath(const std::string& path, FindData& data) { return StatAt(AT_FDCWD,
 
 FolderEnum::FolderEnum(FolderEnum&& other) noexcept
     : dir_(other.dir_), names_(std::move(other.names_)), entries_(std::move(other.entries_)), next_(other.next_),
-      name_(std::move(other.name_)), knownFolder_(other.knownFolder_) {
+      knownFolder_(other.knownFolder_) {
   other.dir_ = nullptr;
 }
 
@@ -55,7 +55,6 @@ FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
     names_ = std::move(other.names_);
     entries_ = std::move(other.entries_);
     next_ = other.next_;
-    name_ = std::move(other.name_);
     knownFolder_ = other.knownFolder_;
     other.dir_ = nullptr;
   }
@@ -90,7 +89,7 @@ void FolderEnum::ReadEntries() {
     }
     size_t length = std::strlen(name);
     entries_.push_back({names_.size(), length, knownFolder});
-    names_.append(name, length);
+    names_.append(name, length + 1);
   }
 }
 
@@ -104,15 +103,18 @@ void FolderEnum::Close() {
 
 bool FolderEnum::Next() {
   if (next_ >= entries_.size()) return false;
-  const Entry& entry = entries_[next_++];
-  name_.assign(names_, entry.nameStart, entry.nameLength);
-  knownFolder_ = entry.knownFolder;
+  knownFolder_ = entries_[next_++].knownFolder;
   return true;
 }
 
+std::string_view FolderEnum::Name() const {
+  const Entry& entry = entries_[next_ - 1];
+  return {names_.data() + entry.nameStart, entry.nameLength};
+}
+
 bool FolderEnum::Stat(FindData& data) const {
-  data.name = name_;
-  return StatAt(::dirfd(static_cast<DIR*>(dir_)), name_.c_str(), data);
+  data.name = Name();
+  return StatAt(::dirfd(static_cast<DIR*>(dir_)), names_.data() + entries_[next_ - 1].nameStart, data);
 }
 
 bool IsNotReadyError(int error) {

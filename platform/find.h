@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -57,7 +58,8 @@ class FolderEnum {
   bool Next();
   // Goes through the same entries again, without reading the folder again.
   void Rewind() { next_ = 0; }
-  const std::string& Name() const { return name_; }
+  // The entry Next moved to, as long as the folder stays open.
+  std::string_view Name() const;
   // What the file system told without a stat: 1 folder, 0 not a folder,
   // -1 unknown (links and file systems that do not say).
   int KnownFolder() const { return knownFolder_; }
@@ -73,10 +75,9 @@ class FolderEnum {
     int knownFolder;
   };
   void* dir_ = nullptr;
-  std::string names_;  // every entry's name, one after another
+  std::string names_;  // every entry's name with its NUL, one after another
   std::vector<Entry> entries_;
-  size_t next_ = 0;
-  std::string name_;
+  size_t next_ = 0;  // the entry after the current one
   int knownFolder_ = -1;
 };
 

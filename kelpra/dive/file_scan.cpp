@@ -76,10 +76,9 @@ int CFileScan::FindFile(const std::string& path) {
 // more; the verdict is the same as testing in the full rule order, because
 // every rule that a name decides is a rejection.
 bool CFileScan::AcceptCurrent() {
-  const std::string& name = state_.folder.Name();
+  std::string_view name = state_.folder.Name();
   if (name[0] == '.') return false;
-  LowerNameInto(name, lowered_);
-  if (state_.pattern != "*.*" && !WildcardMatch(state_.pattern, lowered_)) return false;
+  if (state_.pattern != "*.*" && !WildcardMatch(state_.pattern, name)) return false;
   bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
   int known = state_.folder.KnownFolder();
   if (folders) {
@@ -94,7 +93,7 @@ bool CFileScan::AcceptCurrent() {
   } else if (known == 1) {
     return false;
   }
-  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(lowered_);
+  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(name);
   if (byName == NameVerdict::kReject) return false;
   if (!folders && known == 0 && !conditions_.dateFrom && !conditions_.dateTo) {
     // A file the file system named as no folder: without a date range
@@ -112,20 +111,20 @@ bool CFileScan::AcceptCurrent() {
   return FilterRecord(state_.data, byName);
 }
 
-CFileScan::NameVerdict CFileScan::FilterName(std::string_view lowered) const {
-  switch (conditions_.nameSpec.FindLowered(lowered)) {
+CFileScan::NameVerdict CFileScan::FilterName(std::string_view name) const {
+  switch (conditions_.nameSpec.FindBareName(name)) {
     case 0: return NameVerdict::kReject;
     case 1: return NameVerdict::kAccept;
     default: break;
   }
-  if (excludedInForce && excludedFiles.FindLowered(lowered) == 1) return NameVerdict::kReject;
+  if (excludedInForce && excludedFiles.FindBareName(name) == 1) return NameVerdict::kReject;
   return NameVerdict::kMatchAll;
 }
 
 bool CFileScan::Filter(const platform::FindData& data) const {
   if (data.name.empty() || data.name[0] == '.') return false;
   bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
-  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(LowerName(data.name));
+  NameVerdict byName = folders ? NameVerdict::kAccept : FilterName(data.name);
   return byName != NameVerdict::kReject && FilterRecord(data, byName);
 }
 

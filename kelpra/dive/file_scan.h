@@ -68,14 +68,13 @@ class CFileScan {
 
  private:
   enum class NameVerdict { kReject, kAccept, kMatchAll };
-  // Tests a bare file name given in lower case.
-  NameVerdict FilterName(std::string_view lowered) const;
+  // Tests a bare file name.
+  NameVerdict FilterName(std::string_view name) const;
   bool FilterRecord(const platform::FindData& data, NameVerdict byName) const;
   bool AcceptCurrent();
 
   CScanConditions conditions_;
   State state_;
-  std::string lowered_;  // the current entry's name in lower case, reused
   int lastError_ = 0;
 };
 

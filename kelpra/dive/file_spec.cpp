@@ -22,15 +22,10 @@ void ForEachPiece(std::string_view text, std::string_view separators, Fn&& fn) {
 
 }  // namespace
 
-void LowerNameInto(std::string_view name, std::string& out) {
-  out.assign(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-}
-
 std::string LowerName(std::string_view name) {
-  std::string lower;
-  LowerNameInto(name, lower);
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return lower;
 }
 
@@ -82,9 +77,9 @@ void CDFileSpec_Base::InsertAt(int index, std::string_view element) {
   SetText(text);
 }
 
-int CDFileSpec::Find(std::string_view name) const { return FindLowered(LowerName(name.substr(CDFile::NameStartOf(name)))); }
+int CDFileSpec::Find(std::string_view name) const { return FindBareName(name.substr(CDFile::NameStartOf(name))); }
 
-int CDFileSpec::FindLowered(std::string_view name) const {
+int CDFileSpec::FindBareName(std::string_view name) const {
   for (const std::string& element : Elements())
     if (WildcardMatch(element, name)) return IsMatchAllElement(element) ? 2 : 1;
   return 0;

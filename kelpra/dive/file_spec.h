@@ -38,14 +38,14 @@ class CDFileSpec_Base {
 };
 
 // File types. Find is the wildcard match of a file name's name part,
-// lower-cased: 0 no element matches, 1 an element other than "*.*" and "*"
+// ASCII letters in either case: 0 no element matches, 1 an element other than "*.*" and "*"
 // matches, 2 the matching element is "*.*" or "*". The first match decides.
 class CDFileSpec : public CDFileSpec_Base {
  public:
   explicit CDFileSpec(std::string_view text = {}, char separator = ';') : CDFileSpec_Base(separator, text) {}
   int Find(std::string_view name) const override;
-  // The same for a bare file name already in lower case.
-  int FindLowered(std::string_view name) const;
+  // The same for a bare file name.
+  int FindBareName(std::string_view name) const;
 };
 
 // A folder list: folders are stored without a trailing separator (except the
@@ -72,4 +72,3 @@ class CDFileCollect : public CDFileSpec {
 
 // ASCII lower case of a file name; other bytes stay.
 std::string LowerName(std::string_view name);
-void LowerNameInto(std::string_view name, std::string& out);

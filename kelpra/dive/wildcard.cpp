@@ -1,6 +1,32 @@
 #include "kelpra/dive/wildcard.h"
 
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// The usual element "*.ext", ext without '*', '?' and '.': a name matches it
+// when the part after its last '.' is ext, as the general walk also finds,
+// but without searching the element for every name.
+bool IsExtensionElement(std::string_view element) {
+  if (element.size() < 3 || element[0] != '*' || element[1] != '.') return false;
+  for (size_t i = 2; i < element.size(); ++i)
+    if (element[i] == '*' || element[i] == '?' || element[i] == '.') return false;
+  return true;
+}
+
+bool ExtensionIs(std::string_view extension, std::string_view name) {
+  size_t start = name.size();  // just after the last '.', 0 when there is none
+  while (start > 0 && name[start - 1] != '.') --start;
+  if (start == 0 || name.size() - start != extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i)
+    if (extension[i] != LowerAscii(name[start + i])) return false;
+  return true;
+}
+
+}  // namespace
+
 bool WildcardMatch(std::string_view element, std::string_view name) {
+  if (IsExtensionElement(element)) return ExtensionIs(element.substr(2), name);
   constexpr size_t npos = std::string_view::npos;
   size_t p = 0;
   size_t q = 0;
@@ -17,7 +43,7 @@ bool WildcardMatch(std::string_view element, std::string_view name) {
         return q >= name.size();
       }
       p = dot;
-    } else if (q >= name.size() || (c != '?' && c != name[q])) {
+    } else if (q >= name.size() || (c != '?' && c != LowerAscii(name[q]))) {
       return false;
     }
     ++p;

@@ -3,8 +3,9 @@
 
 #include <string_view>
 
-// Whether name (already lower-cased) matches one pattern element. '?' is any
-// one byte; '*' runs to the element's next '.', and the name jumps to its
+// Whether name matches one pattern element, which is in lower case; the
+// name's ASCII letters match in either case, so no lower-cased copy of it is
+// needed. '?' is any one byte; '*' runs to the element's next '.', and the name jumps to its
 // first '.' when the element has another '.' after that one, else to its
 // last '.'. So "*.txt" matches a.b.txt, "*.*" also names without a '.',
 // "*" only names without a '.', and ab* matches abc but not abc.txt.

@@ -10,13 +10,22 @@ void CDLLArray::CreateAll(const std::string& workFolder, const std::string& libr
       plugin = std::make_unique<CDLLArc>();
     else
       plugin = std::make_unique<CDLLDoc>();
-    plugin->Load(kind, workFolder, 1, libraryFolder);
+    plugin->Load(kind, workFolder, 0, libraryFolder);
     plugins_.push_back(std::move(plugin));
   }
 }
 
-CDLL* CDLLArray::GetPlugin(int kind) const {
+CDLL* CDLLArray::Wrapper(int kind) const {
   return kind >= 0 && kind < static_cast<int>(plugins_.size()) ? plugins_[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+CDLL* CDLLArray::GetPlugin(int kind) const {
+  CDLL* plugin = Wrapper(kind);
+  if (plugin && !loadTried_[static_cast<size_t>(kind)]) {
+    loadTried_[static_cast<size_t>(kind)] = true;
+    plugin->EnsureLoaded();
+  }
+  return plugin;
 }
 
 CDLLArc* CDLLArray::Archiver(int kind) const {
@@ -28,8 +37,8 @@ CDLLDoc* CDLLArray::Converter(int kind) const {
 }
 
 bool CDLLArray::IsAvailable(int kind) const {
-  CDLL* plugin = GetPlugin(kind);
-  return plugin && plugin->IsBound() && switches_[static_cast<size_t>(kind)];
+  if (!Wrapper(kind) || !switches_[static_cast<size_t>(kind)]) return false;
+  return GetPlugin(kind)->IsBound();
 }
 
 void CDLLArray::SetMemberSpec(std::string_view spec) {

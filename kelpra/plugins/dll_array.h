@@ -1,6 +1,9 @@
 // CDLLArray: the plug-in wrappers, element i being the wrapper of kind i
 // (0-5 archives, 6 kanji codes, 7 documents), with the switches that say
-// which kinds the user has turned on.
+// which kinds the user has turned on. A wrapper binds its library when it is
+// first asked for, so a dive that needs no plug-in loads none: loading them
+// all, with the libraries they pull in, took longer than listing a large
+// folder tree.
 #pragma once
 
 #include <array>
@@ -21,14 +24,17 @@ class CDLLArray {
   CDLLArray(const CDLLArray&) = delete;
   CDLLArray& operator=(const CDLLArray&) = delete;
 
-  // Creates and loads the wrapper of every kind that has none yet, even when
-  // loading fails; existing wrappers keep their work folder. libraryFolder:
-  // see CDLL::Load.
+  // Creates the wrapper of every kind that has none yet; existing wrappers
+  // keep their work folder. libraryFolder: see CDLL::Load.
   void CreateAll(const std::string& workFolder, const std::string& libraryFolder = {});
+  // The wrapper of kind, bound when its library loads; loading is tried
+  // once, when a wrapper is first asked for.
   CDLL* GetPlugin(int kind) const;
+  // The wrapper of kind as it is, for what needs no library.
+  CDLL* Wrapper(int kind) const;
   CDLLArc* Archiver(int kind) const;
   CDLLDoc* Converter(int kind) const;
-  // Bound, and switched on by the user.
+  // Switched on by the user, and bound.
   bool IsAvailable(int kind) const;
   void SetSwitches(const std::array<bool, kPluginKindCount>& switches) { switches_ = switches; }
   // The name pattern of every wrapper's member filter.
@@ -37,4 +43,5 @@ class CDLLArray {
  private:
   std::vector<std::unique_ptr<CDLL>> plugins_;
   std::array<bool, kPluginKindCount> switches_{};
+  mutable std::array<bool, kPluginKindCount> loadTried_{};
 };

@@ -89,7 +89,7 @@ void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int a
                                      const CScanConditions& conditions) {
   expansion.ClearTarget();
   for (int kind = 0; kind < kPluginKindCount; ++kind) {
-    CDLL* plugin = plugins_.GetPlugin(kind);
+    CDLL* plugin = plugins_.Wrapper(kind);
     if (!plugin) continue;
     CScanConditions& filter = plugin->Conditions();
     filter = conditions;

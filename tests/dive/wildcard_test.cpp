@@ -26,6 +26,21 @@ TEST(Wildcard, MatchesAsTheConsequencesSay) {
     EXPECT_EQ(WildcardMatch(c.element, c.name), c.matches) << c.element << " vs " << c.name;
 }
 
+TEST(Wildcard, TheNamesAsciiLettersMatchInEitherCase) {
+  const WildcardCase cases[] = {
+      {"*.txt", "A.TXT", true},       {"*.txt", "a.B.TxT", true},   {"*.txt", "A.TXT.BAK", false},
+      {"*", "ABC", true},             {"*", "ABC.TXT", false},      {"ab*", "AB", true},
+      {"ab*", "ABC.TXT", false},      {"a?c.txt", "A-C.TXT", true}, {"readme", "ReadMe", true},
+      {"*.JPG", "photo.JPG", false},  // elements come in lower case and are not folded
+      {"*.txt", "a.TX\xC3\x89", false}, {"\xc3\xa9*", "\xC3\xA9t\xC3\xA9", true},
+      {"*.\xc3\xa9", "a.\xC3\x89", false},  // only ASCII letters fold
+      {"*.txt", ".TXT", true},        {"*.txt", "a.", false},       {"*.txt", "TXT", false},
+      {"*.t", "A.T", true},           {"*.t", "a.tt", false},       {"*.", "a.", true},
+  };
+  for (const WildcardCase& c : cases)
+    EXPECT_EQ(WildcardMatch(c.element, c.name), c.matches) << c.element << " vs " << c.name;
+}
+
 TEST(CDFileSpec, FindTellsSpecificFromMatchAll) {
   CDFileSpec spec("*.c;*.*");
   EXPECT_EQ(spec.Find("a.c"), 1);

@@ -23,7 +23,7 @@ TEST(FolderEnum, ListsEntriesAndStatsOnRequest) {
   ASSERT_TRUE(folder.Open(tree.Root()));
   std::set<std::string> names;
   while (folder.Next()) {
-    names.insert(folder.Name());
+    names.emplace(folder.Name());
     platform::FindData data;
     ASSERT_TRUE(folder.Stat(data));
     EXPECT_EQ(data.name, folder.Name());

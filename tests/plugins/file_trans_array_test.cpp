@@ -3,6 +3,8 @@
 // result entry's chain again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +72,43 @@ TEST_F(ArchiveDive, NestedMembersComeInOrderBeforeTheRestOfTheOuterArchive) {
   EXPECT_TRUE(text.substr(0, text.find('>')).ends_with("/b.lzh"));
   EXPECT_TRUE(text.ends_with("/c.txt"));
   EXPECT_EQ(dive.list.Entries()[0].path.Path(), area + "/");
+}
+
+TEST_F(ArchiveDive, ADiveOutsideArchivesBindsNoLibrary) {
+  tree.Write("area/a.txt", "x");
+  WriteArchive("area/b.zip", {{"x.txt", "x"}});
+  // Files come in the file system's order.
+  auto sorted = [](std::vector<std::string> files) {
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  dive.request.archives = 0;
+  EXPECT_EQ(sorted(SearchedFiles()), (std::vector<std::string>{"a.txt", "b.zip"}));
+  EXPECT_EQ(sorted(ListedFiles()), (std::vector<std::string>{"a.txt", "b.zip"}));
+  for (int kind = 0; kind < kPluginKindCount; ++kind)
+    EXPECT_FALSE(dive.workArea.Plugins().Wrapper(kind)->IsBound()) << kind;
+  // Archives on: the dive asks for the archive kinds switched on.
+  dive.request.archives = 1;
+  EXPECT_EQ(sorted(SearchedFiles()), (std::vector<std::string>{"a.txt", "b.zip>x.txt"}));
+  EXPECT_TRUE(dive.workArea.Plugins().Wrapper(1)->IsBound());
+}
+
+TEST_F(ArchiveDive, AWrapperBindsWhenItsKindIsFirstAskedFor) {
+  CDLLArray plugins;
+  plugins.CreateAll(work, FAKE_ARCHIVER_FOLDER);
+  std::array<bool, kPluginKindCount> switches{};
+  switches[1] = true;
+  plugins.SetSwitches(switches);
+  EXPECT_FALSE(plugins.IsAvailable(0));  // switched off: not even loaded
+  EXPECT_FALSE(plugins.Wrapper(0)->IsBound());
+  EXPECT_FALSE(plugins.Wrapper(1)->IsBound());
+  EXPECT_TRUE(plugins.IsAvailable(1));
+  EXPECT_TRUE(plugins.Wrapper(1)->IsBound());
+  EXPECT_TRUE(plugins.GetPlugin(3)->IsBound());  // asked for by kind, whatever its switch
+  EXPECT_FALSE(plugins.GetPlugin(2)->IsBound());  // no stand-in library: tried once, stays unbound
+  EXPECT_EQ(plugins.GetPlugin(2)->WorkFolder(), work);
+  EXPECT_EQ(plugins.GetPlugin(kPluginKindCount), nullptr);
+  EXPECT_FALSE(plugins.IsAvailable(-1));
 }
 
 TEST_F(ArchiveDive, AnEmptyArchiveGivesNoTargetAndIsNotSearched) {

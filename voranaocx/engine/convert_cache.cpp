@@ -98,7 +98,7 @@ void CConvertCache::ResetTable() {
     while (files.Next()) {
       platform::FindData data;
       if (files.Stat(data) && !(data.attributes & platform::kAttrFolder))
-        platform::DeleteFile(folder_ + "/" + files.Name());
+        platform::DeleteFile(folder_ + "/" + std::string(files.Name()));
     }
   }
   WriteTable();

@@ -46,7 +46,8 @@ bool FindFolderBelow(const std::string& base, std::string_view name, int depth, 
   platform::FolderEnum folders;
   if (!folders.Open(base)) return false;
   while (folders.Next()) {
-    std::string child = base + "/" + folders.Name();
+    std::string child = base + "/";
+    child += folders.Name();
     platform::FindData data;
     if (folders.KnownFolder() == 0 || !folders.Stat(data) || !(data.attributes & platform::kAttrFolder) ||
         data.isLink)
