@@ -619,7 +619,9 @@ void CMainWindow::FillRecentFiles() {
   recentMenu_->clear();
   int number = 1;
   for (const std::string& path : app_.RecentFiles().Items()) {
-    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(FromName(path)));
+    // An '&' in the path is shown, not taken as the entry's access key.
+    QString shown = FromName(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(shown));
     action->setEnabled(!IsDiveRunning());
     connect(action, &QAction::triggered, this, [this, path] {
       if (!OpenDocument(path)) app_.ForgetRecentFile(path);

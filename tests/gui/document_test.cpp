@@ -157,7 +157,7 @@ TEST_F(DocumentTest, RecentFilesAreMostRecentFirstOnceEachFourAtMostAndKeptInThe
   ASSERT_TRUE(DiveEnds());
   std::vector<std::string> files;
   for (int i = 1; i <= 5; ++i) {
-    files.push_back(env.tree.Path("r" + std::to_string(i) + ".tax"));
+    files.push_back(env.tree.Path("r&" + std::to_string(i) + ".tax"));
     SaveAs(files.back());
   }
   using Paths = std::vector<std::string>;
@@ -166,7 +166,12 @@ TEST_F(DocumentTest, RecentFilesAreMostRecentFirstOnceEachFourAtMostAndKeptInThe
   SaveAs(files[4]);
   Paths expected{files[4], files[2], files[3], files[1]};
   EXPECT_EQ(app->RecentFiles().Items(), expected);
-  EXPECT_EQ(RecentMenuTexts(), (Paths{"&1 " + files[4], "&2 " + files[2], "&3 " + files[3], "&4 " + files[1]}));
+  // An '&' of a name is doubled so that it shows.
+  auto entry = [](int number, std::string path) {
+    for (size_t at = path.find('&'); at != std::string::npos; at = path.find('&', at + 2)) path.insert(at, "&");
+    return "&" + std::to_string(number) + " " + path;
+  };
+  EXPECT_EQ(RecentMenuTexts(), (Paths{entry(1, files[4]), entry(2, files[2]), entry(3, files[3]), entry(4, files[1])}));
 
   Stop();
   Start();
