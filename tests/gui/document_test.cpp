@@ -134,6 +134,27 @@ TEST_F(DocumentTest, ACancelledDialogWritesNothing) {
   EXPECT_EQ(window->windowTitle(), "Kelpra");
 }
 
+TEST_F(DocumentTest, AFailedSaveIsReportedAndLeavesTheDocumentAsItWas) {
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  std::string kept = env.tree.Path("kept.tax");
+  SaveAs(kept);
+  // The folder chosen in the dialog is gone when the file is written.
+  std::string folder = env.tree.Folder("gone");
+  window->runFileDialog = [folder](QFileDialog& dialog) {
+    dialog.selectFile(FromName(folder + "/result.tax"));
+    std::filesystem::remove(folder);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  window->SaveAsCommand();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "TAXファイルを書き込めません。");
+  EXPECT_EQ(app->DocumentPath(), kept);
+  EXPECT_EQ(app->RecentFiles().Items(), std::vector<std::string>{kept});
+  EXPECT_EQ(window->windowTitle(), "kept.tax - Kelpra");
+  EXPECT_EQ(TaxFilesIn(env.tree.Root()), std::vector<std::string>{kept});
+}
+
 TEST_F(DocumentTest, SaveWritesTheDocumentsOwnFileWithoutAskingButNeverTheAutomaticOne) {
   Start(DiveArguments());
   ASSERT_TRUE(DiveEnds());
