@@ -124,26 +124,62 @@ std::string WriteTarget(const std::string& path) {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& data) {
-  std::string target = WriteTarget(path);
-  if (target.empty()) return false;
+  FileReplacement file;
+  return file.Begin(path) && file.Write(data) && file.Commit();
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Begin(const std::string& path) {
+  Abandon();
+  target_ = WriteTarget(path);
+  if (target_.empty()) return false;
   struct stat existing;
-  bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  replacing_ = ::stat(target_.c_str(), &existing) == 0;
+  if (replacing_ && !S_ISREG(existing.st_mode)) {
     // A folder, device, pipe or socket is never replaced by a file.
     errno = S_ISDIR(existing.st_mode) ? EISDIR : EPERM;
     return false;
   }
-  std::string temp = target + ".tmp" + std::to_string(::getpid());
-  File file;
-  if (!file.Open(temp, File::Mode::kWriteTruncate)) return false;
-  bool ok = file.Write(data.data(), static_cast<int64_t>(data.size()));
-  file.Close();
-  if (ok && exists) ok = ::chmod(temp.c_str(), existing.st_mode & 07777) == 0;
-  if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
-  int error = errno;
-  ::unlink(temp.c_str());
-  errno = error;
+  mode_ = replacing_ ? existing.st_mode & 07777 : 0;
+  std::string temp = target_ + ".tmp" + std::to_string(::getpid());
+  if (!file_.Open(temp, File::Mode::kWriteTruncate)) return false;
+  temp_ = std::move(temp);
+  return true;
+}
+
+bool FileReplacement::Write(std::string_view data) {
+  if (!file_.IsOpen()) {
+    errno = EBADF;
+    return false;
+  }
+  if (file_.Write(data.data(), static_cast<int64_t>(data.size()))) return true;
+  Abandon();
   return false;
+}
+
+bool FileReplacement::Commit() {
+  if (!file_.IsOpen()) {
+    errno = EBADF;
+    return false;
+  }
+  file_.Close();
+  bool ok = !replacing_ || ::chmod(temp_.c_str(), mode_) == 0;
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+    temp_.clear();
+    return true;
+  }
+  Abandon();
+  return false;
+}
+
+void FileReplacement::Abandon() {
+  if (temp_.empty()) return;
+  int error = errno;
+  file_.Close();
+  ::unlink(temp_.c_str());
+  temp_.clear();
+  errno = error;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -51,5 +52,30 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Anything else that exists and is not a regular file is left alone (errno
 // EISDIR for a folder, EPERM for the rest); false with errno on any error.
 bool WriteWholeFile(const std::string& path, const std::string& data);
+
+// The same for a file written in pieces, so its whole content need not be in
+// memory at once: Begin, Write as often as needed, then Commit puts it in
+// place. A replacement not committed leaves the old file and no trace.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Each false with errno set.
+  bool Begin(const std::string& path);
+  bool Write(std::string_view data);
+  bool Commit();
+
+ private:
+  void Abandon();
+
+  std::string target_;
+  std::string temp_;
+  File file_;
+  bool replacing_ = false;  // target_ exists: its mode goes to the new file
+  unsigned mode_ = 0;
+};
 
 }  // namespace platform

@@ -19,18 +19,9 @@ constexpr uint32_t kTimeMarker = 0x8000000A;
 constexpr size_t kSmallestEntry = 1 + 4 + 4 + 4 + 4 + 1 + 4 + 4 + 2;
 constexpr size_t kMarkBytes = 8;
 
-// Bytes an entry takes besides its two strings and marks: prefixes, numbers,
-// the time and the mark count.
-constexpr size_t kEntryOverhead = 42;
-
-size_t EstimatedSize(const CListEntryArray& entries, const CDString& log) {
-  size_t size = 64 + log.size();
-  for (int i = 0; i < entries.Count(); ++i) {
-    const CListEntry& entry = entries[i];
-    size += kEntryOverhead + entry.path.Path().size() + entry.text.size() + entry.marks.Count() * kMarkBytes;
-  }
-  return size;
-}
+// A large result is written in pieces of about this size, so the file's
+// bytes never all sit in memory beside the result.
+constexpr size_t kWritePiece = 1 << 20;
 
 // A hit line's text is text; a file entry's is the extraction chain, a name.
 bool IsHitLine(const CListEntry& entry) { return entry.path.IsEmpty(); }
@@ -187,8 +178,10 @@ std::string_view TagFileStatusText(CTagFileStatus status) {
 
 CTagFileStatus SaveTagFile(const std::string& path, const CFindList& list, const CDiveRequest& request) {
   list.FillPendingDetails();
+  platform::FileReplacement file;
+  if (!file.Begin(path)) return CTagFileStatus::kCannotWrite;
   CTagWriter out;
-  out.Reserve(EstimatedSize(list.Entries(), list.Log().Text()));
+  out.Reserve(kWritePiece + kWritePiece / 4);
   out.Word(kVersion);
   const CFindCounters& counters = list.Counters();
   out.Dword(counters.scannedFiles);
@@ -197,7 +190,12 @@ CTagFileStatus SaveTagFile(const std::string& path, const CFindList& list, const
   out.Dword(counters.hitLines);
   const CListEntryArray& entries = list.Entries();
   out.Dword(static_cast<uint32_t>(entries.Count()));
-  for (int i = 0; i < entries.Count(); ++i) WriteEntry(out, entries[i]);
+  for (int i = 0; i < entries.Count(); ++i) {
+    WriteEntry(out, entries[i]);
+    if (out.Bytes().size() < kWritePiece) continue;
+    if (!file.Write(out.Bytes())) return CTagFileStatus::kCannotWrite;
+    out.Clear();
+  }
   out.Text(list.Log().Text().view());
   out.Text(request.keyword.view());
   out.Name(request.fileTypes.Text());
@@ -205,7 +203,7 @@ CTagFileStatus SaveTagFile(const std::string& path, const CFindList& list, const
   out.Word(static_cast<uint16_t>(request.subFolders));
   out.Word(static_cast<uint16_t>(request.keywordEmpty));
   out.Word(static_cast<uint16_t>(request.archives));
-  return platform::WriteWholeFile(path, out.Bytes()) ? CTagFileStatus::kOk : CTagFileStatus::kCannotWrite;
+  return file.Write(out.Bytes()) && file.Commit() ? CTagFileStatus::kOk : CTagFileStatus::kCannotWrite;
 }
 
 CTagFileStatus LoadTagFile(const std::string& path, CFindList& list, CDiveRequest& request) {

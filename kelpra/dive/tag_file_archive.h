@@ -21,6 +21,8 @@ class CTagWriter {
   void Name(std::string_view name);
 
   const std::string& Bytes() const { return out_; }
+  // Forgets the bytes written so far, once they are stored elsewhere.
+  void Clear() { out_.clear(); }
 
  private:
   void Put(uint64_t value, int bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/tag_file_archive.h"
 #include "kelpra/dive/tag_file_name.h"
@@ -185,6 +187,25 @@ TEST_F(TagFileTest, DiveResultRoundTripsWhole) {
   EXPECT_EQ(dive.hooks.panes[1], "  " + std::to_string(dive.list.Counters().folderEntries));
   EXPECT_EQ(dive.hooks.panes[3], "    " + std::to_string(dive.list.Counters().hitLines));
   EXPECT_EQ(dive.hooks.panes[4], "     3");
+}
+
+TEST_F(TagFileTest, AResultWrittenInManyPiecesReadsBackWhole) {
+  std::string text;
+  std::vector<testing_support::WantedHit> hits;
+  for (int i = 0; i < 20000; ++i) {
+    std::string head = "line " + std::to_string(i) + " ";
+    hits.push_back({static_cast<int64_t>(text.size() + head.size()), 3});
+    text += head + "key " + std::string(100, 'x') + "\n";
+  }
+  dive.tree.Write("docs/big.txt", text);
+  dive.options.maxLines = 30000;
+  ASSERT_TRUE(dive.Prepare("key", "*.txt", dive.tree.Path("docs")));
+  dive.Run(hits);
+  ASSERT_EQ(dive.list.Counters().hitLines, 20000u);
+  EXPECT_GT(Save().size(), size_t{3} << 20);
+  ASSERT_EQ(LoadTagFile(dive.tree.Path("result.tax"), loaded, request), CTagFileStatus::kOk);
+  ExpectSameEntries(dive.list, loaded);
+  EXPECT_EQ(loaded.Log().Text(), dive.list.Log().Text());
 }
 
 TEST_F(TagFileTest, FileListingReopensAsFileListing) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/find.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -72,6 +76,52 @@ TEST(WriteWholeFile, ReportsTheSystemsReason) {
   errno = 0;
   EXPECT_FALSE(platform::WriteWholeFile(tree.Path("missing/r.tax"), "x"));
   EXPECT_EQ(errno, ENOENT);
+}
+
+// Names in the folder, to see that no temporary file is left behind.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  platform::FolderEnum entries;
+  if (entries.Open(folder))
+    while (entries.Next()) names.emplace_back(entries.Name());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileReplacement, WrittenInPiecesTheFileAppearsWholeOnCommit) {
+  testing_support::TempTree tree;
+  std::string path = tree.Write("r.tax", "old");
+  ::chmod(path.c_str(), 0640);
+  platform::FileReplacement file;
+  ASSERT_TRUE(file.Begin(path));
+  ASSERT_TRUE(file.Write("first "));
+  ASSERT_TRUE(file.Write(std::string(100000, 'x')));
+  EXPECT_EQ(Contents(path), "old");
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(Contents(path), "first " + std::string(100000, 'x'));
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(FolderNames(tree.Root()), std::vector<std::string>{"r.tax"});
+  EXPECT_FALSE(file.Write("late"));  // committed: nothing more goes anywhere
+  EXPECT_FALSE(file.Commit());
+}
+
+TEST(FileReplacement, OneNotCommittedLeavesTheOldFileAndNoTrace) {
+  testing_support::TempTree tree;
+  std::string path = tree.Write("r.tax", "old");
+  {
+    platform::FileReplacement file;
+    ASSERT_TRUE(file.Begin(path));
+    ASSERT_TRUE(file.Write("new"));
+  }
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(FolderNames(tree.Root()), std::vector<std::string>{"r.tax"});
+  platform::FileReplacement folder;
+  errno = 0;
+  EXPECT_FALSE(folder.Begin(tree.Folder("sub")));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(folder.Write("x"));
 }
 
 }  // namespace
