@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     printer.Write();
   };
   hooks.OnEntriesSettled([&] {
-    printer.Take(app.Result());
+    while (printer.Take(app.Result())) writeWaiting();
     if (!keepResult) {
       app.Result().ForgetEntries();
       printer.Restart();
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   summary += " in " + app.FindDialog().request.area.Path();
   hooks.ClearProgress();
   if (status == kListed) {
-    printer.Take(app.Result());
+    while (printer.Take(app.Result())) writeWaiting();
     writeWaiting();
     long printed = printer.Printed();
     std::fprintf(stderr, "%s\n", summary.c_str());

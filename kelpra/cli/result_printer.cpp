@@ -11,10 +11,11 @@ constexpr auto kLongestWait = std::chrono::milliseconds(100);
 
 }  // namespace
 
-void CResultPrinter::Take(const CFindList& list) {
+bool CResultPrinter::Take(const CFindList& list) {
   const CListEntryArray& entries = list.Entries();
   // Entries come in order: a folder, its files, each followed by its hit lines.
   for (; next_ < entries.Count(); ++next_) {
+    if (waiting_.size() >= kWriteSize) return true;
     const CListEntry& entry = entries[next_];
     if (entry.IsHitLine()) {
       if (binary_) continue;
@@ -34,6 +35,7 @@ void CResultPrinter::Take(const CFindList& list) {
     waiting_ += '\n';
     ++printed_;
   }
+  return false;
 }
 
 bool CResultPrinter::WriteDue() const {

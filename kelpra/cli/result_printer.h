@@ -16,8 +16,10 @@ class CResultPrinter {
   explicit CResultPrinter(std::FILE* out) : out_(out) {}
 
   // Takes in the entries the list gained since the last call, or all of
-  // them after Restart; they must be final.
-  void Take(const CFindList& list);
+  // them after Restart; they must be final. It stops once a large write is
+  // waiting, so a file with very many hit lines is printed piece by piece:
+  // true when entries are left to take after the write.
+  bool Take(const CFindList& list);
   // The list dropped the entries taken so far.
   void Restart() { next_ = 0; }
   // Whether the lines taken in should be written now: many are waiting, or

@@ -496,4 +496,23 @@ TEST(KelpraCli, PrintingAsFilesSettleGivesTheLinesOfTheWholeResult) {
   EXPECT_TRUE(platform::FileExists(tax));
 }
 
+TEST(KelpraCli, AFileWithMoreHitLinesThanOneWriteHoldsPrintsThemAllInOrder) {
+  testing_support::TempTree tree;
+  std::string text;
+  for (int i = 1; i <= 30000; ++i) text += "KEY " + std::to_string(i) + "\n";
+  std::string path = tree.Write("many.txt", text);
+  CliStreams streamed = RunCliApart("--max-lines 100000 " + Quoted("-K:KEY") + " " + Quoted(path));
+  EXPECT_EQ(streamed.status, 0);
+  EXPECT_GT(streamed.out.size(), size_t{1} << 20);  // several writes
+  size_t start = 0;
+  for (int i = 1; i <= 30000; ++i) {
+    std::string head = path + "(" + std::to_string(i) + "):KEY ";
+    ASSERT_EQ(streamed.out.compare(start, head.size(), head), 0) << i;
+    start = streamed.out.find('\n', start);
+    ASSERT_NE(start, std::string::npos) << i;
+    ++start;
+  }
+  EXPECT_EQ(start, streamed.out.size());
+}
+
 }  // namespace
