@@ -16,6 +16,8 @@
 #include "kelpra/gui/file_spec_dialog.h"
 #include "kelpra/gui/folder_setting_dialog.h"
 #include "kelpra/gui/gui_hooks.h"
+#include "kelpra/gui/search_method_dialog.h"
+#include "kelpra/gui/sjis_limit_validator.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/keywords/meta_string_array.h"
 #include "kelpra/shell/dive_validation.h"
@@ -51,6 +53,7 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
 
   keyword_ = HistoryBox(this, state.keywords, true, FromSjis(state.texts.keyword.view()));
   keyword_->setInputMethodHints(Qt::ImhNone);
+  keyword_->setValidator(new CSjisLimitValidator(kKeywordBoxBytes, keyword_));
   auto* keywordLabel = new QLabel(QStringLiteral("ｷｰﾜｰﾄﾞ(&K):"), this);
   keywordLabel->setBuddy(keyword_);
   auto* registeredKeywords = ListButton(this);
@@ -59,12 +62,12 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
   grid->addWidget(registeredKeywords, 0, 2);
 
   method_ = new QComboBox(this);
-  for (size_t i = 0; i < state.methods.Count(); ++i) method_->addItem(FromSjis(state.methods.Name(i).view()));
-  method_->setCurrentIndex(std::clamp(request.searchMethod, 0, std::max(0, method_->count() - 1)));
+  state.methods.Select(request.searchMethod);
+  FillMethods();
   auto* methodButton = new QPushButton(QStringLiteral("&Method..."), this);
+  runMethodDialog = [](CSearchMethodDialog& dialog) { return dialog.exec(); };
+  connect(methodButton, &QPushButton::clicked, this, &CFindDialog::MethodCommand);
   auto* keyButton = new QPushButton(QStringLiteral("K&ey..."), this);
-  // The search method dialog comes with later work.
-  methodButton->setEnabled(false);
   keyButton->setEnabled(static_cast<bool>(context_.editKeyword));
   connect(keyButton, &QPushButton::clicked, this, [this] {
     CDString keyword = ToSjis(keyword_->currentText());
@@ -146,6 +149,20 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
   connect(areaButton, &QPushButton::clicked, this, &CFindDialog::ChooseArea);
   keyword_->setFocus();
   keyword_->lineEdit()->selectAll();
+}
+
+void CFindDialog::FillMethods() {
+  const CSearchMethodList& methods = state_.methods;
+  method_->clear();
+  for (size_t i = 0; i < methods.Count(); ++i) method_->addItem(FromSjis(methods.Name(i).view()));
+  method_->setCurrentIndex(methods.Selection());
+}
+
+void CFindDialog::MethodCommand() {
+  state_.methods.Select(method_->currentIndex());
+  CSearchMethodDialog dialog(state_.methods, this);
+  runMethodDialog(dialog);
+  FillMethods();
 }
 
 void CFindDialog::FollowKeyword() {

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class CFindDlgState;
+class CSearchMethodDialog;
 class CGuiHooks;
 class COptionRecord;
 
@@ -39,11 +40,18 @@ class CFindDialog : public QDialog {
   QComboBox& AreaBox() { return *area_; }
   QCheckBox& ExpressionBox() { return *expression_; }
   QCheckBox& SubFoldersBox() { return *subFolders_; }
+  QComboBox& MethodBox() { return *method_; }
+  // Runs the search method dialog; tests work the dialog here instead.
+  std::function<int(CSearchMethodDialog&)> runMethodDialog;
+  // "&Method...": the search method dialog on the list, the current
+  // method chosen first; afterwards the method list is filled again.
+  void MethodCommand();
   // Adds a chosen folder to the area as the folder browser does.
   void TakeFolder(const QString& folder, bool append);
 
  private:
   void FollowKeyword();
+  void FillMethods();
   void BrowseFolder();
   void ChooseArea();
   void ShowRegistered(QComboBox& box, const QStringList& items);

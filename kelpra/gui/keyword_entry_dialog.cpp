@@ -15,12 +15,13 @@
 
 #include "kelpra/common/messages.h"
 #include "kelpra/gui/entry_dialog.h"
+#include "kelpra/gui/sjis_limit_validator.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/shell/keyword_entry.h"
 
 namespace {
 
-constexpr int kKeywordBoxLength = 256;
+constexpr size_t kComposedKeywordBytes = 256;  // of Shift_JIS
 const QString kHelperIntroduction = QStringLiteral(
     "\"キーワード関連\"のメタキャラクタはキーワード文字列同士の関連、\"キーワード内部\" "
     "のメタキャラクタは各文字列内部で使用します。");
@@ -73,7 +74,7 @@ QWidget* CKeywordEntryDialog::RegisteredPage(bool listOnly) {
   layout->addLayout(listRow);
   auto* keywordRow = new QHBoxLayout;
   keywordBoxes_[0] = new QLineEdit(page);
-  keywordBoxes_[0]->setMaxLength(kKeywordBoxLength);
+  keywordBoxes_[0]->setValidator(new CSjisLimitValidator(kComposedKeywordBytes, keywordBoxes_[0]));
   auto* insert = new QPushButton(QStringLiteral("↑(&I)"), page);
   keywordRow->addWidget(keywordBoxes_[0], 1);
   keywordRow->addWidget(insert);
@@ -112,7 +113,7 @@ QWidget* CKeywordEntryDialog::HelperPage() {
   layout->addWidget(information_);
   auto* keywordRow = new QHBoxLayout;
   keywordBoxes_[1] = new QLineEdit(page);
-  keywordBoxes_[1]->setMaxLength(kKeywordBoxLength);
+  keywordBoxes_[1]->setValidator(new CSjisLimitValidator(kComposedKeywordBytes, keywordBoxes_[1]));
   insertCheck_ = new QCheckBox(QStringLiteral("↑(&I)"), page);
   keywordRow->addWidget(keywordBoxes_[1], 1);
   keywordRow->addWidget(insertCheck_);

@@ -9,7 +9,7 @@
 
 #include "kelpra/keywords/meta_string_array.h"
 #include "kelpra/keywords/metachars.h"
-#include "kelpra/shell/entry_list.h"
+#include "kelpra/common/entry_list.h"
 
 class QCheckBox;
 class QLabel;

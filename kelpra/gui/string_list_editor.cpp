@@ -6,7 +6,12 @@
 
 #include "kelpra/gui/entry_dialog.h"
 
-CStringListEditor::CStringListEditor(const QString& title, size_t limit, QWidget* parent) : QGroupBox(title, parent) {
+CStringListEditor::CStringListEditor(const QString& title, size_t limit, QWidget* parent)
+    : QGroupBox(title, parent),
+      ownSource_(std::make_unique<CEntryListSource<std::string>>(
+          list_, [](const std::string& entry) { return QString::fromStdString(entry); },
+          [](std::string& entry, const QString& name) { entry = name.toStdString(); })),
+      source_(ownSource_.get()) {
   list_.limit = limit;
   auto* layout = new QHBoxLayout(this);
   box_ = new QComboBox(this);
@@ -24,8 +29,10 @@ CStringListEditor::CStringListEditor(const QString& title, size_t limit, QWidget
   connect(change_, &QPushButton::clicked, this, &CStringListEditor::ChangeCommand);
   connect(up_, &QPushButton::clicked, this, [this] { MoveCommand(-1); });
   connect(down_, &QPushButton::clicked, this, [this] { MoveCommand(1); });
-  connect(box_, &QComboBox::currentIndexChanged, this, [this](int index) { list_.current = index; });
+  connect(box_, &QComboBox::currentIndexChanged, this, &CStringListEditor::Choose);
 }
+
+CStringListEditor::~CStringListEditor() = default;
 
 void CStringListEditor::SetEntries(const std::vector<std::string>& entries) {
   list_.entries = entries;
@@ -33,39 +40,54 @@ void CStringListEditor::SetEntries(const std::vector<std::string>& entries) {
   Refill();
 }
 
+void CStringListEditor::SetSource(CListEditorSource& source) {
+  source_ = &source;
+  Refill();
+}
+
 void CStringListEditor::Refill() {
-  int current = list_.current;
+  int current = source_->Current();
   box_->blockSignals(true);
   box_->clear();
-  for (const std::string& entry : list_.entries) box_->addItem(QString::fromStdString(entry));
+  box_->addItems(source_->Names());
   box_->setCurrentIndex(current);
   box_->blockSignals(false);
-  new_->setEnabled(list_.CanAdd());
+  new_->setEnabled(source_->CanAdd());
   for (QPushButton* button : {change_, up_, down_}) button->setEnabled(current >= 0);
+}
+
+void CStringListEditor::Edit(const std::function<void()>& change) {
+  emit AboutToChange();
+  change();
+  Refill();
+  emit Changed();
+}
+
+void CStringListEditor::Choose(int index) {
+  if (index == source_->Current()) return;
+  Edit([this, index] { source_->SetCurrent(index); });
 }
 
 void CStringListEditor::NewCommand() {
   CEntryDialog dialog(CEntryDialog::Kind::kNew, false, this);
   int result = runDialog(dialog);
   if (result != CEntryDialog::kAdd && result != CEntryDialog::kInsert) return;
-  list_.Add(dialog.Name().toStdString(), result == CEntryDialog::kInsert);
-  Refill();
+  Edit([&] { source_->Add(dialog.Name(), result == CEntryDialog::kInsert); });
 }
 
 void CStringListEditor::ChangeCommand() {
-  if (list_.current < 0) return;
+  int current = source_->Current();
+  if (current < 0) return;
   CEntryDialog dialog(CEntryDialog::Kind::kChange, false, this);
-  dialog.SetValues(QString::fromStdString(list_.entries[static_cast<size_t>(list_.current)]), QString());
-  dialog.SetDeleteEnabled(list_.CanRemove());
+  dialog.SetValues(source_->Names().value(current), QString());
+  dialog.SetDeleteEnabled(source_->CanRemove());
   int result = runDialog(dialog);
   if (result == CEntryDialog::kChange)
-    list_.Change(dialog.Name().toStdString());
+    Edit([&] { source_->Rename(dialog.Name()); });
   else if (result == CEntryDialog::kDelete)
-    list_.Remove();
-  Refill();
+    Edit([this] { source_->Remove(); });
 }
 
 void CStringListEditor::MoveCommand(int direction) {
-  list_.Move(direction);
-  Refill();
+  Edit([this, direction] { source_->Move(direction); });
 }

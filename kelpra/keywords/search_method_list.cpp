@@ -29,10 +29,11 @@ std::vector<CDString> ReadTextList(const platform::Profile& profile, const char*
   return texts;
 }
 
-bool WriteTextList(const platform::Profile& profile, const char* base, const std::vector<CDString>& texts) {
+bool WriteTextList(const platform::Profile& profile, const char* base, const std::vector<CSearchMethod>& methods,
+                   CDString CSearchMethod::*text) {
   std::vector<std::string> values;
-  values.reserve(texts.size());
-  for (const CDString& text : texts) values.push_back(platform::Cp932ToUtf8(text.view()));
+  values.reserve(methods.size());
+  for (const CSearchMethod& method : methods) values.push_back(platform::Cp932ToUtf8((method.*text).view()));
   return profile.WriteList(kSection, base, values);
 }
 }  // namespace
@@ -40,13 +41,10 @@ bool WriteTextList(const platform::Profile& profile, const char* base, const std
 CSearchMethodList::CSearchMethodList() { InstallDefaults(); }
 
 void CSearchMethodList::InstallDefaults() {
-  names_.clear();
-  attributes_.clear();
-  for (const CDefaultMethod& method : kDefaultMethods) {
-    names_.emplace_back(platform::Utf8ToCp932(method.nameUtf8));
-    attributes_.emplace_back(method.attributes);
-  }
-  selection_ = 0;
+  methods_.entries.clear();
+  for (const CDefaultMethod& method : kDefaultMethods)
+    methods_.entries.push_back({CDString(platform::Utf8ToCp932(method.nameUtf8)), CDString(method.attributes)});
+  methods_.current = 0;
 }
 
 void CSearchMethodList::Load(const platform::Profile& profile) {
@@ -55,36 +53,37 @@ void CSearchMethodList::Load(const platform::Profile& profile) {
     InstallDefaults();
     return;
   }
-  names_ = ReadTextList(profile, kNameBase);
-  attributes_ = ReadTextList(profile, kAttributeBase);
-  selection_ = selection;
+  std::vector<CDString> names = ReadTextList(profile, kNameBase);
+  std::vector<CDString> attributes = ReadTextList(profile, kAttributeBase);
+  // Attribute strings beyond the names belong to no entry.
+  methods_.entries.clear();
+  for (size_t i = 0; i < names.size(); ++i)
+    methods_.entries.push_back({names[i], i < attributes.size() ? attributes[i] : CDString()});
+  methods_.current = selection;
   KeepUsable();
 }
 
 bool CSearchMethodList::Save(const platform::Profile& profile) const {
-  return profile.WriteInt(kSection, kSelectionKey, selection_) && WriteTextList(profile, kNameBase, names_) &&
-         WriteTextList(profile, kAttributeBase, attributes_);
+  return profile.WriteInt(kSection, kSelectionKey, methods_.current) &&
+         WriteTextList(profile, kNameBase, methods_.entries, &CSearchMethod::name) &&
+         WriteTextList(profile, kAttributeBase, methods_.entries, &CSearchMethod::attributes);
 }
 
 // Decoding needs a valid index: an edited settings file may leave no entry
 // or a selection that names none.
 void CSearchMethodList::KeepUsable() {
-  if (names_.empty()) {
+  if (methods_.entries.empty()) {
     InstallDefaults();
     return;
   }
-  Select(selection_);
+  Select(methods_.current);
 }
 
 void CSearchMethodList::Select(int index) {
-  selection_ = std::clamp(index, 0, static_cast<int>(names_.size()) - 1);
-}
-
-CDString CSearchMethodList::Attributes(size_t index) const {
-  return index < attributes_.size() ? attributes_[index] : CDString();
+  methods_.current = std::clamp(index, 0, static_cast<int>(methods_.entries.size()) - 1);
 }
 
 const CSearchMethodRecord& CSearchMethodList::DecodeSelected() {
-  decoded_.Decode(Attributes(static_cast<size_t>(selection_)));
+  decoded_.Decode(Attributes(static_cast<size_t>(methods_.current)));
   return decoded_;
 }

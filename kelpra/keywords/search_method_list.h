@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "kelpra/common/dstring.h"
+#include "kelpra/common/entry_list.h"
 #include "kelpra/keywords/search_method_record.h"
 #include "platform/profile.h"
+
+// One named method; a new one has no attribute string until its page is
+// first saved.
+struct CSearchMethod {
+  CDString name;
+  CDString attributes;
+};
 
 class CSearchMethodList {
  public:
@@ -25,13 +33,17 @@ class CSearchMethodList {
   void InstallDefaults();
   void CopyFrom(const CSearchMethodList& other) { *this = other; }
 
-  size_t Count() const { return names_.size(); }
-  int Selection() const { return selection_; }
+  size_t Count() const { return methods_.entries.size(); }
+  int Selection() const { return methods_.current; }
   // Clamped to the list.
   void Select(int index);
-  const CDString& Name(size_t index) const { return names_[index]; }
+  const CDString& Name(size_t index) const { return methods_.entries[index].name; }
   // Empty when the settings held fewer attribute strings than names.
-  CDString Attributes(size_t index) const;
+  const CDString& Attributes(size_t index) const { return methods_.entries[index].attributes; }
+  void SetAttributes(size_t index, const CDString& attributes) { methods_.entries[index].attributes = attributes; }
+  // The entries for the list editor, whose current entry is the selection;
+  // the last entry cannot be removed, since every dive decodes one.
+  CEntryListOf<CSearchMethod>& Editing() { return methods_; }
 
   // Decodes the selected entry's attribute string into the decoded record.
   const CSearchMethodRecord& DecodeSelected();
@@ -40,8 +52,6 @@ class CSearchMethodList {
  private:
   void KeepUsable();
 
-  int selection_ = 0;
-  std::vector<CDString> names_;
-  std::vector<CDString> attributes_;
+  CEntryListOf<CSearchMethod> methods_{.keepLast = true};
   CSearchMethodRecord decoded_;
 };

@@ -1,5 +1,5 @@
 // The search dialog's rules for what the user types and picks, kept apart
-// from the widgets: the keyword box's byte limit, expression mode following
+// from the widgets: the keyword boxes' byte limit, expression mode following
 // a registered keyword written alone, and folders added to the area.
 #pragma once
 
@@ -18,6 +18,17 @@ struct CBoxKeyword {
 // The keyword box's UTF-8 text as the request's keyword, cut so that no
 // double-byte character is split.
 CBoxKeyword KeywordFromBox(std::string_view utf8);
+
+// A box's UTF-8 text and caret (a byte offset) after an edit.
+struct CBoxText {
+  std::string text;
+  size_t caret = 0;
+};
+// Keeps a box's text within limit bytes of Shift_JIS, as the user types
+// and pastes: whole characters are dropped from just before the caret,
+// where the edit put them (then from the end, when the caret is at the
+// start), so a double-byte character is never cut in half.
+CBoxText LimitShiftJisBytes(std::string_view utf8, size_t caret, size_t limit);
 
 // Whether the keyword text is a registered keyword written alone ("[[date]]"
 // with the default block symbols): that switches expression mode on.

@@ -1,9 +1,12 @@
 #include "kelpra/gui/find_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "kelpra/gui/file_spec_dialog.h"
 #include "tests/gui/window_fixture.h"
@@ -78,6 +81,30 @@ TEST_F(FindDialogTest, ARegisteredKeywordAloneTicksExpressionModeWhichThenStays)
   EXPECT_TRUE(dialog->ExpressionBox().isChecked());
   dialog->KeywordBox().setEditText("date");
   EXPECT_TRUE(dialog->ExpressionBox().isChecked());
+}
+
+TEST_F(FindDialogTest, TheKeywordBoxHolds255ShiftJisBytesAsTheUserTypesAndPastes) {
+  auto dialog = Open();
+  QLineEdit& box = *dialog->KeywordBox().lineEdit();
+  box.clear();
+  box.insert(QString(127, QChar(0x691C)));  // 検: 254 bytes
+  EXPECT_EQ(box.text().size(), 127);
+  QTest::keyClicks(&box, "ab");
+  EXPECT_EQ(box.text(), QString(127, QChar(0x691C)) + "a");
+  // A pasted 300 bytes are cut to 255, whole characters only.
+  box.clear();
+  QApplication::clipboard()->setText(QString(100, QChar(0x5B57)) + QString(100, 'x'));
+  box.paste();
+  EXPECT_EQ(box.text(), QString(100, QChar(0x5B57)) + QString(55, 'x'));
+  box.setCursorPosition(1);
+  box.paste();
+  EXPECT_EQ(box.text(), QString(100, QChar(0x5B57)) + QString(55, 'x'));
+  box.setSelection(0, 2);  // two kanji give room for four bytes
+  box.paste();
+  EXPECT_EQ(box.text(), QString(100, QChar(0x5B57)) + QString(55, 'x'));
+  dialog->AreaBox().setEditText(QString::fromStdString(env.tree.Path("docs")));
+  dialog->accept();
+  EXPECT_EQ(State().texts.keyword.size(), 255u);
 }
 
 TEST_F(FindDialogTest, AFolderChosenWithCtrlIsAddedToTheArea) {

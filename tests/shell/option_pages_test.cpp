@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kelpra/shell/entry_list.h"
+#include "kelpra/common/entry_list.h"
 #include "kelpra/shell/option_record.h"
 #include "kelpra/shell/settings_location.h"
 #include "tests/shell/settings_env.h"

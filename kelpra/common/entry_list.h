@@ -1,6 +1,6 @@
-// The editing of a list of entries that the list editors of the options
-// pages and the keyword dialog share: add, insert, change, remove and move,
-// with the current index following the entry.
+// The editing of a list of entries that the list editors share (the options
+// pages, the registered keywords, the search methods): add, insert, change,
+// remove and move, with the current index following the entry.
 #pragma once
 
 #include <cstddef>
