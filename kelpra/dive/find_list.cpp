@@ -20,7 +20,7 @@
 
 namespace {
 
-enum Pane { kPaneMessage = 0, kPaneFolders = 1, kPaneFiles = 2, kPaneLines = 3 };
+enum Pane { kPaneMessage = 0, kPaneFolders = 1, kPaneFiles = 2, kPaneLines = 3, kPaneScanned = 4 };
 
 // value right-aligned in width characters, followed by after. Counts are
 // shown at every hit: no printf.
@@ -175,6 +175,13 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
   ++counters_.hitLines;
   ShowHitLineCount();
   return AppendAndShow();
+}
+
+void CFindList::ShowCounters() const {
+  ShowCount(kPaneFolders, 3, counters_.folderEntries);
+  ShowCount(kPaneFiles, 4, counters_.fileEntries);
+  ShowCount(kPaneLines, 5, counters_.hitLines);
+  ShowCount(kPaneScanned, 6, counters_.scannedFiles);
 }
 
 void CFindList::ShowHitLineCount() {

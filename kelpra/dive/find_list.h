@@ -79,6 +79,15 @@ class CFindList {
   std::string ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions,
                                CWorkArea* workArea = nullptr) const;
 
+  // After a deletion of path (a file, or a folder with what lies below):
+  // drops the file entries at or below path whose files are gone, with
+  // their hit lines, then the folder entries whose files all went and
+  // those at or below path without a file entry. The counters follow and
+  // the status bar shows them. Returns whether anything was dropped.
+  bool DropDeletedEntries(const std::string& path, const CFileCondition& conditions);
+  // The counters in the status bar's panes.
+  void ShowCounters() const;
+
   const CListEntryArray& Entries() const { return *container_; }
   CListEntryArray& Entries() { return *container_; }
   CFindCounters& Counters() { return counters_; }
@@ -98,6 +107,9 @@ class CFindList {
   int AppendPending();
   bool MaxLinesReached();
   void ShowHitLineCount();
+  // The file on disk a file entry stands for: the file, or the outermost
+  // archive of a member's chain.
+  std::string ListedFile(int fileIndex, const CFileCondition& conditions) const;
 
   const CDiveOptions& options_;
   std::unique_ptr<CListEntryArray> container_;

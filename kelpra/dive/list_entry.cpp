@@ -51,18 +51,42 @@ CListEntry* CListEntryArray::Append(const CListEntry& entry, std::string_view te
     if (!kept.empty()) texts_.ReleaseFrom(kept.data());
     return nullptr;
   }
-  slot->path.SetPath(entry.path.Path());
-  slot->path.attributes = entry.path.attributes;
-  slot->path.writeTime = entry.path.writeTime;
-  slot->path.sizeHigh = entry.path.sizeHigh;
-  slot->path.sizeLow = entry.path.sizeLow;
-  slot->path.detailsPending = entry.path.detailsPending;
+  CopyValues(*slot, entry);
   slot->text.Refer(kept);
-  slot->marks.Assign(entry.marks);
-  slot->numberA = entry.numberA;
-  slot->numberB = entry.numberB;
-  slot->binary = entry.binary;
   return slot;
+}
+
+void CListEntryArray::CopyValues(CListEntry& slot, const CListEntry& entry) {
+  slot.path.SetPath(entry.path.Path());
+  slot.path.attributes = entry.path.attributes;
+  slot.path.writeTime = entry.path.writeTime;
+  slot.path.sizeHigh = entry.path.sizeHigh;
+  slot.path.sizeLow = entry.path.sizeLow;
+  slot.path.detailsPending = entry.path.detailsPending;
+  slot.marks.Assign(entry.marks);
+  slot.numberA = entry.numberA;
+  slot.numberB = entry.numberB;
+  slot.binary = entry.binary;
+}
+
+void CListEntryArray::Remove(const std::vector<bool>& dropped) {
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    if (dropped[static_cast<size_t>(i)]) continue;
+    if (kept != i) {
+      CListEntry& slot = slots_[static_cast<size_t>(kept)];
+      const CListEntry& entry = slots_[static_cast<size_t>(i)];
+      CopyValues(slot, entry);
+      if (entry.text.Refers())
+        slot.text.Refer(entry.text.view());
+      else
+        slot.text = entry.text.view();
+    }
+    ++kept;
+  }
+  // The slots left behind must not release texts that kept entries share.
+  for (int i = kept; i < count_; ++i) slots_[static_cast<size_t>(i)].text.clear();
+  count_ = kept;
 }
 
 void CListEntryArray::SetCount(int count) {

@@ -76,11 +76,18 @@ class CListEntryArray {
   // Removing entries only lowers the count; the slots stay for reuse, and the
   // texts they kept leave the store.
   void SetCount(int count);
+  // Removes the entries marked in dropped (one flag per entry), the others
+  // keeping their order. The removed texts stay in the store until the
+  // result is emptied, since kept entries may follow them there.
+  void Remove(const std::vector<bool>& dropped);
 
   int sortKey = 0;        // 0 none, 1 name, 2 extension, 3 size, 4 date
   int sortDirection = 1;  // 1 first order, 0 reversed
 
  private:
+  // Gives slot the values of entry but its text.
+  static void CopyValues(CListEntry& slot, const CListEntry& entry);
+
   // A deque never moves its slots, so growing keeps every entry in place.
   std::deque<CListEntry> slots_;
   int count_ = 0;

@@ -1,7 +1,6 @@
 #include "kelpra/dive/tag_file.h"
 
 #include <climits>
-#include <cstdio>
 #include <memory>
 
 #include "kelpra/common/messages.h"
@@ -126,27 +125,13 @@ CTagFileStatus ReadContent(CTagReader& in, CTagContent& content) {
   return in.Failed() ? CTagFileStatus::kDamaged : CTagFileStatus::kOk;
 }
 
-void ShowCounters(const CFindCounters& counters) {
-  struct Pane {
-    int pane;
-    const char* format;
-    uint32_t value;
-  };
-  for (const Pane& p : {Pane{1, "%3u", counters.folderEntries}, Pane{2, "%4u", counters.fileEntries},
-                        Pane{3, "%5u", counters.hitLines}, Pane{4, "%6u", counters.scannedFiles}}) {
-    char text[16];
-    std::snprintf(text, sizeof text, p.format, p.value);
-    UiHooks().SetPaneText(p.pane, CDString(text));
-  }
-}
-
 void TakeContent(CTagContent& content, CFindList& list, CDiveRequest& request) {
   list.ResetForDive();
   list.ReplaceContainer(std::move(content.entries));
   list.Counters() = content.counters;
   list.Log().SetText(content.log);
   list.SetFileListing(content.keywordEmpty != 0);
-  ShowCounters(content.counters);
+  list.ShowCounters();
   request.keyword = content.keyword;
   request.fileTypes.SetText(content.fileTypes);
   request.area.SetPath(content.area);

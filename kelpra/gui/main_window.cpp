@@ -443,6 +443,16 @@ void CMainWindow::DeleteCommand() {
   // An archive member, a link or a path too near the root is never deleted.
   if (refused)
     hooks_->ShowText(QStringLiteral("削除できません。\n") + FromName(path), CBoxButtons::kOk, CBoxIcon::kExclamation);
+  else
+    ShowWhatIsLeft(path);
+}
+
+void CMainWindow::ShowWhatIsLeft(const std::string& deleted) {
+  int item = list_->SelectedItem();
+  if (!app_.Result().DropDeletedEntries(deleted, app_.FindDialog().request.conditions)) return;
+  list_->Rebuild(false);
+  list_->SelectItem(std::min(item, list_->View().ItemCount() - 1));
+  UpdateCommands();
 }
 
 void CMainWindow::OptionsCommand() {

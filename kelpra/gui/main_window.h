@@ -111,6 +111,8 @@ class CMainWindow : public QMainWindow {
   void CopyLineCommand();
   void OpenWithCommand();
   void DeleteCommand();
+  // The list without the entries of the deleted files.
+  void ShowWhatIsLeft(const std::string& deleted);
   void TextOutputCommand();
   void ZoomCommand(bool in);
   void ListFontCommand();

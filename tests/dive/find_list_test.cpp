@@ -4,6 +4,7 @@
 #include <utime.h>
 
 #include "kelpra/common/messages.h"
+#include "kelpra/dive/file_condition.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "tests/support/dive_harness.h"
@@ -273,6 +274,44 @@ TEST(FindList, EntryLineTextsAndResolvedFiles) {
   EXPECT_EQ(dive.list.ResolveEntryFile(0, false, 0, conditions), dive.tree.Root() + "/");
   EXPECT_EQ(dive.list.OwningFile(2), 1);
   EXPECT_EQ(dive.list.OwningFolder(2), 0);
+}
+
+TEST(FindList, DeletedFilesLeaveTheResultWithTheirLinesAndEmptiedFolders) {
+  DiveHarness dive;
+  std::string a = dive.tree.Write("a.txt", "KEY\nKEY\n");
+  std::string b = dive.tree.Write("sub/b.txt", "KEY\n");
+  dive.tree.Write("sub/deeper/c.txt", "KEY\n");
+  ASSERT_TRUE(dive.Prepare("k", "*.txt", dive.tree.Root()));
+  dive.Run({{0, 3}, {4, 3}});
+  std::string root = dive.tree.Root() + "/";
+  ASSERT_EQ(dive.Lines(), (std::vector<std::string>{root, "a.txt", "(1)KEY", "(2)KEY", root + "sub/", "b.txt",
+                                                    "(1)KEY", root + "sub/deeper/", "c.txt", "(1)KEY"}));
+  CFileCondition conditions;
+  // Nothing was deleted: nothing goes.
+  EXPECT_FALSE(dive.list.DropDeletedEntries(b, conditions));
+  // Only entries at or below the deleted path are looked at; the last file
+  // of a folder takes the folder entry along.
+  ASSERT_TRUE(platform::DeleteFile(b));
+  ASSERT_TRUE(platform::DeleteFile(a));
+  EXPECT_TRUE(dive.list.DropDeletedEntries(b, conditions));
+  EXPECT_EQ(dive.Lines(), (std::vector<std::string>{root, "a.txt", "(1)KEY", "(2)KEY", root + "sub/deeper/",
+                                                    "c.txt", "(1)KEY"}));
+  EXPECT_EQ(dive.list.Counters().folderEntries, 2u);
+  EXPECT_EQ(dive.list.Counters().fileEntries, 2u);
+  EXPECT_EQ(dive.list.Counters().hitLines, 3u);
+  EXPECT_EQ(dive.hooks.panes[1], "  2");
+  EXPECT_EQ(dive.hooks.panes[2], "   2");
+  EXPECT_EQ(dive.hooks.panes[3], "    3");
+  EXPECT_TRUE(dive.list.DropDeletedEntries(a, conditions));
+  EXPECT_EQ(dive.Lines(), (std::vector<std::string>{root + "sub/deeper/", "c.txt", "(1)KEY"}));
+  EXPECT_EQ(dive.hooks.panes[3], "    1");
+  // A deleted folder takes everything below it.
+  ASSERT_TRUE(platform::RemoveTree(root + "sub"));
+  EXPECT_TRUE(dive.list.DropDeletedEntries(root + "sub/", conditions));
+  EXPECT_EQ(dive.list.Entries().Count(), 0);
+  EXPECT_EQ(dive.hooks.panes[1], "  0");
+  EXPECT_EQ(dive.hooks.panes[2], "   0");
+  EXPECT_EQ(dive.hooks.panes[3], "    0");
 }
 
 // Positions are line numbers, or file offsets in upper-case hex; the panes

@@ -107,4 +107,27 @@ TEST(ListEntryArray, RemovedEntriesGiveTheirTextsBackAndKeptOnesStay) {
   EXPECT_EQ(entries[0].text.view(), "first again");
 }
 
+TEST(ListEntryArray, EntriesRemovedFromTheMiddleLeaveTheOthersInOrderWithTheirTexts) {
+  CListEntryArray entries;
+  CListEntry values;
+  std::vector<bool> dropped;
+  for (int i = 0; i < 5000; ++i) {
+    values.numberA = i;
+    ASSERT_NE(entries.Append(values, TextNumber(i)), nullptr);
+    dropped.push_back(i % 3 == 1);
+  }
+  entries[2].text = "owned by the entry";
+  entries.Remove(dropped);
+  ASSERT_EQ(entries.Count(), 3333);
+  // Shortening and appending again must not reuse a kept entry's text.
+  entries.SetCount(3000);
+  for (int i = 0; i < 500; ++i) ASSERT_NE(entries.Append(values, "again " + TextNumber(i)), nullptr);
+  for (int kept = 0; kept < 3000; ++kept) {
+    int i = kept / 2 * 3 + kept % 2 * 2;  // 0, 2, 3, 5, 6, ...
+    ASSERT_EQ(entries[kept].numberA, i);
+    ASSERT_EQ(entries[kept].text.view(), i == 2 ? "owned by the entry" : TextNumber(i)) << kept;
+  }
+  EXPECT_EQ(entries[3499].text.view(), "again " + TextNumber(499));
+}
+
 }  // namespace

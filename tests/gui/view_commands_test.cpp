@@ -7,6 +7,7 @@
 #include "kelpra/gui/entry_launcher.h"
 #include "kelpra/gui/search_log_dialog.h"
 #include "platform/file.h"
+#include "platform/fs.h"
 #include "tests/gui/window_fixture.h"
 
 namespace {
@@ -137,6 +138,30 @@ TEST_F(ViewCommandsTest, WithTheTrashSettingFilesAndFoldersGoToTheTrashAfterOneQ
   std::vector<std::string> expected = {env.tree.Path("docs/a.txt"), env.tree.Path("docs/sub")};
   EXPECT_EQ(asked, expected);
   EXPECT_EQ(trashed, expected);
+}
+
+TEST_F(ViewCommandsTest, TheListShowsWhatIsLeftAfterADeletion) {
+  DiveDocs();
+  ASSERT_EQ(window->PaneText(3).trimmed(), "3");
+  app->Options().fDeleteToTrash = 0;
+  window->askDelete = [](const std::string&, bool) { return CDeleteAnswer::kYes; };
+  List().SelectItem(ItemOf("a.txt"));
+  Action("ファイルの削除")->trigger();
+  // The file, its lines and its folder, which held nothing else, are gone.
+  EXPECT_EQ(ItemOf("a.txt"), -1);
+  EXPECT_EQ(ItemOf("docs/"), -1);
+  ASSERT_EQ(List().View().ItemCount(), 3);
+  EXPECT_EQ(List().SelectedItem(), 1);  // the item that took the deleted one's place
+  EXPECT_EQ(window->PaneText(1), "  1");
+  EXPECT_EQ(window->PaneText(2), "   1");
+  EXPECT_EQ(window->PaneText(3), "    1");
+  app->Options().fDeleteToTrash = 1;
+  window->moveToTrash = [](const std::string& path) { return platform::RemoveTree(path); };
+  List().SelectItem(ItemOf("sub/"));
+  Action("ファイルの削除")->trigger();
+  EXPECT_EQ(List().View().ItemCount(), 0);
+  EXPECT_EQ(window->PaneText(3), "    0");
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ViewCommandsTest, AListedLinkIsNotDeleted) {
