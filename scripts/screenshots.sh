@@ -72,3 +72,4 @@ KEYS="ctrl+n ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab" shot options-conversion 1 1 "$
 KEYS="alt+v l" shot display-settings 1 1 "${dive[@]}"
 KEYS="alt+e" shot keyword-registered 1 1 -K:検索 -S1 "-P:$root/samples"
 KEYS="alt+e ctrl+Tab" shot keyword-helper 1 1 -K:検索 -S1 "-P:$root/samples"
+KEYS="alt+m" shot search-methods 1 1 -K:検索 -S1 "-P:$root/samples"
