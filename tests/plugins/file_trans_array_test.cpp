@@ -182,8 +182,9 @@ TEST_F(ArchiveDive, HostileMemberNamesWriteNothingOutsideTheWorkFolder) {
   EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>/tmp/kelpra-absolute.txt"}));
   std::vector<std::string> outside = FilesBelow(tree.Root());
   for (const std::string& file : outside)
-    if (!file.ends_with("commands.log") && !file.ends_with("/area/a.zip"))
+    if (!file.ends_with("commands.log") && !file.ends_with("/area/a.zip")) {
       EXPECT_TRUE(file.starts_with(work + "/")) << file;
+    }
   EXPECT_FALSE(platform::FileExists("/tmp/kelpra-absolute.txt"));
 }
 
