@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "kelpra/common/ascii_case.h"
 #include "kelpra/common/dfile.h"
 #include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/wildcard.h"
@@ -24,8 +25,7 @@ void ForEachPiece(std::string_view text, std::string_view separators, Fn&& fn) {
 
 std::string LowerName(std::string_view name) {
   std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : lower) c = LowerAscii(c);
   return lower;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "kelpra/common/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -51,8 +52,5 @@ std::string ProposeTagFileName(const CDString& keyword, const std::string& folde
 }
 
 bool IsTagFileName(const std::string& path) {
-  std::string extension = CDFile(path).Extension();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension == "tax";
+  return EqualsFoldingAscii(CDFile(path).Extension(), "tax");
 }

@@ -1,8 +1,8 @@
 #include "kelpra/dive/wildcard.h"
 
-namespace {
+#include "kelpra/common/ascii_case.h"
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+namespace {
 
 // The usual element "*.ext", ext without '*', '?' and '.': a name matches it
 // when the part after its last '.' is ext, as the general walk also finds,
@@ -17,10 +17,7 @@ bool IsExtensionElement(std::string_view element) {
 bool ExtensionIs(std::string_view extension, std::string_view name) {
   size_t start = name.size();  // just after the last '.', 0 when there is none
   while (start > 0 && name[start - 1] != '.') --start;
-  if (start == 0 || name.size() - start != extension.size()) return false;
-  for (size_t i = 0; i < extension.size(); ++i)
-    if (extension[i] != LowerAscii(name[start + i])) return false;
-  return true;
+  return start > 0 && EqualsFoldingAscii(name.substr(start), extension);
 }
 
 }  // namespace
