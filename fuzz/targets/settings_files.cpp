@@ -10,6 +10,7 @@
 
 #include "kelpra/keywords/macro_exception.h"
 #include "kelpra/keywords/meta_string_array.h"
+#include "kelpra/keywords/search_method_list.h"
 #include "kelpra/shell/option_record.h"
 #include "platform/profile.h"
 
@@ -51,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(Folder() + "/kelpra.ini", ini);
   WriteFile(Folder() + "/METASTR.INI", metastr);
 
+  const platform::Profile profile(Folder() + "/kelpra.ini");
   COptionRecord options;
-  options.Load(platform::Profile(Folder() + "/kelpra.ini"));
+  options.Load(profile);
+  CSearchMethodList methods;
+  methods.Load(profile);
+  methods.DecodeSelected();
 
   CMetaChars metaChars;
   CMetaStringArray registered;

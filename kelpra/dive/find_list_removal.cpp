@@ -1,6 +1,5 @@
 // Dropping the entries of deleted files, so that the result shows what is
 // left on the disk.
-#include <algorithm>
 #include <vector>
 
 #include "kelpra/dive/file_condition.h"
@@ -67,7 +66,7 @@ bool CFindList::DropDeletedEntries(const std::string& path, const CFileCondition
     ++(kind == CEntryKind::kHitLine ? gone.hitLines : kind == CEntryKind::kFolder ? gone.folderEntries
                                                                                  : gone.fileEntries);
   }
-  if (std::find(dropped.begin(), dropped.end(), true) == dropped.end()) return false;
+  if (gone.folderEntries + gone.fileEntries + gone.hitLines == 0) return false;
   entries.Remove(dropped);
   counters_.folderEntries = LessBy(counters_.folderEntries, gone.folderEntries);
   counters_.fileEntries = LessBy(counters_.fileEntries, gone.fileEntries);
