@@ -71,6 +71,8 @@ int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock
   CUiHooks& ui = UiHooks();
   if (readSize > 0) {
     if (minimumBlock >= readSize) return 0;
+    // Room for the bytes a block repeats and holds back, and as many new.
+    readSize = std::max(readSize, 2 * (CGrepBlock::kOverlap + kHeldBack));
     try {
       readBuffer_.assign(static_cast<size_t>(readSize), 0);
     } catch (const std::bad_alloc&) {
@@ -300,6 +302,8 @@ int CDiveDriver::OpenFile(const std::string& path) {
   block_.offset = 0;
   block_.valid = 0;
   block_.scanStart = 0;
+  sourceEnded_ = false;
+  heldBack_ = 0;
   textStart_ = 0;
   countedTo_ = 0;
   textFixed_ = false;
@@ -369,27 +373,49 @@ int CDiveDriver::ReadDocument() {
     return 0;
   }
   documentText_.push_back('\n');
+  sourceEnded_ = true;
+  heldBack_ = 0;
   block_.bytes = reinterpret_cast<const unsigned char*>(documentText_.data());
   return block_.valid;
 }
 
 // Fills the buffer after the kept bytes, from the file's position or the
-// converter's stream, and puts an LF behind the valid bytes, which stops the
-// matcher's and the line copy's scans.
+// converter's stream, and puts an LF behind them. Unless the source has
+// ended, the last kHeldBack bytes are not part of the block's valid bytes:
+// the next block scans them, and a hit just before them still finds its
+// whole line text here.
 int CDiveDriver::ReadBlock(int kept) {
   unsigned char* at = readBuffer_.data() + kept;
   int room = block_.bufferSize - kept - 1;
-  int64_t count = converter_ ? converter_->ReadText(at, room) : file_.Read(at, room);
+  int64_t count = ReadSource(at, room);
   if (count < 0) {
     UiHooks().PathError(currentFile_.Path(), std::strerror(errno));
     CloseFile();
     return -1;
   }
   blockHoldsNul_ = -1;
-  if (count < minimumBlock_) return 0;
-  block_.valid = kept + static_cast<int>(count);
-  readBuffer_[static_cast<size_t>(block_.valid)] = '\n';
+  // A converter may place less than asked while its stream goes on.
+  sourceEnded_ = count < room && (!converter_ || converter_->IsTextEnd());
+  int end = kept + static_cast<int>(count);
+  readBuffer_[static_cast<size_t>(end)] = '\n';
+  heldBack_ = sourceEnded_ ? 0 : kHeldBack;
+  if (end - heldBack_ - block_.scanStart < minimumBlock_) return 0;
+  block_.valid = end - heldBack_;
   return block_.valid;
+}
+
+// Bytes placed until room is full or the source ends or, for a converter,
+// places nothing more.
+int64_t CDiveDriver::ReadSource(unsigned char* at, int room) {
+  if (!converter_) return file_.Read(at, room);
+  int64_t count = 0;
+  while (count < room) {
+    int placed = converter_->ReadText(at + count, room - static_cast<int>(count));
+    if (placed < 0) return -1;
+    count += placed;
+    if (placed == 0 || converter_->IsTextEnd()) break;
+  }
+  return count;
 }
 
 bool CDiveDriver::BlockHoldsNul() {
@@ -397,22 +423,24 @@ bool CDiveDriver::BlockHoldsNul() {
     // Converted text is text whatever its bytes; a kanji code converter
     // that names no code hands the file's own bytes on.
     bool asItIs = !converter_ || (converter_->Kind() == CTextConverter::kKanjiCodes && converter_->CodeLabel().empty());
-    blockHoldsNul_ = asItIs && std::memchr(block_.bytes, 0, static_cast<size_t>(block_.valid)) != nullptr;
+    size_t held = static_cast<size_t>(block_.valid + heldBack_);
+    blockHoldsNul_ = asItIs && std::memchr(block_.bytes, 0, held) != nullptr;
   }
   return blockHoldsNul_ != 0;
 }
 
 // A later block starts with the last kOverlap bytes of the one before (all
-// of a shorter converted block), moved to the front of the buffer rather
-// than read again; the rest of the buffer is read on from where the file or
-// the converter's stream stands.
+// of a shorter block) and the bytes it held back, moved to the front of the
+// buffer rather than read again; the rest of the buffer is read on from
+// where the file or the converter's stream stands.
 int CDiveDriver::ReadLaterBlock() {
-  if (converter_ ? converter_->IsTextEnd() != 0 : block_.valid < block_.bufferSize - 1) return 0;
+  if (sourceEnded_) return 0;
   if (lineNumbering) CarryLineCount();
-  int kept = std::min(block_.valid, CGrepBlock::kOverlap);
-  std::memmove(readBuffer_.data(), readBuffer_.data() + block_.valid - kept, static_cast<size_t>(kept));
-  block_.scanStart = kept;
-  block_.offset += block_.valid - kept;
+  int from = block_.valid - std::min(block_.valid, CGrepBlock::kOverlap);
+  int kept = block_.valid + heldBack_ - from;
+  std::memmove(readBuffer_.data(), readBuffer_.data() + from, static_cast<size_t>(kept));
+  block_.scanStart = block_.valid - from;
+  block_.offset += from;
   return ReadBlock(kept);
 }
 
@@ -473,7 +501,7 @@ CLineLocation CDiveDriver::LocateLine(int64_t offset) {
     int start = static_cast<int>(textStart_ - block_.offset);
     where.text = block_.bytes + start;
     where.textOffset = textStart_;
-    where.available = block_.valid + 1 - start;
+    where.available = block_.valid + heldBack_ + 1 - start;
   }
   return where;
 }

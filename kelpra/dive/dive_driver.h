@@ -91,6 +91,7 @@ class CDiveDriver : public CGrepReader {
   int ReadDocument();
   // Reads into the buffer after the first kept bytes and puts an LF behind.
   int ReadBlock(int kept);
+  int64_t ReadSource(unsigned char* at, int room);
   int ReadLaterBlock();
   // The extracted target has been read: optFTRemain says whether it goes.
   void SettleExtracted(const std::string& target, bool hadHits);
@@ -116,6 +117,11 @@ class CDiveDriver : public CGrepReader {
   std::vector<unsigned char> readBuffer_;
   CGrepBlock block_;
   int minimumBlock_ = 1;
+  // The bytes a block holds behind its valid ones while the source goes on:
+  // enough for the longest line text a hit shows.
+  static constexpr int kHeldBack = CDiveOptions::kLineTextMax;
+  int heldBack_ = 0;
+  bool sourceEnded_ = false;
   int blockHoldsNul_ = -1;  // -1 not looked at yet
   CDFile currentFile_;
   platform::File file_;

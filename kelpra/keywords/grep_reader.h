@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
-// The current read block. bytes[valid] holds an LF (a NUL for a converted
-// document held whole), so a scan may look one byte past the valid bytes.
+// The current read block. A scan may look one byte past the valid bytes:
+// bytes[valid] is the file's next byte when the reader holds bytes back for
+// the next block to scan, else an LF put behind the data. A block whose
+// valid bytes fill the buffer holds nothing back: the file may go on.
 struct CGrepBlock {
   // The bytes a later block repeats from the end of the block before (all
   // of a shorter block, which a converted stream may hand out).

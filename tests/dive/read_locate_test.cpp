@@ -11,6 +11,12 @@ namespace {
 using testing_support::DiveHarness;
 using testing_support::WantedHit;
 
+// A 1024-byte buffer: the first block scans bytes up to here, holding back
+// the rest of what it read for the next block, which starts kOverlap bytes
+// before it.
+constexpr int kFirstScanEnd = 1024 - 1 - CDiveOptions::kLineTextMax;
+constexpr int kSecondBlockStart = kFirstScanEnd - CGrepBlock::kOverlap;
+
 // The hit lines of one file, "(line)text" each.
 std::vector<std::string> HitLines(DiveHarness& dive, const std::string& content, const std::vector<WantedHit>& hits) {
   dive.tree.Write("f.txt", content);
@@ -74,15 +80,16 @@ TEST(ReadLocate, SixBytesBeforeNeverSplitsADoubleByteCharacter) {
 
 TEST(ReadLocate, LineStartingInTheOverlapIsReadFromTheNewBlock) {
   DiveHarness dive;
-  dive.options.readSize = 1024;  // blocks of 1023 bytes; the next one starts at 767
-  std::string content(990, 'a');
-  content += "\nbegin-" + std::string(60, 'b') + "-KEY-tail\nnext";
+  dive.options.readSize = 1024;
+  std::string content(kSecondBlockStart + 200, 'a');
+  content += "\nbegin-" + std::string(100, 'b') + "-KEY-tail\nnext";
+  int64_t lineStart = kSecondBlockStart + 201;
   int64_t key = static_cast<int64_t>(content.find("KEY"));
-  ASSERT_GT(key, 1023);
+  ASSERT_GE(key, kFirstScanEnd);
   std::vector<std::string> lines = HitLines(dive, content, {{key, 3}});
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "(2)begin-" + std::string(60, 'b') + "-KEY-tail");
-  EXPECT_EQ(dive.list.Entries()[2].marks[0].start, key - 991);
+  EXPECT_EQ(lines[0], "(2)begin-" + std::string(100, 'b') + "-KEY-tail");
+  EXPECT_EQ(dive.list.Entries()[2].marks[0].start, key - lineStart);
 }
 
 TEST(ReadLocate, LineStartingBeforeTheBlockShowsTheTextAroundItsFirstHit) {
@@ -99,28 +106,55 @@ TEST(ReadLocate, LineStartingBeforeTheBlockShowsTheTextAroundItsFirstHit) {
 TEST(ReadLocate, HitFarIntoALineThatGoesOnInTheNextBlock) {
   DiveHarness dive;
   dive.options.readSize = 1024;
-  // Line 2 starts at 10 and runs past the first block; hits on it in both blocks.
+  // Line 2 starts at 10 and runs past the first block; hits on it in both
+  // blocks, the first 5 bytes before the first block's scanned bytes end.
   std::string content = "123456789\n" + std::string(1500, 'd') + "\nend";
-  std::vector<std::string> lines = HitLines(dive, content, {{1000, 2}, {1200, 2}, {1512, 3}});
+  int64_t first = kFirstScanEnd - 5;
+  std::vector<std::string> lines = HitLines(dive, content, {{first, 2}, {1200, 2}, {1512, 3}});
   ASSERT_EQ(lines.size(), 2u);
-  // The text is what the block holds: it ends where the block does.
-  EXPECT_EQ(lines[0], "(2)" + std::string(1023 - 994, 'd'));
+  // The text is whole though it runs past what the first block scanned.
+  EXPECT_EQ(lines[0], "(2)" + std::string(CDiveOptions::kLineTextMax, 'd'));
   EXPECT_EQ(lines[1], "(3)end");
   const CListEntry& line = dive.list.Entries()[2];
   ASSERT_EQ(line.marks.Count(), 2u);
   EXPECT_EQ(line.marks[0].start, 6);
-  EXPECT_EQ(line.marks[1].start, 206);  // measured from the same text start
+  EXPECT_EQ(line.marks[1].start, 1200 - (first - 6));  // measured from the same text start
+}
+
+// Lines of every length up to beyond the text limit, with a hit somewhere in
+// each: the text shown is the line from its start, or from 6 bytes before a
+// hit far into it, up to the limit, wherever the blocks end.
+TEST(ReadLocate, EveryHitLineIsWholeWhereverTheBlocksEnd) {
+  std::mt19937 random(5);
+  std::string content;
+  std::vector<WantedHit> hits;
+  std::vector<std::string> expected;
+  for (int n = 1; content.size() < 40000; ++n) {
+    std::string line(random() % 300 + 1, 'x');
+    for (char& c : line) c = static_cast<char>('a' + random() % 26);
+    size_t hit = random() % line.size();
+    size_t start = hit <= static_cast<size_t>(CDiveOptions::kLineTextMax) ? 0 : hit - 6;
+    hits.push_back({static_cast<int64_t>(content.size() + hit), 1});
+    expected.push_back("(" + std::to_string(n) + ")" + line.substr(start, CDiveOptions::kLineTextMax));
+    content += line + "\n";
+  }
+  for (int readSize : {1024, 4096}) {
+    DiveHarness dive;
+    dive.options.readSize = readSize;
+    dive.options.maxLines = 100000;
+    EXPECT_EQ(HitLines(dive, content, hits), expected) << readSize;
+  }
 }
 
 TEST(ReadLocate, KeywordInTheOverlapIsSeenOnceWithItsOffset) {
   DiveHarness dive;
   dive.options.readSize = 1024;
-  std::string content(1020, 'a');
+  std::string content(kFirstScanEnd - 3, 'a');
   content += "KEYWORD and more";
   // The client reports the hit from the block where it starts after the scan start.
-  std::vector<std::string> lines = HitLines(dive, content, {{1020, 7}});
+  std::vector<std::string> lines = HitLines(dive, content, {{kFirstScanEnd - 3, 7}});
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(dive.list.Entries()[2].numberB, 1020);
+  EXPECT_EQ(dive.list.Entries()[2].numberB, kFirstScanEnd - 3);
 }
 
 // Line numbers over many blocks with mixed line ends, against a plain count
@@ -134,10 +168,10 @@ TEST(ReadLocate, LineNumbersAcrossManyBlocks) {
       content += std::string(random() % 90, 'x');
       content += ends[random() % 3];
     }
-    // A CR LF pair split exactly where a block ends.
-    content[1021] = 'y';
-    content[1022] = '\r';
-    content[1023] = '\n';
+    // A CR LF pair split exactly where the first block's scan ends.
+    content[kFirstScanEnd - 2] = 'y';
+    content[kFirstScanEnd - 1] = '\r';
+    content[kFirstScanEnd] = '\n';
     std::vector<WantedHit> hits;
     std::vector<int> expected;
     int line = 1;
@@ -167,13 +201,12 @@ TEST(ReadLocate, LineNumbersAcrossManyBlocks) {
   }
 }
 
-// The first block of a 1024-byte buffer ends at 1022; the next one is
-// scanned and counted from 1023, so a CR LF pair there is split between
-// the two counts.
+// The next block is scanned and counted from where the first one's scan
+// ended, so a CR LF pair there is split between the two counts.
 TEST(ReadLocate, LineEndSplitWhereTheNextBlockIsCountedFrom) {
   struct Case {
     bool crIsNewLine;
-    std::string end;  // at 1022
+    std::string end;  // at the first block's last scanned byte
     int line;
   };
   const Case cases[] = {
@@ -183,7 +216,7 @@ TEST(ReadLocate, LineEndSplitWhereTheNextBlockIsCountedFrom) {
     DiveHarness dive;
     dive.options.readSize = 1024;
     dive.options.crIsNewLine = c.crIsNewLine;
-    std::string content = std::string(1022, 'a') + c.end + "KEY\n";
+    std::string content = std::string(kFirstScanEnd - 1, 'a') + c.end + "KEY\n";
     int64_t key = static_cast<int64_t>(content.find("KEY"));
     std::vector<std::string> lines = HitLines(dive, content, {{key, 3}});
     ASSERT_EQ(lines.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kelpra/dive/document_kinds.h"
 #include "kelpra/plugins/dvorana.h"
@@ -84,6 +85,28 @@ TEST_F(ConverterDive, AStreamOverManyBlocksKeepsItsLineNumbers) {
   ASSERT_TRUE(dive.Prepare("x", "*.txt", area));
   dive.Run({{offset, 2}});
   EXPECT_EQ(Result()["u.txt <utf>"], "(250)" + sjis.substr(static_cast<size_t>(offset)));
+}
+
+// Hits at every line start of a stream read in many blocks: every line
+// shows whole, however the converted blocks end.
+TEST_F(ConverterDive, EveryHitLineOfAStreamIsWhole) {
+  dive.options.readSize = 1024;
+  dive.options.maxLines = 10000;
+  std::string text, expected;
+  std::vector<testing_support::WantedHit> hits;
+  int64_t offset = 0;
+  for (int n = 1; n <= 400; ++n) {
+    std::string line = "第" + std::to_string(n) + "行 " + std::string(n % 7 * 9, '-') + " 全文検索の対象になる本文";
+    std::string sjis = platform::Utf8ToCp932(line);
+    text += line + "\n";
+    hits.push_back({offset, 2});
+    expected += "(" + std::to_string(n) + ")" + sjis;
+    offset += static_cast<int64_t>(sjis.size()) + 1;
+  }
+  env.tree.Write("area/e.txt", Converted(text, "EUC-JP"));
+  ASSERT_TRUE(dive.Prepare("x", "*.txt", area));
+  dive.Run(hits);
+  EXPECT_EQ(Result()["e.txt <euc>"], expected);
 }
 
 TEST_F(ConverterDive, DocumentsOfASwitchedOnKindAreConvertedWhole) {
