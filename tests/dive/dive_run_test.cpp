@@ -11,10 +11,13 @@ namespace {
 
 using testing_support::DiveHarness;
 
-std::vector<std::string> KeywordDive(DiveHarness& dive, const std::string& keywordUtf8, int method = 0) {
+// attributes, when given, replace those of the method.
+std::vector<std::string> KeywordDive(DiveHarness& dive, const std::string& keywordUtf8, int method = 0,
+                                     const char* attributes = nullptr) {
   EXPECT_TRUE(dive.Prepare(platform::Utf8ToCp932(keywordUtf8), "*.txt", dive.tree.Root()));
   dive.request.searchMethod = method;
   CSearchMethodList methods;
+  if (attributes) methods.SetAttributes(static_cast<size_t>(method), CDString(attributes));
   SetDiveRunning(true);
   dive.driver.PrepareDive(dive.request);
   CMetaChars metaChars;
@@ -45,6 +48,19 @@ TEST(DiveRun, KeywordAcrossABlockBoundaryIsFoundOnce) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(dive.list.Entries()[2].numberB, 1020);
   EXPECT_EQ(dive.list.Entries()[2].numberA, 1);
+}
+
+// A file that fills the 1024-byte buffer exactly: the word test at its
+// last byte has no next block to wait for.
+TEST(DiveRun, WholeWordAtTheEndOfAFileThatFillsTheBufferIsFound) {
+  const char* kWholeWord = "110010000";
+  for (const std::string& last : {std::string(" KEYWORD"), std::string(" KEYWORDS")}) {
+    DiveHarness dive;
+    dive.options.readSize = 1024;
+    dive.tree.Write("a.txt", std::string(1023 - last.size(), 'a') + last);
+    std::vector<std::string> lines = KeywordDive(dive, "KEYWORD", 0, kWholeWord);
+    EXPECT_EQ(lines.size(), last == " KEYWORD" ? 3u : 0u) << last;
+  }
 }
 
 TEST(DiveRun, FuzzyMethodFindsHalfWidthAcrossASpaceAndALineBreak) {
