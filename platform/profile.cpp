@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <strings.h>
 
@@ -75,16 +77,68 @@ std::vector<Section> Load(const std::string& path) {
   return Parse(text);
 }
 
+// The parses that live holds keep, by path.
+struct HeldReads {
+  std::mutex lock;
+  int holds = 0;
+  std::map<std::string, std::vector<Section>> byPath;
+};
+
+HeldReads& Held() {
+  static HeldReads held;
+  return held;
+}
+
+// use(sections) on the file's parse: the held one while a hold lives.
+template <typename Use>
+auto WithSections(const std::string& path, Use use) {
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  if (held.holds == 0) {
+    std::vector<Section> sections = Load(path);
+    return use(sections);
+  }
+  auto found = held.byPath.find(path);
+  if (found == held.byPath.end()) found = held.byPath.emplace(path, Load(path)).first;
+  return use(found->second);
+}
+
+std::vector<Section> CopyOfSections(const std::string& path) {
+  return WithSections(path, [](const std::vector<Section>& sections) { return sections; });
+}
+
+// Writes sections as the whole file, and into what a live hold keeps.
+bool Store(const std::string& path, const std::vector<Section>& sections) {
+  if (!WriteWholeFile(path, Render(sections))) return false;
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  if (held.holds > 0) held.byPath[path] = sections;
+  return true;
+}
+
 std::optional<std::string> Lookup(const std::string& path, const std::string& section, const std::string& key) {
-  std::vector<Section> sections = Load(path);
-  Section* found = FindSection(sections, section);
-  if (!found) return std::nullopt;
-  for (const Entry& entry : found->entries)
-    if (SameName(entry.key, key)) return entry.value.substr(0, Profile::kMaxValue);
-  return std::nullopt;
+  return WithSections(path, [&](std::vector<Section>& sections) -> std::optional<std::string> {
+    Section* found = FindSection(sections, section);
+    if (!found) return std::nullopt;
+    for (const Entry& entry : found->entries)
+      if (SameName(entry.key, key)) return entry.value.substr(0, Profile::kMaxValue);
+    return std::nullopt;
+  });
 }
 
 }  // namespace
+
+ProfileReadHold::ProfileReadHold() {
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  ++held.holds;
+}
+
+ProfileReadHold::~ProfileReadHold() {
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  if (--held.holds == 0) held.byPath.clear();
+}
 
 bool Profile::SetFile(const std::string& name, const std::string& folder, const std::string& extension) {
   path_.clear();
@@ -112,7 +166,7 @@ bool Profile::WriteInt(const std::string& section, const std::string& key, int v
 
 bool Profile::WriteString(const std::string& section, const std::string& key, const std::string& value) const {
   if (path_.empty()) return false;
-  std::vector<Section> sections = Load(path_);
+  std::vector<Section> sections = CopyOfSections(path_);
   Section* found = FindSection(sections, section);
   if (!found) {
     sections.push_back({section, {}});
@@ -128,25 +182,26 @@ bool Profile::WriteString(const std::string& section, const std::string& key, co
       break;
     }
   if (!replaced) found->entries.push_back({key, clean});
-  return WriteWholeFile(path_, Render(sections));
+  return Store(path_, sections);
 }
 
 std::vector<std::string> Profile::GetList(const std::string& section, const std::string& base) const {
-  std::vector<Section> sections = Load(path_);
-  std::vector<std::string> items;
-  Section* found = FindSection(sections, section);
-  if (!found) return items;
-  for (int index = 0;; ++index) {
-    std::string key = base + std::to_string(index);
-    const Entry* entry = nullptr;
-    for (const Entry& candidate : found->entries)
-      if (SameName(candidate.key, key)) {
-        entry = &candidate;
-        break;
-      }
-    if (!entry || entry->value.empty()) return items;
-    items.push_back(entry->value.substr(0, kMaxValue));
-  }
+  return WithSections(path_, [&](std::vector<Section>& sections) {
+    std::vector<std::string> items;
+    Section* found = FindSection(sections, section);
+    if (!found) return items;
+    for (int index = 0;; ++index) {
+      std::string key = base + std::to_string(index);
+      const Entry* entry = nullptr;
+      for (const Entry& candidate : found->entries)
+        if (SameName(candidate.key, key)) {
+          entry = &candidate;
+          break;
+        }
+      if (!entry || entry->value.empty()) return items;
+      items.push_back(entry->value.substr(0, kMaxValue));
+    }
+  });
 }
 
 bool Profile::WriteList(const std::string& section, const std::string& base,
@@ -157,18 +212,19 @@ bool Profile::WriteList(const std::string& section, const std::string& base,
 }
 
 bool Profile::DeleteSection(const std::string& section) const {
-  std::vector<Section> sections = Load(path_);
+  std::vector<Section> sections = CopyOfSections(path_);
   for (size_t i = sections.size(); i-- > 1;)
     if (SameName(sections[i].name, section)) sections.erase(sections.begin() + static_cast<ptrdiff_t>(i));
-  return WriteWholeFile(path_, Render(sections));
+  return Store(path_, sections);
 }
 
 std::vector<std::string> Profile::Keys(const std::string& section) const {
-  std::vector<Section> sections = Load(path_);
-  std::vector<std::string> keys;
-  if (Section* found = FindSection(sections, section))
-    for (const Entry& entry : found->entries) keys.push_back(entry.key);
-  return keys;
+  return WithSections(path_, [&](std::vector<Section>& sections) {
+    std::vector<std::string> keys;
+    if (Section* found = FindSection(sections, section))
+      for (const Entry& entry : found->entries) keys.push_back(entry.key);
+    return keys;
+  });
 }
 
 bool Profile::Exists() const { return FileExists(path_); }

@@ -1,13 +1,26 @@
 // The INI profile accessor: sections of key=value lines, read and written by
 // section and key. Sections and keys compare without regard to ASCII case.
 // The file is read anew for every call, so every holder sees the latest
-// writes; writes replace the file whole.
+// writes (unless a ProfileReadHold lives); writes replace the file whole.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// While one lives, the reads of a file after its first reuse that read: a
+// burst of reads, such as loading every setting at start, costs one read of
+// the file instead of one per key. Writes through a Profile go on to the
+// file and into what is held; changes made behind the program show once the
+// last hold has gone.
+class ProfileReadHold {
+ public:
+  ProfileReadHold();
+  ~ProfileReadHold();
+  ProfileReadHold(const ProfileReadHold&) = delete;
+  ProfileReadHold& operator=(const ProfileReadHold&) = delete;
+};
 
 class Profile {
  public:

@@ -24,6 +24,8 @@ CTagFileStatus ShowFailure(CTagFileStatus status) {
 
 void CKelpraApp::Startup(const CAppSetup& setup) {
   Exit();
+  // Every setting is read here: one read of the settings file for them all.
+  platform::ProfileReadHold oneRead;
   settings_ = OpenSettings(setup.settingsFolder);
   settingsWrite_ = setup.settingsWrite;
   programFolder_ = setup.programFolder.empty() ? platform::ProgramDataFolder() : setup.programFolder;

@@ -64,6 +64,33 @@ TEST_F(ProfileTest, ReadsHandWrittenFileWithCrLfAndComments) {
   EXPECT_EQ(profile.GetString("Other", "k"), "v");
 }
 
+// A hold reads the file once: what another program writes behind it shows
+// when the last hold has gone, while writes through any Profile show at once.
+TEST_F(ProfileTest, AHoldReadsTheFileOnceAndKeepsItsOwnWrites) {
+  ASSERT_TRUE(profile.WriteInt("S", "a", 1));
+  platform::Profile other(tree.Path("kelpra.ini"));
+  {
+    platform::ProfileReadHold outer;
+    EXPECT_EQ(profile.GetInt("S", "a", 0), 1);
+    ASSERT_TRUE(platform::WriteWholeFile(tree.Path("kelpra.ini"), "[S]\na=2\nb=3\n"));
+    {
+      platform::ProfileReadHold inner;
+      EXPECT_EQ(other.GetInt("S", "a", 0), 1);
+    }
+    EXPECT_EQ(profile.GetInt("S", "b", 0), 0);
+    ASSERT_TRUE(other.WriteInt("S", "c", 4));
+    EXPECT_EQ(profile.GetInt("S", "c", 0), 4);
+    EXPECT_EQ(profile.Keys("S"), (std::vector<std::string>{"a", "c"}));
+    ASSERT_TRUE(other.DeleteSection("S"));
+    EXPECT_TRUE(profile.GetList("S", "c").empty());
+    EXPECT_EQ(profile.GetInt("S", "a", 0), 0);
+    ASSERT_TRUE(profile.WriteInt("S", "a", 5));
+  }
+  EXPECT_EQ(profile.GetInt("S", "a", 0), 5);
+  ASSERT_TRUE(platform::WriteWholeFile(tree.Path("kelpra.ini"), "[S]\na=6\n"));
+  EXPECT_EQ(profile.GetInt("S", "a", 0), 6);
+}
+
 TEST(ProfilePath, SetFileJoinsFolderNameAndExtension) {
   platform::Profile p;
   EXPECT_TRUE(p.SetFile("kelpra", "/home/u/.config/kelpra", "ini"));
