@@ -1,5 +1,8 @@
 #include "platform/cp932_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/codepage.h"
 
 namespace platform {
@@ -21,24 +24,39 @@ Cp932Table::Cp932Table() : table_("UTF-8", "CP932", &Cp932Cell) {}
 
 bool Cp932Table::Append(std::string_view sjis, std::string& out) {
   const IconvRowTable::Row& singles = table_.RowOf(0);
-  size_t mark = out.size();
-  out.resize(mark + sjis.size() * 3);  // a single byte gives at most 3
-  char* to = out.data() + mark;
   const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
   const unsigned char* end = p + sjis.size();
+  // A piece at a time into a buffer of its own, so out grows by what each
+  // piece gave with no room cleared beforehand. A character gives at most
+  // 3 bytes, a pair never more than its bytes' worth.
+  constexpr ptrdiff_t kPiece = 512;
+  char buffer[kPiece * 3];
   while (p < end) {
-    const IconvRowTable::Form* form;
-    if (IsSjisLead(*p)) {
-      if (end - p < 2) return false;
-      form = &table_.RowOf(p[0])[p[1]];
-      p += 2;
-    } else {
-      form = &singles[*p++];
+    char* to = buffer;
+    const unsigned char* pieceEnd = p + std::min(end - p, kPiece);
+    while (p < pieceEnd) {
+      if (*p < 0x80) {
+        // ASCII reads the same in UTF-8: a run goes over at once.
+        const unsigned char* run = p;
+        while (p < pieceEnd && *p < 0x80) ++p;
+        std::memcpy(to, run, static_cast<size_t>(p - run));
+        to += p - run;
+        continue;
+      }
+      const IconvRowTable::Form* form;
+      if (IsSjisLead(*p)) {
+        if (end - p < 2) return false;
+        form = &table_.RowOf(p[0])[p[1]];
+        p += 2;
+      } else {
+        form = &singles[*p++];
+      }
+      if (form->length == 0) return false;
+      std::memcpy(to, form->bytes, sizeof form->bytes);
+      to += form->length;
     }
-    if (form->length == 0) return false;
-    for (int i = 0; i < form->length; ++i) *to++ = form->bytes[i];
+    out.append(buffer, to);
   }
-  out.resize(static_cast<size_t>(to - out.data()));
   return true;
 }
 

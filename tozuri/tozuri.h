@@ -39,6 +39,9 @@ void* ccOpen(void* window, const char* commandLine, char* output, int outputLeng
 int ccRead(void* handle, char* destination, int length, int32_t* statistics);
 int ccIsEOF(void* handle);
 int ccClose(void* handle);
+/* The input code of an open stream, detected first when nothing was read
+   yet. Once a read delivered text and the code is not ASCII (0), it stays
+   as it is to the end of the stream. */
 int ccGetType(void* handle);
 int ccGetRunning(void);
 int ccSetBackGroundMode(int mode);

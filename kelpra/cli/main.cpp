@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
       printer.Restart();
     }
     if (printer.WriteDue()) writeWaiting();
-  });
+  }, !keepResult);
 
   int status;
   std::string summary;

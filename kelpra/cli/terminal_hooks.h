@@ -21,9 +21,14 @@ class CTerminalHooks : public CUiHooks {
   void PathError(std::string_view path, std::string_view reason) override;
   bool PumpOneEvent() override;
   void EntriesSettled() override;
+  bool ForgetsSettledEntries() const override { return forgetsSettled_; }
 
-  // What runs when the result list's entries are final.
-  void OnEntriesSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
+  // What runs when the result list's entries are final, and whether it
+  // takes them out of the list.
+  void OnEntriesSettled(std::function<void()> onSettled, bool forgetsThem) {
+    onSettled_ = std::move(onSettled);
+    forgetsSettled_ = forgetsThem;
+  }
 
   // The last text of a pane in UTF-8 (the summary ends up in pane 0).
   const std::string& PaneText(int pane) const { return panes_[static_cast<size_t>(pane)]; }
@@ -44,4 +49,5 @@ class CTerminalHooks : public CUiHooks {
   std::array<std::string, 6> panes_;
   std::chrono::steady_clock::time_point lastDraw_{};
   std::function<void()> onSettled_;
+  bool forgetsSettled_ = false;
 };

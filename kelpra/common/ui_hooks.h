@@ -49,6 +49,10 @@ class CUiHooks {
   // every entry it holds is final. A front end that has shown them for good
   // may take them out of the list here (CFindList::ForgetEntries).
   virtual void EntriesSettled() {}
+  // Whether the front end takes entries out of the result list once they
+  // are final: then a file with very many hit lines has them handed on
+  // while it is read, as soon as its own entry is final.
+  virtual bool ForgetsSettledEntries() const { return false; }
   // Scrolls so the last item is the top one, unless an item is selected.
   virtual void ScrollToEnd() {}
 };

@@ -12,6 +12,7 @@
 #include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/archive_kinds.h"
 #include "kelpra/dive/line_count.h"
+#include "kelpra/dive/raw_bytes.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -310,6 +311,7 @@ int CDiveDriver::OpenFile(const std::string& path) {
   currentLine_ = lineAtScanStart_ = 1;
   currentFile_.SetPath(path);
   converter_ = nullptr;
+  fileHoldsNoNul_ = fileIsPlainAscii_ = -1;
   bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
   CTextConverter* converter =
       workArea_.Converter(document ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes);
@@ -343,6 +345,21 @@ int CDiveDriver::ReportOpenFailure(const std::string& path, int error) {
 
 void CDiveDriver::AppendCodeLabel() {
   list_.AppendCodeLabel(converter_ ? converter_->CodeLabel() : std::string());
+}
+
+bool CDiveDriver::FileEntryFinal(bool binary) {
+  auto ask = [&](int& known, bool (*test)(const std::string&)) {
+    if (known < 0) known = test(currentFile_.Path());
+    return known != 0;
+  };
+  if (converter_ && !converter_->CodeLabelFinal()) {
+    // No code decided yet: none ever is where no byte of the file can decide one.
+    return ask(fileIsPlainAscii_, FileIsPlainAscii);
+  }
+  // Converted text is never binary; text handed on as it is becomes binary
+  // at a hit in a block holding NUL, which only a file holding NUL has.
+  if (converter_ && !converter_->CodeLabel().empty()) return true;
+  return binary || ask(fileHoldsNoNul_, FileHoldsNoNul);
 }
 
 void CDiveDriver::CloseFile() {

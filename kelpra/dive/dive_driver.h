@@ -47,6 +47,10 @@ class CDiveDriver : public CGrepReader {
   // After a file read through a converter gave hits: its entry's name gets
   // the converter's label, " <euc>" and the like.
   void AppendCodeLabel();
+  // Whether the open file's entry, binary or not as binary says, is final
+  // before the file is read to its end: nothing read later can change its
+  // converter label or make it binary. Asked once hits were found.
+  bool FileEntryFinal(bool binary);
   void CloseFile();
   // Ends every dive: clears the dive-running flag, restores the window and
   // makes returnFolder (when given) the current folder.
@@ -123,6 +127,9 @@ class CDiveDriver : public CGrepReader {
   int heldBack_ = 0;
   bool sourceEnded_ = false;
   int blockHoldsNul_ = -1;  // -1 not looked at yet
+  // What the open file's own bytes hold, looked at when first asked: -1 not yet.
+  int fileHoldsNoNul_ = -1;
+  int fileIsPlainAscii_ = -1;
   CDFile currentFile_;
   platform::File file_;
   CTextConverter* converter_ = nullptr;  // what the open file is read through, or none

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
-#include <strings.h>
 #include <vector>
 
 #include "kelpra/common/dive_state.h"
@@ -23,7 +22,7 @@ namespace {
 enum Pane { kPaneMessage = 0, kPaneFolders = 1, kPaneFiles = 2, kPaneLines = 3, kPaneScanned = 4 };
 
 // value right-aligned in width characters, followed by after. Counts are
-// shown at every hit: no printf.
+// shown for every file and every block with hits: no printf.
 CDString PaddedCount(uint32_t value, int width, std::string_view after = {}) {
   char digits[16];
   int length = static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
@@ -52,9 +51,10 @@ void CopyFindData(CDFileExp& path, const platform::FindData& data) {
 // bytes shown as blanks.
 void CopyLineText(CDString& out, const unsigned char* text, int available) {
   char line[CDiveOptions::kLineTextMax];
-  size_t most = std::min<size_t>(sizeof line, static_cast<size_t>(std::max(available, 0)));
-  size_t n = 0;
-  for (; n < most && text[n] != '\r' && text[n] != '\n'; ++n) line[n] = text[n] < 0x20 ? ' ' : static_cast<char>(text[n]);
+  size_t n = std::min<size_t>(sizeof line, static_cast<size_t>(std::max(available, 0)));
+  for (int lineEnd : {'\n', '\r'})
+    if (const void* at = std::memchr(text, lineEnd, n)) n = static_cast<size_t>(static_cast<const unsigned char*>(at) - text);
+  for (size_t i = 0; i < n; ++i) line[i] = text[i] < 0x20 ? ' ' : static_cast<char>(text[i]);
   out = std::string_view(line, n);
 }
 
@@ -69,7 +69,7 @@ void CFindList::ResetForDive() {
   container_->sortDirection = 1;
   counters_ = {};
   previousLine_ = -1;
-  previousFile_.clear();
+  hitCountBehind_ = false;
   provisionalCount_ = 0;
   lastAppended_ = -1;
   lastFileEntry_ = -1;
@@ -94,6 +94,11 @@ void CFindList::ReplaceContainer(std::unique_ptr<CListEntryArray> container) {
 }
 
 int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
+  // A file's first hit starts a line entry, whatever line the last file's hit was in.
+  previousLine_ = -1;
+  countShownInBlock_ = -1;
+  nextHandOn_ = kPiledHitLines;
+  fileEntryFinal_ = false;
   pendingText_.clear();
   pending_.marks.Clear();
   pending_.numberA = 1;
@@ -153,8 +158,7 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
   pending_.numberA = 0;
   pending_.numberB = static_cast<int>(offset);
   CLineLocation where = driver.LocateLine(offset);
-  const std::string& file = driver.CurrentFile().Path();
-  if (where.line != previousLine_ || strcasecmp(file.c_str(), previousFile_.c_str()) != 0) {
+  if (where.line != previousLine_) {
     pending_.numberA = where.line;
     if (where.text)
       CopyLineText(pendingText_, where.text, where.available);
@@ -162,7 +166,6 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
       pendingText_.clear();
     pending_.marks.Clear();
     previousLine_ = where.line;
-    previousFile_ = file;
   }
   if (fileEntry_ >= 0 && driver.BlockHoldsNul()) (*container_)[fileEntry_].binary = true;
   MARK_FIND mark{static_cast<int32_t>(offset - where.textOffset), length};
@@ -173,8 +176,30 @@ int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const uns
   }
   if (kind == 2) return AppendProvisionally();
   ++counters_.hitLines;
-  ShowHitLineCount();
-  return AppendAndShow();
+  hitCountBehind_ = true;
+  // Shown at the first hit of each block: a dense file's lines come far
+  // faster than a status bar can show them.
+  if (driver.Block().offset != countShownInBlock_) {
+    countShownInBlock_ = driver.Block().offset;
+    CatchUpHitLineCount();
+  }
+  if (!AppendAndShow()) return 0;
+  if (container_->Count() - settledCount_ >= nextHandOn_) HandOnPiledHitLines(driver);
+  return 1;
+}
+
+void CFindList::HandOnPiledHitLines(CDiveDriver& driver) {
+  nextHandOn_ = container_->Count() - settledCount_ + kPiledHitLines;
+  if (provisionalCount_ > 0 || !UiHooks().ForgetsSettledEntries()) return;
+  if (!fileEntryFinal_) {
+    if (fileEntry_ < 0 || !driver.FileEntryFinal((*container_)[fileEntry_].binary)) return;
+    // The label is the file's for good: it goes on the entry before the entry is handed on.
+    driver.AppendCodeLabel();
+    fileEntryFinal_ = true;
+  }
+  settledCount_ = container_->Count();
+  nextHandOn_ = kPiledHitLines;
+  UiHooks().EntriesSettled();
 }
 
 void CFindList::ShowCounters() const {
@@ -184,7 +209,9 @@ void CFindList::ShowCounters() const {
   ShowCount(kPaneScanned, 6, counters_.scannedFiles);
 }
 
-void CFindList::ShowHitLineCount() {
+void CFindList::CatchUpHitLineCount() {
+  if (!hitCountBehind_) return;
+  hitCountBehind_ = false;
   ShowCount(kPaneLines, 5, counters_.hitLines);
   ShowTitleCount(counters_.hitLines);
 }
@@ -193,7 +220,8 @@ bool CFindList::MaxLinesReached() {
   if (counters_.hitLines <= static_cast<uint32_t>(options_.maxLines)) return false;
   --counters_.hitLines;
   limitReached_ = true;
-  ShowCount(kPaneLines, 5, counters_.hitLines);
+  hitCountBehind_ = true;
+  CatchUpHitLineCount();
   ReportDiveMessage(msg::kMaxLinesReached);
   return true;
 }
@@ -237,16 +265,16 @@ int CFindList::SettleFile(CDiveDriver& driver, int verdict) {
       }
       switch ((*container_)[index].Kind()) {
         case CEntryKind::kHitLine:
-          ShowCount(kPaneLines, 5, ++counters_.hitLines);
+          ++counters_.hitLines;
           break;
         case CEntryKind::kFolder:
           if (driver.NewFolderFlag()) {
-            ShowCount(kPaneFolders, 3, ++counters_.folderEntries);
+            ++counters_.folderEntries;
             driver.SetNewFolderFlag(false);
           }
           break;
         default:
-          ShowCount(kPaneFiles, 4, ++counters_.fileEntries);
+          ++counters_.fileEntries;
           break;
       }
       if (MaxLinesReached() || !UiHooks().ShowEntry(index)) {
@@ -255,7 +283,9 @@ int CFindList::SettleFile(CDiveDriver& driver, int verdict) {
       }
       ++settled;
     }
+    ShowCounters();
     ShowTitleCount(counters_.hitLines);
+    hitCountBehind_ = false;
     UiHooks().ScrollToEnd();
   }
   committing_ = false;
@@ -275,6 +305,7 @@ void CFindList::WithdrawLastProvisionalHit() {
 }
 
 void CFindList::FileDone() {
+  CatchUpHitLineCount();
   if (provisionalCount_ > 0 || container_->Count() == settledCount_) return;
   settledCount_ = container_->Count();
   UiHooks().EntriesSettled();

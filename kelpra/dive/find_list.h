@@ -38,8 +38,9 @@ class CFindList {
   int AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char* position, int kind);
   int SettleFile(CDiveDriver& driver, int verdict);
   void WithdrawLastProvisionalHit();
-  // The driver is done with a candidate file: when the list gained entries
-  // and none is provisional, the front end hears that they are final.
+  // The driver is done with a candidate file: the hit line count shows what
+  // it found, and when the list gained entries and none is provisional, the
+  // front end hears that they are final.
   void FileDone();
   // Drops every entry, for a front end that has shown them for good and
   // whose result nothing will save; the counters and the log stay.
@@ -106,15 +107,21 @@ class CFindList {
   // Copies the pending entry into a new slot; 0 (message 629) when full.
   int AppendPending();
   bool MaxLinesReached();
-  void ShowHitLineCount();
+  // Hands the hit lines piled up so far on to a front end that forgets
+  // them, when the file's entry is final; else tries again later.
+  void HandOnPiledHitLines(CDiveDriver& driver);
+  // Shows the hit line count in its pane and the title when hits were
+  // added since it was shown last.
+  void CatchUpHitLineCount();
   // The file on disk a file entry stands for: the file, or the outermost
   // archive of a member's chain.
   std::string ListedFile(int fileIndex, const CFileCondition& conditions) const;
 
   const CDiveOptions& options_;
   std::unique_ptr<CListEntryArray> container_;
-  int previousLine_ = -1;
-  std::string previousFile_;
+  int previousLine_ = -1;  // of the current file's last hit
+  bool hitCountBehind_ = false;   // hit lines were added since the count was shown
+  int64_t countShownInBlock_ = -1;  // the current file's block the count was shown for
   CListEntry pending_;  // its text is pendingText_, which keeps its buffer
   CDString pendingText_;
   bool committing_ = false;
@@ -122,6 +129,10 @@ class CFindList {
   int lastAppended_ = -1;
   int lastFileEntry_ = -1;  // the file entry added last, for its converter label
   int fileEntry_ = -1;  // the current file's entry
+  // Entries past settledCount_ at which HandOnPiledHitLines is tried next.
+  static constexpr int kPiledHitLines = 4096;
+  int nextHandOn_ = kPiledHitLines;
+  bool fileEntryFinal_ = false;  // the current file's entry was handed on before its end
   int settledCount_ = 0;  // entries the front end heard were final
   CFindLog log_;
   CFindCounters counters_;

@@ -25,6 +25,9 @@ class CTextConverter {
   // "jis", "euc", "utf" for converted kanji codes, a document's extension,
   // or empty (nothing worth showing).
   virtual std::string CodeLabel() = 0;
+  // Whether CodeLabel, asked once text was read, gives the label of the
+  // whole file: nothing read later can change it.
+  virtual bool CodeLabelFinal() { return false; }
   // The document converter: the whole Shift_JIS text of the file.
   virtual std::string ConvertDocument(const std::string& path) = 0;
 };

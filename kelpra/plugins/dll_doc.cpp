@@ -95,6 +95,13 @@ std::string CDLLDoc::CodeLabel() {
   }
 }
 
+bool CDLLDoc::CodeLabelFinal() {
+  if (!IsBound()) return false;
+  // A stream whose text started as plain ASCII may still meet the bytes
+  // that decide its code; a code once decided stays after text was read.
+  return kind_ == kDocumentConverterKind || (stream_ && getType_(stream_) != 0);
+}
+
 std::string CDLLDoc::ConvertDocument(const std::string& path) { return control_ ? control_->Convert(path) : std::string(); }
 
 std::string CDLLDoc::ConverterFolder() const {

@@ -26,6 +26,7 @@ class CDLLDoc : public CDLL, public CTextConverter {
   int IsTextEnd() override;
   void CloseText() override;
   std::string CodeLabel() override;
+  bool CodeLabelFinal() override;
   std::string ConvertDocument(const std::string& path) override;
 
   // Writes the attached file as Shift_JIS text into the converter's folder

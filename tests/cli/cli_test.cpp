@@ -515,4 +515,56 @@ TEST(KelpraCli, AFileWithMoreHitLinesThanOneWriteHoldsPrintsThemAllInOrder) {
   EXPECT_EQ(start, streamed.out.size());
 }
 
+// A file with very many hit lines prints them while it is read once its
+// entry can no longer change: the lines, labels and all, are those a result
+// kept whole for -o prints, whatever the file's code and wherever it shows.
+TEST(KelpraCli, FilesWithVeryManyHitLinesPrintWhatTheWholeResultHolds) {
+  const int count = 6000;
+  auto repeated = [&](const std::string& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+  };
+  auto converted = [](const char* code, const std::string& utf8) {
+    std::string out;
+    platform::CodeConverter(code, "UTF-8").Convert(utf8, out);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string label;       // on every hit line
+    std::string lineText;    // of every hit line but a last one
+    std::string lastLine;    // a hit line after the others, or empty
+  };
+  const std::string japanese = "KEY \xE6\xA4\x9C\xE7\xB4\xA2";  // KEY 検索
+  const Case cases[] = {
+      {"ascii.txt", repeated("KEY ascii\n"), "", "KEY ascii", ""},
+      {"utf.txt", repeated(japanese + "\n"), " <utf>", japanese, ""},
+      {"euc.txt", converted("EUC-JP", repeated(japanese + "\n")), " <euc>", japanese, ""},
+      {"sjis.txt", converted("CP932", repeated(japanese + "\n")), "", japanese, ""},
+      // Plain ASCII for thousands of lines, then text that decides the code.
+      {"late.txt", repeated("KEY ascii\n") + japanese + "\n", " <utf>", "KEY ascii", japanese},
+      // A NUL far behind the hits, in a block without one: no binary file.
+      {"nul.txt", repeated("KEY ascii\n") + std::string(300000, 'x') + '\0', "", "KEY ascii", ""},
+  };
+  testing_support::TempTree tree;
+  for (const Case& c : cases) {
+    std::string path = tree.Write(c.name, c.content);
+    std::string expected;
+    for (int i = 1; i <= count; ++i) expected += path + c.label + "(" + std::to_string(i) + "):" + c.lineText + "\n";
+    if (!c.lastLine.empty()) expected += path + c.label + "(" + std::to_string(count + 1) + "):" + c.lastLine + "\n";
+    std::string dive = "--max-lines 100000 " + Quoted("-K:KEY") + " " + Quoted(path);
+    CliStreams streamed = RunCliApart(dive);
+    CliStreams kept = RunCliApart(dive + " -o " + Quoted(tree.Path(std::string(c.name) + ".tax")));
+    EXPECT_EQ(streamed.status, 0) << c.name;
+    EXPECT_TRUE(streamed.out == expected) << c.name << ": " << streamed.out.substr(0, 200);
+    EXPECT_TRUE(kept.out == expected) << c.name << ": " << kept.out.substr(0, 200);
+  }
+  // A binary file prints one line however many hits it has.
+  std::string binary = tree.Write("binary.bin", std::string(1, '\0') + repeated("KEY\n"));
+  CliStreams run = RunCliApart("--max-lines 100000 " + Quoted("-K:KEY") + " " + Quoted(binary));
+  EXPECT_EQ(run.out, binary + ": binary file matches\n");
+}
+
 }  // namespace

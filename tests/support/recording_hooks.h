@@ -31,6 +31,7 @@ class RecordingHooks : public CUiHooks {
   void EntriesSettled() override {
     if (onSettled) onSettled();
   }
+  bool ForgetsSettledEntries() const override { return forgetsSettled; }
   static std::string Utf8(const CDString& text) { return platform::Cp932ToUtf8(text.view()); }
 
   std::array<std::string, 6> panes;
@@ -40,6 +41,7 @@ class RecordingHooks : public CUiHooks {
   std::vector<CBoxAnswer> answers;  // given to message boxes in order
   bool ctrlHeld = false;
   std::function<void()> onSettled;  // runs when the list's entries are final
+  bool forgetsSettled = false;      // onSettled takes them out of the list
 
  private:
   CBoxAnswer NextAnswer() {
