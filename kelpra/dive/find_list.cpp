@@ -51,10 +51,20 @@ void CopyFindData(CDFileExp& path, const platform::FindData& data) {
 // bytes shown as blanks.
 void CopyLineText(CDString& out, const unsigned char* text, int available) {
   char line[CDiveOptions::kLineTextMax];
-  size_t n = std::min<size_t>(sizeof line, static_cast<size_t>(std::max(available, 0)));
+  size_t readable = static_cast<size_t>(std::max(available, 0));
+  size_t n = std::min(sizeof line, readable);
   for (int lineEnd : {'\n', '\r'})
     if (const void* at = std::memchr(text, lineEnd, n)) n = static_cast<size_t>(static_cast<const unsigned char*>(at) - text);
-  for (size_t i = 0; i < n; ++i) line[i] = text[i] < 0x20 ? ' ' : static_cast<char>(text[i]);
+  auto blankControls = [](char* __restrict to, const unsigned char* __restrict from, size_t count) {
+    // Every byte below a blank is a control byte: the larger of the two.
+    for (size_t i = 0; i < count; ++i) to[i] = static_cast<char>(std::max<unsigned char>(from[i], ' '));
+  };
+  // A whole buffer's worth where the text has it: a fixed count the
+  // compiler turns into vector steps.
+  if (readable >= sizeof line)
+    blankControls(line, text, sizeof line);
+  else
+    blankControls(line, text, n);
   out = std::string_view(line, n);
 }
 
