@@ -274,6 +274,13 @@ void CTozuri::CopyRaw(OutputWriter& out) {
   for (;;) {
     const size_t pos = window_.pos(), end = window_.end();
     const bool atFileEnd = window_.at_file_end();
+    if (!rewrite && pos >= end && !atFileEnd) {
+      // Nothing is held back: the file's bytes go straight to the destination.
+      const size_t room = static_cast<size_t>(out.end() - out.cursor());
+      if (room == 0) return;
+      out.set_cursor(out.cursor() + window_.ReadPast(out.cursor(), room));
+      continue;
+    }
     if (end - pos < need && !atFileEnd) {
       Refill();
       continue;

@@ -39,4 +39,12 @@ size_t InputWindow::Fill(size_t blockSize, size_t keepFrom, size_t* shift) {
   return n;
 }
 
+size_t InputWindow::ReadPast(uint8_t* dest, size_t size) {
+  if (fileEnd_) return 0;
+  int64_t got = file_.Read(dest, static_cast<int64_t>(size));
+  size_t n = got > 0 ? static_cast<size_t>(got) : 0;
+  if (n < size) fileEnd_ = true;
+  return n;
+}
+
 }  // namespace tozuri

@@ -24,6 +24,9 @@ class InputWindow {
   // Returns the number of bytes read (0 at the end of the file).
   // Throws std::bad_alloc when the window cannot grow.
   size_t Fill(size_t blockSize, size_t keepFrom, size_t* shift);
+  // Reads up to size bytes of the file straight into dest, for a window
+  // holding no unread byte; returns the count (0 at the end of the file).
+  size_t ReadPast(uint8_t* dest, size_t size);
 
   // The window: data()[pos()..end()) is unread. Two zero bytes always follow
   // end(), so the look-ahead may read past it.
