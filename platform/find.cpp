@@ -107,8 +107,8 @@ bool FolderEnum::Next() {
   return true;
 }
 
-std::string_view FolderEnum::Name() const {
-  const Entry& entry = entries_[next_ - 1];
+std::string_view FolderEnum::NameAt(size_t index) const {
+  const Entry& entry = entries_[index];
   return {names_.data() + entry.nameStart, entry.nameLength};
 }
 

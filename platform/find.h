@@ -17,7 +17,8 @@ enum : uint32_t {
   kAttrArchive = 0x20,
 };
 
-struct FindData {
+// What a find record tells of an entry besides its name.
+struct FindDetails {
   uint32_t attributes = 0;
   int64_t creationTime = 0;  // local-time seconds since 1970
   int64_t accessTime = 0;
@@ -28,6 +29,9 @@ struct FindData {
   // Attributes, times and size are not read yet: a walk that needs only the
   // name leaves them to whoever shows them.
   bool detailsPending = false;
+};
+
+struct FindData : FindDetails {
   std::string name;
 };
 
@@ -59,7 +63,11 @@ class FolderEnum {
   // Goes through the same entries again, without reading the folder again.
   void Rewind() { next_ = 0; }
   // The entry Next moved to, as long as the folder stays open.
-  std::string_view Name() const;
+  std::string_view Name() const { return NameAt(Current()); }
+  // Where that entry stands among the folder's entries, and the name of the
+  // entry at such a place.
+  size_t Current() const { return next_ - 1; }
+  std::string_view NameAt(size_t index) const;
   // What the file system told without a stat: 1 folder, 0 not a folder,
   // -1 unknown (links and file systems that do not say).
   int KnownFolder() const { return knownFolder_; }

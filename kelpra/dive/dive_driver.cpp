@@ -190,25 +190,25 @@ int CDiveDriver::DiveFolder(const std::string& folder) {
 }
 
 int CDiveDriver::DiveFiles(const std::string& folder) {
-  for (int i = 0; i < typeSpec_.Count(); ++i) {
-    if (!scanner_.FindFirst(folder + typeSpec_.GetAt(i), 1)) {
-      int error = scanner_.LastError();
-      if (platform::IsNotReadyError(error)) {
-        list_.ReportDiveMessage(msg::kMediumNotReady);
-        return 0;
-      }
-      if (error == 0) continue;
-      // The folder cannot be read: neither its files nor its sub-folders.
-      CDFile shown(folder);
-      shown.RemoveTrailingSeparator();
-      UiHooks().PathError(shown.Path(), std::strerror(error));
-      return 1;
+  if (typeSpec_.Count() == 0) return 1;
+  if (!scanner_.ListFiles(folder, typeSpec_)) {
+    int error = scanner_.LastError();
+    if (platform::IsNotReadyError(error)) {
+      list_.ReportDiveMessage(msg::kMediumNotReady);
+      return 0;
     }
-    do {
-      if (CheckCancel()) return 0;
-      if (!DiveFoundFile(folder + scanner_.Data().name)) return 0;
-      if (CheckCancel()) return 0;
-    } while (scanner_.FindNext());
+    // The folder cannot be read: neither its files nor its sub-folders.
+    CDFile shown(folder);
+    shown.RemoveTrailingSeparator();
+    UiHooks().PathError(shown.Path(), std::strerror(error));
+    return 1;
+  }
+  std::string path;  // one buffer for every file's path
+  while (scanner_.NextListedFile()) {
+    if (CheckCancel()) return 0;
+    path.assign(folder).append(scanner_.Data().name);
+    if (!DiveFoundFile(path)) return 0;
+    if (CheckCancel()) return 0;
   }
   return 1;
 }

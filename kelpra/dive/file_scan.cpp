@@ -1,5 +1,6 @@
 #include "kelpra/dive/file_scan.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "kelpra/dive/file_condition.h"
@@ -32,22 +33,31 @@ void CFileScan::Setup(int kindsMask, std::string_view nameSpec, int64_t dateFrom
   }
 }
 
-int CFileScan::FindFirst(const std::string& path, int files) {
+void CFileScan::Enumerate(int files) {
   conditions_.allowedAttributes = files ? CScanConditions::kFileAttributes : CScanConditions::kFolderAttributes;
   conditions_.excludedAttributes = files ? CScanConditions::kFolderAttributes : 0;
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The walk asks for the same folder for its files and again for its
+// sub-folders: its entries are read once.
+bool CFileScan::OpenFolder(const std::string& folder) {
   lastError_ = 0;
-  // The walk asks for the same folder once per file type and once for its
-  // sub-folders: its entries are read once.
   if (state_.folder.IsOpen() && state_.listed == folder) {
     state_.folder.Rewind();
-  } else if (!state_.folder.Open(folder)) {
-    lastError_ = errno;
-    return 0;
-  } else {
-    state_.listed = folder;
+    return true;
   }
+  if (!state_.folder.Open(folder)) {
+    lastError_ = errno;
+    return false;
+  }
+  state_.listed = folder;
+  return true;
+}
+
+int CFileScan::FindFirst(const std::string& path, int files) {
+  Enumerate(files);
+  size_t slash = path.rfind('/');
+  if (!OpenFolder(slash == std::string::npos ? std::string() : path.substr(0, slash + 1))) return 0;
   state_.pattern = path.substr(slash == std::string::npos ? 0 : slash + 1);
   return FindNext();
 }
@@ -58,12 +68,47 @@ int CFileScan::FindNext() {
   return 0;
 }
 
+// Each entry is tested against every type at once, and the rest of the test
+// runs once for an entry that some type names.
+int CFileScan::ListFiles(const std::string& folder, const CDFileSpec& types) {
+  Enumerate(1);
+  std::vector<Listed>& files = state_.files;
+  files.clear();
+  state_.nextFile = 0;
+  if (!OpenFolder(folder)) return 0;
+  if (types.Text() != typesText_) {
+    std::vector<std::string> elements;
+    for (int i = 0; i < types.Count(); ++i) elements.push_back(types.GetAt(i));
+    types_.Assign(elements);
+    typesText_ = types.Text();
+  }
+  while (state_.folder.Next()) {
+    std::string_view name = state_.folder.Name();
+    if (name[0] == '.' || state_.folder.KnownFolder() == 1) continue;
+    matched_.clear();
+    types_.Match(name, matched_);
+    if (matched_.empty() || !AcceptEntry()) continue;
+    auto entry = static_cast<uint32_t>(state_.folder.Current());
+    for (uint32_t type : matched_) files.push_back({type, entry, state_.data});
+  }
+  auto byType = [](const Listed& a, const Listed& b) { return a.type < b.type; };
+  if (!std::is_sorted(files.begin(), files.end(), byType)) std::stable_sort(files.begin(), files.end(), byType);
+  return 1;
+}
+
+bool CFileScan::NextListedFile() {
+  if (state_.nextFile >= state_.files.size()) return false;
+  const Listed& file = state_.files[state_.nextFile++];
+  static_cast<platform::FindDetails&>(state_.data) = file.details;
+  state_.data.name.assign(state_.folder.NameAt(file.entry));
+  return true;
+}
+
 void CFileScan::Close() { state_.folder.Close(); }
 
 int CFileScan::FindFile(const std::string& path) {
   Close();
-  conditions_.allowedAttributes = CScanConditions::kFileAttributes;
-  conditions_.excludedAttributes = CScanConditions::kFolderAttributes;
+  Enumerate(1);
   platform::FindData data;
   size_t slash = path.rfind('/');
   data.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -79,6 +124,11 @@ bool CFileScan::AcceptCurrent() {
   std::string_view name = state_.folder.Name();
   if (name[0] == '.') return false;
   if (state_.pattern != "*.*" && !WildcardMatch(state_.pattern, name)) return false;
+  return AcceptEntry();
+}
+
+bool CFileScan::AcceptEntry() {
+  std::string_view name = state_.folder.Name();
   bool folders = conditions_.allowedAttributes == CScanConditions::kFolderAttributes;
   int known = state_.folder.KnownFolder();
   if (folders) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelpra/dive/file_spec.h"
+#include "kelpra/dive/wildcard.h"
 #include "platform/find.h"
 
 // The part of the scanner that archive member listings share with it.
@@ -25,11 +27,18 @@ struct CScanConditions {
 class CFileScan {
  public:
   // The enumeration state a walk saves around each sub-folder.
+  struct Listed {
+    uint32_t type;   // the index of the file type that named it
+    uint32_t entry;  // its place among the folder's entries
+    platform::FindDetails details;
+  };
   struct State {
     platform::FindData data;
     platform::FolderEnum folder;
     std::string listed;  // the folder whose entries folder holds
     std::string pattern;
+    std::vector<Listed> files;  // what ListFiles found, in the walk's order
+    size_t nextFile = 0;
   };
 
   virtual ~CFileScan() = default;
@@ -45,6 +54,14 @@ class CFileScan {
   // 1 with the next accepted entry, 0 at the end (the folder's entries are
   // kept for the next FindFirst in the same folder).
   virtual int FindNext();
+  // Lists the files of folder (ending in '/') that pass for each of types
+  // in one pass over its entries: type by type, each type's files in the
+  // folder's order, a file that two types name twice, as FindFirst and
+  // FindNext give them type by type. The entries stay for FindFirst on the
+  // same folder. 0 when the folder cannot be read (LastError()).
+  int ListFiles(const std::string& folder, const CDFileSpec& types);
+  // The next listed file into Data(); false after the last.
+  bool NextListedFile();
   // 1 when the file at path exists and passes the conditions for files,
   // with its record in Data(); looks at that one entry only.
   int FindFile(const std::string& path);
@@ -71,11 +88,21 @@ class CFileScan {
   // Tests a bare file name.
   NameVerdict FilterName(std::string_view name) const;
   bool FilterRecord(const platform::FindData& data, NameVerdict byName) const;
+  // Sets the attribute conditions for files (1) or folders (0).
+  void Enumerate(int files);
+  // Opens folder, or goes through its entries again when they are held.
+  bool OpenFolder(const std::string& folder);
   bool AcceptCurrent();
+  // The whole test but the pattern's on the current entry, into Data().
+  bool AcceptEntry();
 
   CScanConditions conditions_;
   State state_;
   int lastError_ = 0;
+  std::string typesText_;  // the file types types_ was made from
+  CWildcardSet types_;
+  std::vector<uint32_t> matched_;  // the types that name one entry
+
 };
 
 // Files never searched when the file types accept them only through "*.*"

@@ -14,16 +14,22 @@ bool IsExtensionElement(std::string_view element) {
   return true;
 }
 
-bool ExtensionIs(std::string_view extension, std::string_view name) {
-  size_t start = name.size();  // just after the last '.', 0 when there is none
+// The part of name after its last '.'; a null view when it has no '.'.
+std::string_view ExtensionOf(std::string_view name) {
+  size_t start = name.size();
   while (start > 0 && name[start - 1] != '.') --start;
-  return start > 0 && EqualsFoldingAscii(name.substr(start), extension);
+  return start > 0 ? name.substr(start) : std::string_view();
+}
+
+// Whether a name's extension (as ExtensionOf gives it) is extension.
+bool ExtensionIs(std::string_view nameExtension, std::string_view extension) {
+  return nameExtension.data() && EqualsFoldingAscii(nameExtension, extension);
 }
 
 }  // namespace
 
 bool WildcardMatch(std::string_view element, std::string_view name) {
-  if (IsExtensionElement(element)) return ExtensionIs(element.substr(2), name);
+  if (IsExtensionElement(element)) return ExtensionIs(ExtensionOf(name), element.substr(2));
   constexpr size_t npos = std::string_view::npos;
   size_t p = 0;
   size_t q = 0;
@@ -47,4 +53,27 @@ bool WildcardMatch(std::string_view element, std::string_view name) {
     if (q < name.size()) ++q;
   }
   return q == name.size();
+}
+
+void CWildcardSet::Assign(const std::vector<std::string>& elements) {
+  elements_.clear();
+  for (const std::string& element : elements) {
+    if (element == "*.*")
+      elements_.push_back({Kind::kEveryName, element});
+    else if (IsExtensionElement(element))
+      elements_.push_back({Kind::kExtension, element.substr(2)});
+    else
+      elements_.push_back({Kind::kOther, element});
+  }
+}
+
+void CWildcardSet::Match(std::string_view name, std::vector<uint32_t>& matched) const {
+  std::string_view extension = ExtensionOf(name);
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    const Element& element = elements_[i];
+    bool matches = element.kind == Kind::kEveryName  ? true
+                   : element.kind == Kind::kExtension ? ExtensionIs(extension, element.text)
+                                                      : WildcardMatch(element.text, name);
+    if (matches) matched.push_back(static_cast<uint32_t>(i));
+  }
 }

@@ -1,7 +1,10 @@
 // The program's own wildcard match of file names.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Whether name matches one pattern element, which is in lower case; the
 // name's ASCII letters match in either case, so no lower-cased copy of it is
@@ -13,3 +16,22 @@ bool WildcardMatch(std::string_view element, std::string_view name);
 
 // Whether the element matches everything: "*.*" or "*".
 inline bool IsMatchAllElement(std::string_view element) { return element == "*.*" || element == "*"; }
+
+// Several elements tested against many names, each name once: its extension
+// is found once, the usual "*.ext" elements compare only that, "*.*" takes
+// every name, and the others go through WildcardMatch.
+class CWildcardSet {
+ public:
+  void Assign(const std::vector<std::string>& elements);
+  // Appends to matched the index of each element that matches name, in
+  // their order.
+  void Match(std::string_view name, std::vector<uint32_t>& matched) const;
+
+ private:
+  enum class Kind { kEveryName, kExtension, kOther };
+  struct Element {
+    Kind kind;
+    std::string text;  // the element; for kExtension the part after "*."
+  };
+  std::vector<Element> elements_;
+};

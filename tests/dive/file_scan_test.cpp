@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -122,6 +124,50 @@ TEST_F(FileScanTest, FindFileLooksAtOneEntry) {
   EXPECT_EQ(scan.FindFile(tree.Path("gone.txt")), 0);
   scan.Setup(kDocumentsOnly, "*.c", 0, 0, false);
   EXPECT_EQ(scan.FindFile(path), 0);
+}
+
+// The walk lists a folder's files in one pass: the same files in the same
+// order as FindFirst and FindNext give them type by type, a file that two
+// types name coming twice, and the entries stay for the sub-folders.
+TEST_F(FileScanTest, ListFilesGivesWhatTheWalkTypeByTypeGives) {
+  for (const char* name : {"b.c", "a.txt", "Upper.TXT", "readme", "x.tar.gz", "photo.jpg", ".hidden.txt", "tool.exe"})
+    tree.Write(name, "x");
+  tree.Folder("folder.txt");
+  ::symlink(tree.Path("a.txt").c_str(), tree.Path("link.c").c_str());
+  ::symlink(tree.Path("folder.txt").c_str(), tree.Path("folder-link.c").c_str());
+  const std::string folder = tree.Root() + "/";
+  for (const char* types : {"*.txt", "*.c;*.txt;*", "*.*;*.c", "*.c;*.txt;*.c", "read*;*.gz;*.tar.gz;?.txt;*.*", "*.none"}) {
+    for (bool namesOnly : {true, false}) {
+      scan.Setup(kDocumentsOnly, types, 0, 0, namesOnly);
+      CDFileSpec spec(scan.Conditions().nameSpec.Text());
+      std::vector<std::string> typeByType;
+      for (int i = 0; i < spec.Count(); ++i)
+        for (int more = scan.FindFirst(folder + spec.GetAt(i), 1); more; more = scan.FindNext())
+          typeByType.push_back(scan.Data().name);
+      std::vector<std::string> listed;
+      ASSERT_EQ(scan.ListFiles(folder, spec), 1);
+      while (scan.NextListedFile()) listed.push_back(scan.Data().name);
+      EXPECT_EQ(listed, typeByType) << types << (namesOnly ? " names only" : "");
+      std::set<std::string> folders;
+      for (int more = scan.FindFirst(folder + "*.*", 0); more; more = scan.FindNext()) folders.insert(scan.Data().name);
+      EXPECT_EQ(folders, std::set<std::string>{"folder.txt"});
+    }
+  }
+  scan.Setup(kDocumentsOnly, "*.c;*.txt;b.*", 0, 0, true);
+  std::vector<std::string> listed;
+  ASSERT_EQ(scan.ListFiles(folder, scan.Conditions().nameSpec), 1);
+  while (scan.NextListedFile()) listed.push_back(scan.Data().name);
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.begin() + 2), (std::set<std::string>{"b.c", "link.c"}));
+  EXPECT_EQ(std::set<std::string>(listed.begin() + 2, listed.begin() + 4), (std::set<std::string>{"a.txt", "Upper.TXT"}));
+  EXPECT_EQ(listed[4], "b.c");
+}
+
+TEST_F(FileScanTest, ListFilesReportsAFolderThatCannotBeRead) {
+  scan.Setup(kDocumentsOnly, "*.*", 0, 0, true);
+  EXPECT_EQ(scan.ListFiles(tree.Path("none/"), scan.Conditions().nameSpec), 0);
+  EXPECT_EQ(scan.LastError(), ENOENT);
+  EXPECT_FALSE(scan.NextListedFile());
 }
 
 }  // namespace
