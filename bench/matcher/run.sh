@@ -7,9 +7,9 @@
 # matcher alone (matcher_scan). Hit line counts are compared; times are the
 # best of RUNS (default 5) wall-clock runs with the page cache warm, with the
 # CPU time of that run (on a busy machine the fairer figure), ratios against
-# grep. Then expression dives ("A && B" with two Japanese keywords,
-# "A || B || C") against the plain dive of their longest keyword and
-# grep -F -e ... -e ...
+# grep; the peak memory of the common word's dive with and without -o. Then
+# expression dives ("A && B" with two Japanese keywords, "A || B || C")
+# against the plain dive of their longest keyword and grep -F -e ... -e ...
 #   bench/matcher/run.sh [corpus folder]   (default /tmp/kelpra-matcher-corpus)
 # KELPRA_CLI and KELPRA_MATCHER_BUILD name another kelpra-cli (none: skip it)
 # and another build folder for matcher_scan; RUNS the number of runs.
@@ -97,6 +97,18 @@ for row in "稟議書||110000000" "kelpra|-i|110000000" "検索||110000000"; do
     printf '%-8s %-12s %10s %8s %8s %8.2f %8.2f%s\n' "$keyword" "$tool" "$count" "$seconds" "$cpu" "$ratio" "$cpu_ratio" "$mark"
   done
 done
+# Peak memory of the common word's dive: printed as it goes without -o, kept
+# whole for saving with -o; GNU grep's for comparison.
+peak_mb() {
+  /usr/bin/time -f %M -o "$out/time" "$@" >"$out/peak" 2>/dev/null || true
+  awk '{ kb = $1 } END { printf "%.1f", kb / 1024 }' "$out/time"
+}
+if [ "$have_cli" = 1 ]; then
+  dive=("$cli" --max-lines 100000000 -K:検索 "-F:*.txt" -P:"$corpus" -S1)
+  printf '\npeak memory, 検索: grep %s MB, kelpra-cli %s MB, kelpra-cli -o %s MB\n' \
+    "$(peak_mb env LC_ALL=C grep -rnF "$(sjis 検索)" "$corpus")" "$(peak_mb "${dive[@]}")" \
+    "$(peak_mb "${dive[@]}" -o "$out/result.tax")"
+fi
 # Expression dives. Every file of the corpus holds both keywords of the
 # conjunction, so its hit lines are those of grep with either keyword.
 run_scan_expression() { "$scan" -E "$1" "$corpus"; }
