@@ -205,6 +205,27 @@ TEST_F(TozuriInterface, StreamReading) {
   EXPECT_EQ(converted, expected);
 }
 
+// A code decided and delivered stays the stream's code: bytes that would
+// have made a fresh stream binary change neither the type nor the text.
+TEST_F(TozuriInterface, TheTypeStaysOnceTextWasRead) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += kEucAa + (i % 10 ? "" : "\n");
+  const std::string in = tree_.Write("in.txt", text + std::string(3000, '\xFF'));
+  int32_t status = 1;
+  void* handle = ccOpen(nullptr, ("t -s " + Quoted(in)).c_str(), message_, sizeof message_, &status);
+  ASSERT_NE(handle, nullptr);
+  char block[1000];
+  int first = ccRead(handle, block, sizeof block, nullptr);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(ccGetType(handle), 2);
+  std::string converted(block, static_cast<size_t>(first));
+  while (int n = ccRead(handle, block, sizeof block, nullptr)) converted.append(block, static_cast<size_t>(n));
+  EXPECT_EQ(ccGetType(handle), 2);
+  ccClose(handle);
+  EXPECT_EQ(converted.compare(0, 2, kSjisAa), 0);  // converted from the start, not handed on as it is
+  EXPECT_GT(converted.size(), text.size());
+}
+
 TEST_F(TozuriInterface, NullHandles) {
   char block[16];
   EXPECT_EQ(ccRead(nullptr, block, sizeof block, nullptr), 0);
