@@ -59,10 +59,14 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
       return 1;
     }
   }
+  // Whether a kind is available binds its library, which costs more than a
+  // short walk: types that name its extensions already need not know.
   if (archiveMode_ == 1)
     for (int kind = 0; kind < kArchiveKindCount; ++kind)
-      if (workArea_.IsAvailable(kind))
-        for (std::string_view extension : ArchiveExtensions(kind)) typeSpec_.Add("*." + std::string(extension));
+      for (std::string_view extension : ArchiveExtensions(kind)) {
+        std::string type = "*." + std::string(extension);
+        if (!typeSpec_.Find(type) && workArea_.IsAvailable(kind)) typeSpec_.Add(type);
+      }
   scanner_.Setup(kinds, typeSpec_.Text(), conditions.dateFrom, conditions.dateTo, keywordEmpty_ != 0);
   workArea_.SetupExpansion(expansion_, keywordEmpty_, archiveMode_, scanner_.Conditions());
   return 1;

@@ -76,17 +76,12 @@ int CFileScan::ListFiles(const std::string& folder, const CDFileSpec& types) {
   files.clear();
   state_.nextFile = 0;
   if (!OpenFolder(folder)) return 0;
-  if (types.Text() != typesText_) {
-    std::vector<std::string> elements;
-    for (int i = 0; i < types.Count(); ++i) elements.push_back(types.GetAt(i));
-    types_.Assign(elements);
-    typesText_ = types.Text();
-  }
+  const CWildcardSet& typeSet = types_.For(types);
   while (state_.folder.Next()) {
     std::string_view name = state_.folder.Name();
     if (name[0] == '.' || state_.folder.KnownFolder() == 1) continue;
     matched_.clear();
-    types_.Match(name, matched_);
+    typeSet.Match(name, matched_);
     if (matched_.empty() || !AcceptEntry()) continue;
     auto entry = static_cast<uint32_t>(state_.folder.Current());
     for (uint32_t type : matched_) files.push_back({type, entry, state_.data});
@@ -161,13 +156,23 @@ bool CFileScan::AcceptEntry() {
   return FilterRecord(state_.data, byName);
 }
 
+const CWildcardSet& CFileScan::CompiledSpec::For(const CDFileSpec& spec) {
+  if (spec.Text() != text) {
+    std::vector<std::string> elements;
+    for (int i = 0; i < spec.Count(); ++i) elements.push_back(spec.GetAt(i));
+    set.Assign(elements);
+    text = spec.Text();
+  }
+  return set;
+}
+
 CFileScan::NameVerdict CFileScan::FilterName(std::string_view name) const {
-  switch (conditions_.nameSpec.FindBareName(name)) {
+  switch (names_.For(conditions_.nameSpec).Find(name)) {
     case 0: return NameVerdict::kReject;
     case 1: return NameVerdict::kAccept;
     default: break;
   }
-  if (excludedInForce && excludedFiles.FindBareName(name) == 1) return NameVerdict::kReject;
+  if (excludedInForce && excluded_.For(excludedFiles).Find(name) == 1) return NameVerdict::kReject;
   return NameVerdict::kMatchAll;
 }
 

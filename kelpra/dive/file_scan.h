@@ -99,8 +99,16 @@ class CFileScan {
   CScanConditions conditions_;
   State state_;
   int lastError_ = 0;
-  std::string typesText_;  // the file types types_ was made from
-  CWildcardSet types_;
+  // A type list made ready for testing many names; made again when the
+  // list's text changes.
+  struct CompiledSpec {
+    std::string text;
+    CWildcardSet set;
+    const CWildcardSet& For(const CDFileSpec& spec);
+  };
+  CompiledSpec types_;  // ListFiles's types
+  mutable CompiledSpec names_;  // conditions_.nameSpec
+  mutable CompiledSpec excluded_;  // ExcludedFiles()
   std::vector<uint32_t> matched_;  // the types that name one entry
 
 };

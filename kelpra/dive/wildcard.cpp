@@ -58,22 +58,33 @@ bool WildcardMatch(std::string_view element, std::string_view name) {
 void CWildcardSet::Assign(const std::vector<std::string>& elements) {
   elements_.clear();
   for (const std::string& element : elements) {
+    bool matchAll = IsMatchAllElement(element);
     if (element == "*.*")
-      elements_.push_back({Kind::kEveryName, element});
+      elements_.push_back({Kind::kEveryName, element, matchAll});
     else if (IsExtensionElement(element))
-      elements_.push_back({Kind::kExtension, element.substr(2)});
+      elements_.push_back({Kind::kExtension, element.substr(2), matchAll});
     else
-      elements_.push_back({Kind::kOther, element});
+      elements_.push_back({Kind::kOther, element, matchAll});
+  }
+}
+
+bool CWildcardSet::Matches(const Element& element, std::string_view name, std::string_view extension) {
+  switch (element.kind) {
+    case Kind::kEveryName: return true;
+    case Kind::kExtension: return ExtensionIs(extension, element.text);
+    default: return WildcardMatch(element.text, name);
   }
 }
 
 void CWildcardSet::Match(std::string_view name, std::vector<uint32_t>& matched) const {
   std::string_view extension = ExtensionOf(name);
-  for (size_t i = 0; i < elements_.size(); ++i) {
-    const Element& element = elements_[i];
-    bool matches = element.kind == Kind::kEveryName  ? true
-                   : element.kind == Kind::kExtension ? ExtensionIs(extension, element.text)
-                                                      : WildcardMatch(element.text, name);
-    if (matches) matched.push_back(static_cast<uint32_t>(i));
-  }
+  for (size_t i = 0; i < elements_.size(); ++i)
+    if (Matches(elements_[i], name, extension)) matched.push_back(static_cast<uint32_t>(i));
+}
+
+int CWildcardSet::Find(std::string_view name) const {
+  std::string_view extension = ExtensionOf(name);
+  for (const Element& element : elements_)
+    if (Matches(element, name, extension)) return element.matchAll ? 2 : 1;
+  return 0;
 }

@@ -26,12 +26,18 @@ class CWildcardSet {
   // Appends to matched the index of each element that matches name, in
   // their order.
   void Match(std::string_view name, std::vector<uint32_t>& matched) const;
+  // As a type list's FindBareName: 0 no element matches name, 1 the first
+  // that does is a specific one, 2 it is "*.*" or "*".
+  int Find(std::string_view name) const;
 
  private:
   enum class Kind { kEveryName, kExtension, kOther };
   struct Element {
     Kind kind;
     std::string text;  // the element; for kExtension the part after "*."
+    bool matchAll;
   };
+  static bool Matches(const Element& element, std::string_view name, std::string_view extension);
+
   std::vector<Element> elements_;
 };
