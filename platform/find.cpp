@@ -1,6 +1,7 @@
 #include "platform/find.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,59 +44,72 @@ bool StatAt(int dir, const char* name, FindData& data) {
 bool StatPath(const std::string& path, FindData& data) { return StatAt(AT_FDCWD, path.c_str(), data); }
 
 FolderEnum::FolderEnum(FolderEnum&& other) noexcept
-    : dir_(other.dir_), names_(std::move(other.names_)), entries_(std::move(other.entries_)), next_(other.next_),
+    : fd_(other.fd_), names_(std::move(other.names_)), entries_(std::move(other.entries_)), next_(other.next_),
       knownFolder_(other.knownFolder_) {
-  other.dir_ = nullptr;
+  other.fd_ = -1;
 }
 
 FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
   if (this != &other) {
     Close();
-    dir_ = other.dir_;
+    fd_ = other.fd_;
     names_ = std::move(other.names_);
     entries_ = std::move(other.entries_);
     next_ = other.next_;
     knownFolder_ = other.knownFolder_;
-    other.dir_ = nullptr;
+    other.fd_ = -1;
   }
   return *this;
 }
 
 bool FolderEnum::Open(const std::string& folder) {
   Close();
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return false;
-  dir_ = dir;
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
   ReadEntries();
   return true;
 }
 
-// One pass over the folder; the names go into one buffer, so an entry
-// costs no allocation of its own.
+// The folder's records straight from the kernel, a buffer at a time; the
+// names go into one buffer, so an entry costs no allocation of its own. A
+// read error ends the entries there.
 void FolderEnum::ReadEntries() {
   names_.clear();
   entries_.clear();
   next_ = 0;
-  while (struct dirent* entry = ::readdir(static_cast<DIR*>(dir_))) {
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    int knownFolder;
-    switch (entry->d_type) {
-      case DT_DIR: knownFolder = 1; break;
-      case DT_REG: knownFolder = 0; break;
-      case DT_LNK:
-      case DT_UNKNOWN: knownFolder = -1; break;
-      default: continue;  // a pipe, device or socket
+  alignas(struct dirent64) char records[32768];
+  for (;;) {
+    ssize_t got = ::getdents64(fd_, records, sizeof records);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    // A record holds a name and more: this is room enough for all of them.
+    names_.reserve(names_.size() + static_cast<size_t>(got));
+    entries_.reserve(entries_.size() + static_cast<size_t>(got) / offsetof(struct dirent64, d_name));
+    for (ssize_t at = 0; at + static_cast<ssize_t>(offsetof(struct dirent64, d_name)) < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(records + at);
+      if (entry->d_reclen == 0 || entry->d_reclen > got - at) break;
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      int knownFolder;
+      switch (entry->d_type) {
+        case DT_DIR: knownFolder = 1; break;
+        case DT_REG: knownFolder = 0; break;
+        case DT_LNK:
+        case DT_UNKNOWN: knownFolder = -1; break;
+        default: continue;  // a pipe, device or socket
+      }
+      size_t length = ::strnlen(name, entry->d_reclen - offsetof(struct dirent64, d_name));
+      entries_.push_back({names_.size(), length, knownFolder});
+      names_.append(name, length).push_back('\0');
     }
-    size_t length = std::strlen(name);
-    entries_.push_back({names_.size(), length, knownFolder});
-    names_.append(name, length + 1);
   }
 }
 
 void FolderEnum::Close() {
-  if (dir_) ::closedir(static_cast<DIR*>(dir_));
-  dir_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   names_.clear();
   entries_.clear();
   next_ = 0;
@@ -114,7 +128,7 @@ std::string_view FolderEnum::NameAt(size_t index) const {
 
 bool FolderEnum::Stat(FindData& data) const {
   data.name = Name();
-  return StatAt(::dirfd(static_cast<DIR*>(dir_)), names_.data() + entries_[next_ - 1].nameStart, data);
+  return StatAt(fd_, names_.data() + entries_[next_ - 1].nameStart, data);
 }
 
 bool IsNotReadyError(int error) {

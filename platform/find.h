@@ -57,7 +57,7 @@ class FolderEnum {
   // once; false with errno set.
   bool Open(const std::string& folder);
   void Close();
-  bool IsOpen() const { return dir_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   // Next entry name; false at the end.
   bool Next();
   // Goes through the same entries again, without reading the folder again.
@@ -82,7 +82,7 @@ class FolderEnum {
     size_t nameLength;
     int knownFolder;
   };
-  void* dir_ = nullptr;
+  int fd_ = -1;  // the folder, kept open for Stat
   std::string names_;  // every entry's name with its NUL, one after another
   std::vector<Entry> entries_;
   size_t next_ = 0;  // the entry after the current one
