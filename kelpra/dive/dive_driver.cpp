@@ -18,7 +18,7 @@
 
 namespace {
 
-enum Pane { kPaneMessage = 0, kPaneScanned = 4, kPaneRequest = 5 };
+enum Pane { kPaneMessage = 0, kPaneRequest = 5 };
 // Names go into the Shift_JIS world of panes and the log.
 CDString NameText(std::string_view name) { return CDString(platform::Utf8ToCp932(name)); }
 
@@ -231,9 +231,7 @@ int CDiveDriver::DiveFoundFile(const std::string& path) {
 
 int CDiveDriver::DiveTarget(const std::string& target) {
   UiHooks().SetPaneName(kPaneMessage, expansion_.extracted ? expansion_.displayChain : target);
-  char scanned[16];
-  std::snprintf(scanned, sizeof scanned, "%6u", ++list_.Counters().scannedFiles);
-  UiHooks().SetPaneText(kPaneScanned, CDString(scanned));
+  list_.CountScannedFile();
   if (keywordEmpty_) {
     currentFile_.SetPath(target);
     int listed = list_.BeginFileEntry(*this, 1);

@@ -219,6 +219,8 @@ void CFindList::ShowCounters() const {
   ShowCount(kPaneScanned, 6, counters_.scannedFiles);
 }
 
+void CFindList::CountScannedFile() { ShowCount(kPaneScanned, 6, ++counters_.scannedFiles); }
+
 void CFindList::CatchUpHitLineCount() {
   if (!hitCountBehind_) return;
   hitCountBehind_ = false;

@@ -88,6 +88,8 @@ class CFindList {
   bool DropDeletedEntries(const std::string& path, const CFileCondition& conditions);
   // The counters in the status bar's panes.
   void ShowCounters() const;
+  // One more file looked at, shown at once.
+  void CountScannedFile();
 
   const CListEntryArray& Entries() const { return *container_; }
   CListEntryArray& Entries() { return *container_; }
