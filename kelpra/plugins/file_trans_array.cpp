@@ -146,8 +146,9 @@ int CFileTransArray::NextTarget(CExpansion& expansion) {
 }
 
 int CFileTransArray::Expand(CExpansion& expansion, int depth) {
-  bool archiveFile = archiveMode_ && AvailableArchiveKind(expansion.currentFile.Extension()) >= 0;
-  if (archiveFile && depth >= kMaxNesting) {
+  // Most files are no archives: that is told by the extension alone.
+  if (!archiveMode_ || AvailableArchiveKind(expansion.currentFile.Extension()) < 0) return 0;
+  if (depth >= kMaxNesting) {
     LogArchive(expansion.currentFile, "arc nesting too deep:");
     return -1;
   }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -122,6 +124,45 @@ TEST(FileReplacement, OneNotCommittedLeavesTheOldFileAndNoTrace) {
   EXPECT_FALSE(folder.Begin(tree.Folder("sub")));
   EXPECT_EQ(errno, EISDIR);
   EXPECT_FALSE(folder.Write("x"));
+}
+
+}  // namespace
+
+namespace {
+
+// A dive reads files through without moving their access time: it is set
+// before the modification time here, where a relatime mount would move it
+// on the first read.
+TEST(File, ReadThroughLeavesTheAccessTime) {
+  testing_support::TempTree tree;
+  std::string path = tree.Write("a.txt", "some text");
+  struct timespec times[2] = {{1000000000, 0}, {1000086400, 0}};  // accessed a day before modified
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  platform::File file;
+  ASSERT_TRUE(file.Open(path, platform::File::Mode::kReadThrough));
+  char text[16];
+  EXPECT_EQ(file.Read(text, sizeof text), 9);
+  EXPECT_EQ(std::string(text, 9), "some text");
+  file.Close();
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
+}
+
+// Only a file's owner may keep its access time; another's file is read all
+// the same.
+TEST(File, ReadThroughOpensAFileOfAnotherOwner) {
+  testing_support::TempTree tree;
+  std::string path = tree.Write("theirs.txt", "x");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  } else {
+    path = "/etc/passwd";  // a file every user reads and root owns
+  }
+  platform::File file;
+  ASSERT_TRUE(file.Open(path, platform::File::Mode::kReadThrough)) << std::strerror(errno);
+  char byte;
+  EXPECT_EQ(file.Read(&byte, 1), 1);
 }
 
 }  // namespace
