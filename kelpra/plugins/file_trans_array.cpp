@@ -135,7 +135,8 @@ int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
 int CFileTransArray::FirstTarget(CExpansion& expansion) {
   expansion.archive = nullptr;
   expansion.ClearTarget();
-  expansion.folder.SetPath(expansion.currentFile.FolderPart());
+  const std::string& path = expansion.currentFile.Path();
+  expansion.folder.SetPath(std::string_view(path).substr(0, CDFile::NameStartOf(path)));  // its FolderPart, uncopied
   return TargetResult(Expand(expansion, 0), expansion);
 }
 
