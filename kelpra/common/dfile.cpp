@@ -28,9 +28,9 @@ size_t CDFile::NameStartOf(std::string_view path) {
   return last == std::string_view::npos ? 0 : last + 1;
 }
 
-std::string CDFile::FolderPart() const { return path_.substr(0, NameStartOf(path_)); }
+std::string CDFile::FolderPart() const { return std::string(FolderView()); }
 
-std::string CDFile::NamePart() const { return path_.substr(NameStartOf(path_)); }
+std::string CDFile::NamePart() const { return std::string(NameView()); }
 
 std::string CDFile::Extension() const {
   size_t dot = path_.rfind('.');

@@ -29,6 +29,9 @@ class CDFile {
   // the same while no dive runs and Ctrl is not held.
   std::string FolderPart() const;
   std::string NamePart() const;
+  // The same parts without a copy, valid while the path stays as it is.
+  std::string_view FolderView() const { return std::string_view(path_).substr(0, NameStartOf(path_)); }
+  std::string_view NameView() const { return std::string_view(path_).substr(NameStartOf(path_)); }
   // Text after the last '.', empty when the name part has none.
   std::string Extension() const;
 

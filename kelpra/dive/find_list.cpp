@@ -133,7 +133,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     if (!fileListing_) pendingText_ = expansion.extractionChain;
     CopyFindData(pending_.path, expansion.memberData);
   } else {
-    pending_.path.SetPath(driver.CurrentFile().NamePart());
+    pending_.path.SetPath(driver.CurrentFile().NameView());
     CopyFindData(pending_.path, driver.Scanner().Data());
   }
   pending_.marks.Clear();

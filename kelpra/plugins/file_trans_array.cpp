@@ -135,8 +135,7 @@ int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
 int CFileTransArray::FirstTarget(CExpansion& expansion) {
   expansion.archive = nullptr;
   expansion.ClearTarget();
-  const std::string& path = expansion.currentFile.Path();
-  expansion.folder.SetPath(std::string_view(path).substr(0, CDFile::NameStartOf(path)));  // its FolderPart, uncopied
+  expansion.folder.SetPath(expansion.currentFile.FolderView());
   return TargetResult(Expand(expansion, 0), expansion);
 }
 
