@@ -60,6 +60,8 @@ class FolderEnum {
   bool IsOpen() const { return fd_ >= 0; }
   // Next entry name; false at the end.
   bool Next();
+  // How many entries the folder has.
+  size_t Count() const { return entries_.size(); }
   // Goes through the same entries again, without reading the folder again.
   void Rewind() { next_ = 0; }
   // The entry Next moved to, as long as the folder stays open.

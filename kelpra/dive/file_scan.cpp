@@ -76,6 +76,7 @@ int CFileScan::ListFiles(const std::string& folder, const CDFileSpec& types) {
   files.clear();
   state_.nextFile = 0;
   if (!OpenFolder(folder)) return 0;
+  files.reserve(state_.folder.Count());
   const CWildcardSet& typeSet = types_.For(types);
   while (state_.folder.Next()) {
     std::string_view name = state_.folder.Name();
