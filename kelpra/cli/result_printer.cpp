@@ -40,14 +40,14 @@ bool CResultPrinter::Take(const CFindList& list) {
 
 bool CResultPrinter::WriteDue() const {
   return !waiting_.empty() &&
-         (waiting_.size() >= kWriteSize || std::chrono::steady_clock::now() - lastWrite_ >= kLongestWait);
+         (waiting_.size() >= kWriteSize || CoarseClock::now() - lastWrite_ >= kLongestWait);
 }
 
 void CResultPrinter::Write() {
   std::fwrite(waiting_.data(), 1, waiting_.size(), out_);
   std::fflush(out_);
   waiting_.clear();
-  lastWrite_ = std::chrono::steady_clock::now();
+  lastWrite_ = CoarseClock::now();
 }
 
 void PrintLog(const CFindList& list, std::FILE* out) {

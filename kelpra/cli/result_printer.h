@@ -5,9 +5,10 @@
 // writes in large pieces.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <string>
+
+#include "kelpra/cli/coarse_clock.h"
 
 class CFindList;
 
@@ -37,7 +38,7 @@ class CResultPrinter {
   bool binary_ = false;  // its hit lines belong to a binary file
   std::string waiting_;  // lines taken in, not written yet
   long printed_ = 0;
-  std::chrono::steady_clock::time_point lastWrite_{};
+  CoarseClock::time_point lastWrite_{};
 };
 
 // The search log with LF line ends, in UTF-8.

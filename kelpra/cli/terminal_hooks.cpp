@@ -43,7 +43,7 @@ void CTerminalHooks::Store(int pane, std::string_view utf8) {
   if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
   panes_[static_cast<size_t>(pane)] = utf8;
   if (!showProgress_) return;
-  auto now = std::chrono::steady_clock::now();
+  auto now = CoarseClock::now();
   if (now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   DrawProgress();

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <functional>
 
+#include "kelpra/cli/coarse_clock.h"
 #include "kelpra/common/ui_hooks.h"
 
 class CTerminalHooks : public CUiHooks {
@@ -47,7 +47,7 @@ class CTerminalHooks : public CUiHooks {
   bool errorsMet_ = false;
   bool interrupted_ = false;
   std::array<std::string, 6> panes_;
-  std::chrono::steady_clock::time_point lastDraw_{};
+  CoarseClock::time_point lastDraw_{};
   std::function<void()> onSettled_;
   bool forgetsSettled_ = false;
 };
