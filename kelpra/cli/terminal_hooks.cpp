@@ -32,15 +32,23 @@ CTerminalHooks::~CTerminalHooks() {
 }
 
 void CTerminalHooks::SetPaneText(int pane, const CDString& text) {
+  if (!Kept(pane)) return;
   // Counts come by the thousand and are plain ASCII: no conversion needed.
   bool ascii = std::all_of(text.bytes(), text.bytes() + text.size(), [](unsigned char c) { return c < 0x80; });
   Store(pane, ascii ? std::string(text.view()) : platform::Cp932ToUtf8(text.view()));
 }
 
-void CTerminalHooks::SetPaneName(int pane, std::string_view name) { Store(pane, name); }
+void CTerminalHooks::SetPaneName(int pane, std::string_view name) {
+  if (Kept(pane)) Store(pane, name);
+}
+
+// Without a progress line only the message pane is ever read, for the
+// summary; the counts of the others change at every listed file.
+bool CTerminalHooks::Kept(int pane) const {
+  return pane >= 0 && pane < static_cast<int>(panes_.size()) && (showProgress_ || pane == 0);
+}
 
 void CTerminalHooks::Store(int pane, std::string_view utf8) {
-  if (pane < 0 || pane >= static_cast<int>(panes_.size())) return;
   panes_[static_cast<size_t>(pane)] = utf8;
   if (!showProgress_) return;
   auto now = CoarseClock::now();

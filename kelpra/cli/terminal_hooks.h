@@ -30,7 +30,8 @@ class CTerminalHooks : public CUiHooks {
     forgetsSettled_ = forgetsThem;
   }
 
-  // The last text of a pane in UTF-8 (the summary ends up in pane 0).
+  // The last text of a pane in UTF-8 (the summary ends up in pane 0); the
+  // other panes are kept only while a progress line is shown.
   const std::string& PaneText(int pane) const { return panes_[static_cast<size_t>(pane)]; }
   // Erases the progress line so that ordinary output starts on a clean line.
   void ClearProgress();
@@ -40,6 +41,7 @@ class CTerminalHooks : public CUiHooks {
 
  private:
   void DrawProgress();
+  bool Kept(int pane) const;
   void Store(int pane, std::string_view utf8);
 
   bool showProgress_;

@@ -2,24 +2,35 @@
 
 #include "kelpra/common/ascii_case.h"
 
+namespace {
+
+struct ExtensionOfKind {
+  std::string_view extension;
+  int kind;
+};
+
+// One flat list: the kind of every listed file is looked up in it.
+constexpr ExtensionOfKind kArchiveExtensions[] = {
+    {"lzh", 0}, {"zip", 1}, {"arj", 2}, {"tar", 3}, {"tgz", 3}, {"gz", 3},
+    {"taz", 3}, {"z", 3},   {"bz2", 3}, {"cab", 4}, {"rar", 5},
+};
+
+}  // namespace
+
 const std::vector<std::string_view>& ArchiveExtensions(int kind) {
-  static const std::array<std::vector<std::string_view>, kArchiveKindCount> kExtensions = {{
-      {"lzh"},
-      {"zip"},
-      {"arj"},
-      {"tar", "tgz", "gz", "taz", "z", "bz2"},
-      {"cab"},
-      {"rar"},
-  }};
+  static const std::array<std::vector<std::string_view>, kArchiveKindCount> kByKind = [] {
+    std::array<std::vector<std::string_view>, kArchiveKindCount> byKind;
+    for (const ExtensionOfKind& listed : kArchiveExtensions) byKind[static_cast<size_t>(listed.kind)].push_back(listed.extension);
+    return byKind;
+  }();
   static const std::vector<std::string_view> kNone;
-  return kind >= 0 && kind < kArchiveKindCount ? kExtensions[static_cast<size_t>(kind)] : kNone;
+  return kind >= 0 && kind < kArchiveKindCount ? kByKind[static_cast<size_t>(kind)] : kNone;
 }
 
 int ArchiveKindOfExtension(std::string_view extension) {
   if (extension.empty()) return -1;
-  for (int kind = 0; kind < kArchiveKindCount; ++kind)
-    for (std::string_view listed : ArchiveExtensions(kind))
-      if (EqualsFoldingAscii(extension, listed)) return kind;
+  for (const ExtensionOfKind& listed : kArchiveExtensions)
+    if (EqualsFoldingAscii(extension, listed.extension)) return listed.kind;
   return -1;
 }
 
