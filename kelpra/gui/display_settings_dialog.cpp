@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/shell/list_display.h"
 
@@ -35,8 +36,7 @@ CDisplaySettingsDialog::CDisplaySettingsDialog(COptionRecord& options, QWidget* 
   spacing_->setRange(0, 100);
   spacing_->setSuffix(QStringLiteral("％"));
   spacing_->setValue(std::clamp(options.ratioBetweenLine, 0, 100));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* colours = new QHBoxLayout;
   colours->addWidget(rows_);
@@ -54,8 +54,6 @@ CDisplaySettingsDialog::CDisplaySettingsDialog(COptionRecord& options, QWidget* 
   connect(rows_, &QListWidget::currentRowChanged, this, [this](int row) { change_->setEnabled(row >= 0); });
   connect(rows_, &QListWidget::itemDoubleClicked, this, [this] { ChangeSelectedColor(); });
   connect(change_, &QPushButton::clicked, this, &CDisplaySettingsDialog::ChangeSelectedColor);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CDisplaySettingsDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDisplaySettingsDialog::reject);
 }
 
 void CDisplaySettingsDialog::LoadRows() {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "kelpra/common/messages.h"
+#include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/gui_hooks.h"
 #include "kelpra/gui/text_codec.h"
 #include "platform/fs.h"
@@ -101,10 +102,7 @@ CFileSpecDialog::CFileSpecDialog(CFileCondition& record, CGuiHooks& hooks, QWidg
   boxes_[3]->setText(FromUtf8(shownDates.toTime));
   ShowDates();
 
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
-  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* box = OkCancelButtons(this);
   layout->addWidget(box);
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "kelpra/dive/dive_request.h"
+#include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/text_codec.h"
 
 CFolderSettingDialog::CFolderSettingDialog(const QString& folder, bool narrowing, bool hasResult, QWidget* parent)
@@ -25,11 +26,8 @@ CFolderSettingDialog::CFolderSettingDialog(const QString& folder, bool narrowing
   narrowing_->setEnabled(hasResult);
   narrowing_->setChecked(narrowing && hasResult);
   layout->addWidget(narrowing_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(browse, &QPushButton::clicked, this, [this] {
     QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), folder_->text());
     if (!chosen.isEmpty()) folder_->setText(chosen);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kelpra/common/messages.h"
+#include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/entry_dialog.h"
 #include "kelpra/gui/sjis_limit_validator.h"
 #include "kelpra/gui/text_codec.h"
@@ -45,10 +46,7 @@ CKeywordEntryDialog::CKeywordEntryDialog(const CDString& keyword, const CMetaStr
   connect(tabs_, &QTabWidget::currentChanged, this,
           [this](int page) { keywordBoxes_[page]->setText(keywordBoxes_[1 - page]->text()); });
   layout->addWidget(tabs_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
   Refill();
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "kelpra/dive/file_scan.h"
+#include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/shell/kelpra_app.h"
 
 COptionsDialog::COptionsDialog(CKelpraApp& app, CMetaChars& metaChars, QWidget* parent)
@@ -30,10 +31,7 @@ COptionsDialog::COptionsDialog(CKelpraApp& app, CMetaChars& metaChars, QWidget* 
   for (size_t i = 0; i < pages_.size(); ++i) tabs_->addTab(pages_[i], captions[i]);
   pages_.front()->Load();
   layout->addWidget(tabs_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
   connect(tabs_, &QTabWidget::currentChanged, this, &COptionsDialog::TabChosen);
 }

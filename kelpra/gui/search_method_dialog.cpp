@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kelpra/common/messages.h"
+#include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/string_list_editor.h"
 #include "kelpra/gui/text_codec.h"
 
@@ -67,10 +68,7 @@ CSearchMethodDialog::CSearchMethodDialog(CSearchMethodList& program, QWidget* pa
   });
   layout->addWidget(kinds_);
   layout->addWidget(Page());
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
   ShowPage();
 }
