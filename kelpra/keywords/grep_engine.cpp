@@ -56,6 +56,7 @@ int CGrepEngin_SIMPLE::Prepare() {
       return 0;
     }
     AdjustSkipTable(IgnoreOptions(), skip_);
+    stops_ = CStopFinder(skip_);
     return 1;
   } catch (const std::bad_alloc&) {
     return 0;
@@ -107,67 +108,13 @@ void CGrepEngin_SIMPLE::NoteNextBlockStart(const CGrepBlock& block) {
 CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockPlain(CFileState& file) {
   const CGrepBlock& block = reader_.Block();
   comparer_ = CUnitComparer(*singlePattern_, CompareOptions(), ignorables_);
-  const unsigned char* text = block.bytes;
-  const ptrdiff_t end = block.valid;
-  ptrdiff_t start = block.scanStart;
-  if (file.recheckLastAlignment && start > 0) --start;
+  ptrdiff_t i = block.scanStart;
+  if (file.recheckLastAlignment && i > 0) --i;
   file.recheckLastAlignment = false;
-  if (end - start < kSplitMinimum) return ScanAlone(block, start, end, file);
-
-  // Several scans, each over its own stretch of alignment ends, step in
-  // turn: their look-ups do not wait for each other. The hits of a later
-  // stretch are held until the stretches before it are done.
-  const uint8_t* skip = skip_.data();
-  std::array<ptrdiff_t, kScans> at, limit;
-  for (int k = 0; k < kScans; ++k) {
-    at[k] = start + (end - start) * k / kScans;
-    limit[k] = start + (end - start) * (k + 1) / kScans;
-  }
-  std::array<size_t, kScans> held{};
-  for (bool running = true; running;) {
-    std::array<uint8_t, kScans> d;
-    bool allSkip = true;
-    for (int k = 0; k < kScans; ++k) {
-      d[k] = skip[text[at[k]]];
-      allSkip = allSkip && d[k] != 0;
-    }
-    if (allSkip) {
-      for (int k = 0; k < kScans; ++k) at[k] += d[k];
-    } else {
-      for (int k = 0; k < kScans; ++k) {
-        if (d[k] != 0) continue;
-        CExamined examined = Examine(block, at[k]);
-        if (examined.hit != HitKind::kNone) {
-          if (k > 0) {
-            heldHits_[k][held[k]++] = examined;
-          } else if (Report(block, examined, file) == BlockEnd::kStopDive) {
-            return BlockEnd::kStopDive;
-          }
-        }
-        at[k] = examined.next;
-      }
-    }
-    for (int k = 0; k < kScans; ++k) running = running && at[k] < limit[k] && held[k] < kHeldPerScan;
-  }
-  for (int k = 0; k < kScans; ++k) {
-    for (size_t h = 0; h < held[k]; ++h) {
-      if (Report(block, heldHits_[k][h], file) == BlockEnd::kStopDive) return BlockEnd::kStopDive;
-    }
-    if (ScanAlone(block, at[k], limit[k], file) == BlockEnd::kStopDive) return BlockEnd::kStopDive;
-  }
-  return BlockEnd::kNextBlock;
-}
-
-CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanAlone(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit,
-                                                         CFileState& file) {
-  const unsigned char* text = block.bytes;
-  const uint8_t* skip = skip_.data();
+  const ptrdiff_t limit = block.valid;
   while (i < limit) {
-    // The hot loop: one table look-up and one addition per step.
-    for (uint8_t d; (d = skip[text[i]]) != 0;) {
-      i += d;
-      if (i >= limit) return BlockEnd::kNextBlock;
-    }
+    i = stops_.Next(block.bytes, i, limit);
+    if (i >= limit) break;
     CExamined examined = Examine(block, i);
     if (examined.hit != HitKind::kNone && Report(block, examined, file) == BlockEnd::kStopDive) {
       return BlockEnd::kStopDive;

@@ -17,6 +17,7 @@
 #include "kelpra/keywords/metachars.h"
 #include "kelpra/keywords/search_method_record.h"
 #include "kelpra/keywords/skip_table.h"
+#include "kelpra/keywords/stop_finder.h"
 #include "kelpra/keywords/unit_comparer.h"
 #include "kelpra/keywords/word_classes.h"
 
@@ -97,8 +98,6 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   // Lists the file before its first hit and adds the hit.
   BlockEnd Report(const CGrepBlock& block, const CExamined& examined, CFileState& file);
   BlockEnd ScanBlockPlain(CFileState& file);
-  // Scans the alignment ends from i up to limit.
-  BlockEnd ScanAlone(const CGrepBlock& block, ptrdiff_t i, ptrdiff_t limit, CFileState& file);
   int SearchFileExpression();
   BlockEnd ScanBlockExpression();
   // How processing a stop ended, and the next alignment end worth a look.
@@ -147,15 +146,13 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   CIgnorables ignorables_;
   CUnitComparer comparer_;
   CSkipTable skip_{};
-  // Blocks with fewer alignment ends are scanned by one scan.
+  CStopFinder stops_;
+  // Expression mode: blocks with fewer alignment ends are scanned by one
+  // scan; in others several scans step in turn, the stops of later
+  // stretches held. Then the byte right behind the latest provisional hit
+  // (an excluded part found there withdraws that hit).
   static constexpr ptrdiff_t kSplitMinimum = 4096;
-  // Scans that step in turn over a block, and the hits each may hold.
   static constexpr int kScans = 4;
-  static constexpr size_t kHeldPerScan = 64;
-  std::array<std::array<CExamined, kHeldPerScan>, kScans> heldHits_{};
-  // Expression mode: the stops of later stretches, and the byte right
-  // behind the latest provisional hit (an excluded part found there
-  // withdraws that hit).
   static constexpr size_t kHeldStops = 256;
   std::array<std::array<ptrdiff_t, kHeldStops>, kScans> heldStops_{};
   ptrdiff_t withdrawAt_ = -1;

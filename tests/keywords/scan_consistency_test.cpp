@@ -1,8 +1,8 @@
-// The engine's scan, with its skip jumps and its stretches scanned in turn,
-// must report exactly the matching alignment ends whose byte stops the scan
-// (skip entry 0) and whose match begins a character. These tests compare it
-// with a comparison at every such alignment end over random Shift_JIS texts,
-// for several search methods.
+// The engine's scan, with its vector search or skip jumps and its stretches
+// scanned in turn, must report exactly the matching alignment ends whose byte
+// stops the scan (skip entry 0) and whose match begins a character. They are
+// compared with a comparison at every such alignment end over random
+// Shift_JIS texts, for several search methods.
 #include <gtest/gtest.h>
 
 #include <random>
