@@ -23,6 +23,12 @@ uint32_t StopMask(const unsigned char* at, const __m128i* stops) {
   return static_cast<uint32_t>(_mm_movemask_epi8(hits));
 }
 
+// Whether a match may end at the stopping byte at p: a scan that rested on
+// the byte before it moves at most one byte on, else it could pass a match.
+bool MayEndAt(const uint8_t* skip, const unsigned char* text, ptrdiff_t p) {
+  return p == 0 || skip[text[p - 1]] <= 1;
+}
+
 template <int Lanes>
 ptrdiff_t FindStop(const uint8_t* stopBytes, const uint8_t* skip, const unsigned char* text, ptrdiff_t i,
                    ptrdiff_t limit) {
@@ -30,9 +36,13 @@ ptrdiff_t FindStop(const uint8_t* stopBytes, const uint8_t* skip, const unsigned
   for (int s = 0; s < Lanes; ++s) stops[s] = _mm_set1_epi8(static_cast<char>(stopBytes[s]));
   for (; i + 32 <= limit; i += 32) {
     uint32_t mask = StopMask<Lanes>(text + i, stops) | StopMask<Lanes>(text + i + 16, stops) << 16;
-    if (mask != 0) return i + std::countr_zero(mask);
+    for (; mask != 0; mask &= mask - 1) {
+      ptrdiff_t p = i + std::countr_zero(mask);
+      if (MayEndAt(skip, text, p)) return p;
+    }
   }
-  for (; i < limit && skip[text[i]] != 0; ++i) {
+  for (; i < limit; ++i) {
+    if (skip[text[i]] == 0 && MayEndAt(skip, text, i)) return i;
   }
   return i;
 }

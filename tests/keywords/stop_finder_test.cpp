@@ -7,14 +7,19 @@
 
 namespace {
 
-CSkipTable TableStoppingAt(const std::vector<int>& stops) {
+// Skip entries of a keyword of three units: 0 for the stopping bytes, 1 for
+// the bytes one before them, 3 for all others.
+CSkipTable TableStoppingAt(const std::vector<int>& stops, int before = 0x90) {
   CSkipTable table;
   table.fill(3);
+  table[before] = 1;
   for (int b : stops) table[b] = 0;
   return table;
 }
 
-TEST(StopFinder, FindsTheFirstStoppingByteOfSmallSets) {
+// The stopping bytes of a keyword are found from the first on, except where
+// the byte before one moves the scan past it (no match ends there).
+TEST(StopFinder, FindsEveryStoppingByteWhereAMatchMayEnd) {
   // Sets of every padded width, bytes with the high bit set among them.
   const std::vector<std::vector<int>> sets = {
       {0xF5}, {'a', 'A'}, {0x81, 0x60, 'a'}, {0x00, 0xFF, '\n', 0x80}, {1, 2, 3, 4, 5}, {10, 20, 30, 40, 50, 60, 70, 80}};
@@ -23,19 +28,22 @@ TEST(StopFinder, FindsTheFirstStoppingByteOfSmallSets) {
     CSkipTable table = TableStoppingAt(stops);
     CStopFinder finder(table);
     ASSERT_TRUE(finder.Vectored()) << stops.size() << " stops";
-    // Sparse stops, so that long runs are passed in vector steps and the
-    // tail byte by byte.
+    // Sparse stops among the byte before them (0x90) and others, so that
+    // long runs are passed in vector steps and the tail byte by byte.
     std::vector<unsigned char> text(700);
     for (unsigned char& byte : text) {
       byte = random() % 23 == 0 ? static_cast<unsigned char>(stops[random() % stops.size()])
-                                : static_cast<unsigned char>(0x90 + random() % 16);
+                                : static_cast<unsigned char>(0x90 + random() % 3);
     }
     auto size = static_cast<ptrdiff_t>(text.size());
     for (ptrdiff_t from = 0; from <= size; ++from) {
       for (ptrdiff_t limit : {size, from + 31, from + 33}) {
         if (limit > size) continue;
         ptrdiff_t expected = from;
-        while (expected < limit && table[text[expected]] != 0) ++expected;
+        while (expected < limit &&
+               (table[text[expected]] != 0 || (expected > 0 && table[text[expected - 1]] > 1))) {
+          ++expected;
+        }
         ASSERT_EQ(finder.Next(text.data(), from, limit), expected) << "from " << from << " limit " << limit;
       }
     }
