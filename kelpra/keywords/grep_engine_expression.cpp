@@ -23,13 +23,6 @@ void AddEndBytes(const CGrepPattern& piece, std::bitset<256>& ends) {
     if (form != 0) ends.set(IsTwoByteForm(form) ? SecondByteOf(form) : form);
   }
 }
-
-// The hot loop, kept apart so that its cursor stays in a register: one
-// table look-up and one addition per step, until a byte that stops the scan.
-ptrdiff_t SkipToStop(const uint8_t* skip, const unsigned char* text, ptrdiff_t i, ptrdiff_t limit) {
-  for (uint8_t d; i < limit && (d = skip[text[i]]) != 0;) i += d;
-  return i;
-}
 }  // namespace
 
 const CGrepPattern* CGrepEngin_SIMPLE::PlainShortcut() {
@@ -101,7 +94,7 @@ CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockExpression() {
   const CGrepBlock& block = reader_.Block();
   const ptrdiff_t start = block.scanStart, end = block.valid;
   withdrawAt_ = -1;
-  if (end - start < kSplitMinimum) return ScanStretchExpression(block, start, end).end;
+  if (stops_.Vectored() || end - start < kSplitMinimum) return ScanStretchExpression(block, start, end).end;
 
   // Several skip scans, each over its own stretch, step in turn: their
   // look-ups do not wait for each other. The evaluator takes the stops in
@@ -157,7 +150,7 @@ CGrepEngin_SIMPLE::BlockEnd CGrepEngin_SIMPLE::ScanBlockExpression() {
 CGrepEngin_SIMPLE::CStopOutcome CGrepEngin_SIMPLE::ScanStretchExpression(const CGrepBlock& block, ptrdiff_t i,
                                                                          ptrdiff_t limit) {
   for (;;) {
-    i = SkipToStop(skip_.data(), block.bytes, i, limit);
+    i = stops_.Next(block.bytes, i, limit);
     if (i >= limit) return {BlockEnd::kNextBlock, i};
     CStopOutcome outcome = ProcessStop(block, i);
     if (outcome.end != BlockEnd::kNextBlock) return outcome;
