@@ -147,10 +147,10 @@ class CGrepEngin_SIMPLE : public CGrepEngin {
   CUnitComparer comparer_;
   CSkipTable skip_{};
   CStopFinder stops_;
-  // Expression mode: blocks with fewer alignment ends are scanned by one
-  // scan; in others several scans step in turn, the stops of later
-  // stretches held. Then the byte right behind the latest provisional hit
-  // (an excluded part found there withdraws that hit).
+  // Expression mode: when the stops are found by the skip table's jumps, in
+  // blocks with this many alignment ends several scans step in turn, the
+  // stops of later stretches held. Then the byte right behind the latest
+  // provisional hit (an excluded part found there withdraws that hit).
   static constexpr ptrdiff_t kSplitMinimum = 4096;
   static constexpr int kScans = 4;
   static constexpr size_t kHeldStops = 256;
