@@ -1,6 +1,7 @@
 // Finds where the right-to-left scan must compare: the next byte whose skip
-// entry is 0. A short set of such bytes is searched 32 bytes at a time;
-// otherwise the cursor moves by the skip table's jumps.
+// entry is 0 and at which a match may end. A short set of such bytes is
+// searched 32 bytes at a time; otherwise the cursor moves by the skip
+// table's jumps.
 #pragma once
 
 #include <array>
@@ -20,8 +21,8 @@ class CStopFinder {
   // match ending between i and it; limit or more when there is none.
   ptrdiff_t Next(const unsigned char* text, ptrdiff_t i, ptrdiff_t limit) const;
 
-  // Whether stops are searched byte by byte in vector steps (every stopping
-  // byte then is found) rather than by the table's jumps.
+  // Whether stops are searched in vector steps, which pass no stopping byte
+  // where a match may end, rather than by the table's jumps.
   bool Vectored() const { return lanes_ != 0; }
 
  private:
