@@ -84,8 +84,7 @@ bool Agree(const std::string& text, const std::string& first, const std::string&
   return true;
 }
 
-// Small texts in blocks small and large, and long texts whose blocks are
-// scanned in interleaved stretches.
+// Small texts in blocks small and large, and long texts in long blocks.
 struct Shape {
   int rounds;
   size_t textLength;
@@ -102,6 +101,32 @@ TEST(ExpressionConsistency, OrAndAndAgreeWithPlainDives) {
       std::string second = RandomWord(random, 1, 5, {"a", "b", "c", "d"});
       if (!Agree(text, first, second, shape.bufferSizes)) return;
     }
+  }
+}
+
+// Keywords ending in nine different bytes: too many stopping bytes to find in
+// vector steps, so long blocks are scanned in interleaved stretches.
+TEST(ExpressionConsistency, ManyKeywordsAgreeWithPlainDives) {
+  const Alphabet letters = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+  Alphabet characters = letters;
+  characters.insert(characters.end(), {" ", Sjis("ヂ"), Sjis("ャ")});
+  std::mt19937 random(1216);
+  for (int round = 0; round < 20; ++round) {
+    std::string text = RandomWord(random, 20000, 40000, characters);
+    std::string expression;
+    std::vector<Hit> expected;
+    for (const std::string& last : letters) {
+      std::string keyword = RandomWord(random, 0, 2, letters) + last;
+      expression += (expression.empty() ? "" : "||") + keyword;
+      expected = Union(expected, Dive(keyword, false, text, 70000).hits);
+    }
+    SCOPED_TRACE(expression);
+    for (int bufferSize : {9000, 70000}) {
+      Outcome either = Dive(expression, true, text, bufferSize);
+      EXPECT_EQ(either.listed, !expected.empty());
+      EXPECT_EQ(either.hits, expected) << "buffer " << bufferSize;
+    }
+    if (HasFailure()) return;
   }
 }
 
