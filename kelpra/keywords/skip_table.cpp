@@ -55,9 +55,10 @@ void AdjustSkipTable(const CIgnoreOptions& options, CSkipTable& table) {
   // that LF.
   if (table['\n'] < table[0] && table['\r'] == table['\n']) table['\r'] = static_cast<uint8_t>(table['\n'] + 1);
   if (options.ignoreLineBreaks) {
+    // An ignored line break may stand right before a match's last byte: an
+    // LF, or a CR that ends lines alone.
     Lower(table, '\n', 1);
-    // An ignored CR stands before an LF, which may itself end the keyword.
-    Lower(table, '\r', std::min(2, table['\n'] + 1));
+    Lower(table, '\r', 1);
   }
   if (options.ignoreSpaces) {
     Lower(table, ' ', 1);

@@ -23,7 +23,7 @@ using keywords_test::Sjis;
 // ャ (0x83 0x83), ア (0x83 0x41), ヂ (0x83 0x61), 海 (0x8A 0x43) and 表
 // (0x95 0x5C) make runs of lead-range bytes and second bytes that equal
 // other pieces' bytes.
-const char* const kPieces[] = {"a", "b", "A", " ", "\t", "\n", "\r\n", "ｶ", "ﾞ", "ガ", "が", "ａ", "Ａ", "・", "　", "x",
+const char* const kPieces[] = {"a", "b", "A", " ", "\t", "\n", "\r\n", "ｶ", "ﾞ", "ガ", "が", "ａ", "Ａ", "・", "　", "x", "\r",
                                "ャ", "ア", "ヂ", "海", "表", "\\", "C"};
 const char* const kMethods[] = {"000000000", "010000000", "110000000", "111000000",
                                 "111001010", "100001000・", "010000010", "011001010"};

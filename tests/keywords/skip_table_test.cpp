@@ -60,9 +60,11 @@ TEST(SkipTable, Adjustments) {
   EXPECT_EQ(table['\n'], 3);
   EXPECT_EQ(table['\r'], 4);
 
+  // An ignored CR that ends a line alone may stand right before the
+  // match's last byte, as an ignored LF may.
   table.fill(9);
   AdjustSkipTable(CIgnoreOptions{true, true, true, CDString(Sjis("・-"))}, table);
-  ExpectEntries(table, {{'\n', 1}, {'\r', 2}, {' ', 1}, {'\t', 1}, {0x81, 2}, {0x40, 1}, {0x45, 1}, {'-', 1}}, 9);
+  ExpectEntries(table, {{'\n', 1}, {'\r', 1}, {' ', 1}, {'\t', 1}, {0x81, 2}, {0x40, 1}, {0x45, 1}, {'-', 1}}, 9);
 
   // A keyword ending in LF: an ignored CR must not jump over that LF.
   table.fill(9);
