@@ -17,6 +17,7 @@ class CTerminalHooks : public CUiHooks {
 
   void SetPaneText(int pane, const CDString& text) override;
   void SetPaneName(int pane, std::string_view name) override;
+  bool ShowsProgress() const override { return showProgress_; }
   CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon) override;
   void PathError(std::string_view path, std::string_view reason) override;
   bool PumpOneEvent() override;

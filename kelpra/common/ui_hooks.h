@@ -23,6 +23,11 @@ class CUiHooks {
   // front end shows the way it shows names.
   virtual void SetPaneName(int pane, std::string_view name) { (void)pane, (void)name; }
   virtual void SetTitle(const CDString& text) { (void)text; }
+  // Whether the front end shows how a running dive goes: the counts of
+  // panes 1-4 and the name looked at in pane 0. A dive that nothing shows
+  // them to leaves out the texts it would give at every file; the summary
+  // and other messages come all the same.
+  virtual bool ShowsProgress() const { return true; }
   // Shows a message and returns the answer; Shift_JIS text.
   virtual CBoxAnswer MessageBox(const CDString& text, CBoxButtons buttons, CBoxIcon icon);
   // A file or folder the dive could not read, and why (the system's text).

@@ -230,7 +230,8 @@ int CDiveDriver::DiveFoundFile(const std::string& path) {
 }
 
 int CDiveDriver::DiveTarget(const std::string& target) {
-  UiHooks().SetPaneName(kPaneMessage, expansion_.extracted ? expansion_.displayChain : target);
+  CUiHooks& ui = UiHooks();
+  if (ui.ShowsProgress()) ui.SetPaneName(kPaneMessage, expansion_.extracted ? expansion_.displayChain : target);
   list_.CountScannedFile();
   if (keywordEmpty_) {
     currentFile_.SetPath(target);

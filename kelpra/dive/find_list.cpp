@@ -35,7 +35,10 @@ CDString PaddedCount(uint32_t value, int width, std::string_view after = {}) {
   return CDString(std::string_view(text, static_cast<size_t>(pad + length) + tail));
 }
 
-void ShowCount(int pane, int width, uint32_t value) { UiHooks().SetPaneText(pane, PaddedCount(value, width)); }
+void ShowCount(int pane, int width, uint32_t value) {
+  CUiHooks& ui = UiHooks();
+  if (ui.ShowsProgress()) ui.SetPaneText(pane, PaddedCount(value, width));
+}
 
 void ShowTitleCount(uint32_t hitLines) { UiHooks().SetTitle(PaddedCount(hitLines, 5, " - Kelpra")); }
 

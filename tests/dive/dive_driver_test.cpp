@@ -39,6 +39,19 @@ TEST(DiveDriver, FileListingWalksFilesBeforeSubFolders) {
   EXPECT_FALSE(IsDiveRunning());
 }
 
+TEST(DiveDriver, FrontEndShowingNoProgressGetsTheSummaryButNoCounts) {
+  DiveHarness dive;
+  dive.hooks.showsProgress = false;
+  dive.tree.Write("top.txt", "x");
+  dive.tree.Write("sub/inner.txt", "x");
+  ASSERT_TRUE(dive.Prepare("", "*.txt", dive.tree.Root()));
+  EXPECT_EQ(dive.Run(), 1);
+  EXPECT_EQ(dive.list.Counters().scannedFiles, 2u);
+  EXPECT_EQ(dive.hooks.panes[0], "検索終了: 2 paths - 2 files - 0 lines Found");
+  for (int pane = 1; pane <= 4; ++pane) EXPECT_EQ(dive.hooks.panes[static_cast<size_t>(pane)], "") << pane;
+  EXPECT_EQ(dive.hooks.panes[5], "*.txt");
+}
+
 TEST(DiveDriver, TitleSaysPathWithoutSubFoldersWhateverTheFolderCount) {
   DiveHarness dive;
   std::string a = dive.tree.Folder("a"), b = dive.tree.Folder("b");

@@ -32,6 +32,7 @@ class RecordingHooks : public CUiHooks {
     if (onSettled) onSettled();
   }
   bool ForgetsSettledEntries() const override { return forgetsSettled; }
+  bool ShowsProgress() const override { return showsProgress; }
   static std::string Utf8(const CDString& text) { return platform::Cp932ToUtf8(text.view()); }
 
   std::array<std::string, 6> panes;
@@ -42,6 +43,7 @@ class RecordingHooks : public CUiHooks {
   bool ctrlHeld = false;
   std::function<void()> onSettled;  // runs when the list's entries are final
   bool forgetsSettled = false;      // onSettled takes them out of the list
+  bool showsProgress = true;        // the counts and names as the dive goes are shown
 
  private:
   CBoxAnswer NextAnswer() {
