@@ -6,6 +6,7 @@
 #include <new>
 
 #include "tozuri/library_state.h"
+#include "tozuri/text_run.h"
 
 namespace tozuri {
 
@@ -197,7 +198,7 @@ const uint8_t* CTozuri::DeliverLeadingText(DecodeContext& cx) const {
   }
   const ptrdiff_t room = cx.out.end() - cx.out.cursor() - OutputWriter::kReserve;
   const uint8_t* limit = room > cx.stop - p ? cx.stop : p + std::max<ptrdiff_t>(room, 0);
-  while (p < limit && Is(*p, kText)) ++p;
+  p = SkipText(p, limit);
   std::memcpy(cx.out.cursor(), cx.p, static_cast<size_t>(p - cx.p));
   cx.out.set_cursor(cx.out.cursor() + (p - cx.p));
   return p;
@@ -217,7 +218,9 @@ StepEnd CTozuri::DetectStep(DecodeContext& cx, int* decided) {
       return StepEnd::kInput;
     }
   }
-  while (p < cx.stop) {
+  for (;;) {
+    p = SkipText(p, cx.stop);
+    if (p >= cx.stop) break;
     if (kByteClass[*p] == 0) {
       ++p;
       if (cx.invalid.Add()) {
