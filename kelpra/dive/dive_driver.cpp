@@ -220,28 +220,29 @@ int CDiveDriver::DiveFiles(const std::string& folder) {
 int CDiveDriver::DiveFoundFile(const std::string& path) {
   expansion_.currentFile.SetPath(path);
   for (int more = workArea_.FirstTarget(expansion_); more; more = workArea_.NextTarget(expansion_)) {
-    if (!DiveTarget(expansion_.currentFile.Path())) {
+    if (!DiveTarget()) {
       SetDiveRunning(false);
       return 0;
     }
-    expansion_.currentFile.SetPath(path);
+    // Only an extracted member takes the found file's place in the record.
+    if (expansion_.extracted) expansion_.currentFile.SetPath(path);
   }
   return 1;
 }
 
-int CDiveDriver::DiveTarget(const std::string& target) {
+int CDiveDriver::DiveTarget() {
+  const std::string& target = CurrentFile().Path();
   CUiHooks& ui = UiHooks();
   if (ui.ShowsProgress()) ui.SetPaneName(kPaneMessage, expansion_.extracted ? expansion_.displayChain : target);
   list_.CountScannedFile();
   if (keywordEmpty_) {
-    currentFile_.SetPath(target);
     int listed = list_.BeginFileEntry(*this, 1);
     list_.FileDone();
     return listed;
   }
   uint32_t hitLines = list_.Counters().hitLines;
   int go = 1;
-  switch (OpenFile(target)) {
+  switch (OpenFile()) {
     case 1:
       go = searchFile_ ? searchFile_() : 1;
       if (list_.Counters().hitLines > hitLines) AppendCodeLabel();
@@ -291,7 +292,7 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
       if (!scanner_.FindFile(path)) continue;
       expansion_.currentFile.SetPath(path);
       expansion_.extracted = 0;
-      if (!DiveTarget(path)) return 0;
+      if (!DiveTarget()) return 0;
     }
     return 1;
   } catch (const std::bad_alloc&) {
@@ -301,7 +302,8 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
   }
 }
 
-int CDiveDriver::OpenFile(const std::string& path) {
+int CDiveDriver::OpenFile() {
+  const std::string& path = CurrentFile().Path();
   block_.bytes = readBuffer_.data();
   block_.offset = 0;
   block_.valid = 0;
@@ -312,7 +314,6 @@ int CDiveDriver::OpenFile(const std::string& path) {
   countedTo_ = 0;
   textFixed_ = false;
   currentLine_ = lineAtScanStart_ = 1;
-  currentFile_.SetPath(path);
   converter_ = nullptr;
   fileHoldsNoNul_ = fileIsPlainAscii_ = -1;
   bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
@@ -352,7 +353,7 @@ void CDiveDriver::AppendCodeLabel() {
 
 bool CDiveDriver::FileEntryFinal(bool binary) {
   auto ask = [&](int& known, bool (*test)(const std::string&)) {
-    if (known < 0) known = test(currentFile_.Path());
+    if (known < 0) known = test(CurrentFile().Path());
     return known != 0;
   };
   if (converter_ && !converter_->CodeLabelFinal()) {
@@ -385,7 +386,7 @@ int CDiveDriver::ReadFirstBlock() {
 // A document arrives whole; the LF behind its text stops the scans as the
 // one behind a read block does.
 int CDiveDriver::ReadDocument() {
-  documentText_ = converter_->ConvertDocument(currentFile_.Path());
+  documentText_ = converter_->ConvertDocument(CurrentFile().Path());
   block_.valid = static_cast<int>(std::min<size_t>(documentText_.size(), INT32_MAX - 1));
   documentText_.resize(static_cast<size_t>(block_.valid));
   if (block_.valid < minimumBlock_) {
@@ -409,7 +410,7 @@ int CDiveDriver::ReadBlock(int kept) {
   int room = block_.bufferSize - kept - 1;
   int64_t count = ReadSource(at, room);
   if (count < 0) {
-    UiHooks().PathError(currentFile_.Path(), std::strerror(errno));
+    UiHooks().PathError(CurrentFile().Path(), std::strerror(errno));
     CloseFile();
     return -1;
   }

@@ -41,8 +41,8 @@ class CDiveDriver : public CGrepReader {
   int WalkArea(const std::string& area);
   int DiveFolder(const std::string& folder);
   int DiveListed(CListEntryArray& old);
-  // 1 opened, 3 abort the dive, 5 skip this file.
-  int OpenFile(const std::string& path);
+  // Opens the current file: 1 opened, 3 abort the dive, 5 skip this file.
+  int OpenFile();
   CLineLocation LocateLine(int64_t offset);
   // After a file read through a converter gave hits: its entry's name gets
   // the converter's label, " <euc>" and the like.
@@ -71,7 +71,8 @@ class CDiveDriver : public CGrepReader {
   bool NewFolderFlag() const { return newFolder_; }
   void SetNewFolderFlag(bool on) { newFolder_ = on; }
   const CExpansion& Expansion() const { return expansion_; }
-  const CDFile& CurrentFile() const { return currentFile_; }
+  // The target being read or listed: the found file or an extracted member.
+  const CDFile& CurrentFile() const { return expansion_.currentFile; }
   const CFileScan& Scanner() const { return scanner_; }
   // Whether the file is read as it is (no converter) and the block read
   // last holds a NUL byte: looked at once per block, and only when asked,
@@ -90,7 +91,7 @@ class CDiveDriver : public CGrepReader {
   int DiveFoundFile(const std::string& path);
   int DiveSubFolders(const std::string& folder);
   // 1 go on, 0 stop: reads (or lists) the current target.
-  int DiveTarget(const std::string& target);
+  int DiveTarget();
   int ReadFirstBlock();
   int ReadDocument();
   // Reads into the buffer after the first kept bytes and puts an LF behind.
@@ -130,7 +131,6 @@ class CDiveDriver : public CGrepReader {
   // What the open file's own bytes hold, looked at when first asked: -1 not yet.
   int fileHoldsNoNul_ = -1;
   int fileIsPlainAscii_ = -1;
-  CDFile currentFile_;
   platform::File file_;
   CTextConverter* converter_ = nullptr;  // what the open file is read through, or none
   std::string documentText_;              // a converted document, whole
