@@ -25,7 +25,9 @@ CEntryKind CListEntry::Kind() const {
 
 bool CListEntryArray::Reserve(int n) {
   if (static_cast<size_t>(n) <= slots_.size()) return true;
-  size_t room = n <= 4095 ? 4096 : static_cast<size_t>(n) + 256;
+  // A few slots first: a front end that takes entries out as they settle
+  // never needs more, and a large batch costs its memory at once.
+  size_t room = n <= 63 ? 64 : n <= 4095 ? 4096 : static_cast<size_t>(n) + 256;
   try {
     slots_.resize(room);
   } catch (const std::bad_alloc&) {
