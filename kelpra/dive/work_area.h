@@ -16,7 +16,7 @@ class CTextConverter;
 struct CExpansion {
   void* archive = nullptr;      // the outermost archive being expanded, or none
   CDFile currentFile;           // the found file, or the extracted member to search
-  CDFile folder;                // the folder of the found file
+  CDFile folder;                // the folder of the found file, once an archive is expanded
   std::string displayChain;     // archive name, then member path(s), '>'-separated
   std::string extractionChain;  // extracted files in the work area, one per level
   int extracted = 0;            // 1 when currentFile is a temporary file of the work area

@@ -135,7 +135,6 @@ int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
 int CFileTransArray::FirstTarget(CExpansion& expansion) {
   expansion.archive = nullptr;
   expansion.ClearTarget();
-  expansion.folder.SetPath(expansion.currentFile.FolderView());
   return TargetResult(Expand(expansion, 0), expansion);
 }
 
@@ -156,7 +155,11 @@ int CFileTransArray::Expand(CExpansion& expansion, int depth) {
   if (!archive) return 0;
   // An archive that holds itself comes back here: it has nothing new.
   if (std::find(entered_.begin(), entered_.end(), archive) != entered_.end()) return -1;
-  if (!expansion.archive) expansion.archive = archive;
+  if (!expansion.archive) {
+    // The found file itself: its members are listed under its folder.
+    expansion.archive = archive;
+    expansion.folder.SetPath(expansion.currentFile.FolderView());
+  }
   entered_.push_back(archive);
   int result = ExpandArchive(*archive, expansion, depth);
   entered_.pop_back();
