@@ -2,8 +2,9 @@
 
 namespace {
 CUiHooks defaultHooks;
-CUiHooks* installed = nullptr;
 }  // namespace
+
+CUiHooks* ui_hooks_detail::inForce = &defaultHooks;
 
 CBoxAnswer CUiHooks::MessageBox(const CDString&, CBoxButtons buttons, CBoxIcon) {
   switch (buttons) {
@@ -14,6 +15,4 @@ CBoxAnswer CUiHooks::MessageBox(const CDString&, CBoxButtons buttons, CBoxIcon) 
   return CBoxAnswer::kOk;
 }
 
-CUiHooks& UiHooks() { return installed ? *installed : defaultHooks; }
-
-void InstallUiHooks(CUiHooks* hooks) { installed = hooks; }
+void InstallUiHooks(CUiHooks* hooks) { ui_hooks_detail::inForce = hooks ? hooks : &defaultHooks; }

@@ -62,7 +62,12 @@ class CUiHooks {
   virtual void ScrollToEnd() {}
 };
 
+namespace ui_hooks_detail {
+// Never null: the dive asks for the hooks several times at every file.
+extern CUiHooks* inForce;
+}  // namespace ui_hooks_detail
+
 // The hooks in force: those installed by the front end, or ones that do
 // nothing and take every message box's default answer.
-CUiHooks& UiHooks();
+inline CUiHooks& UiHooks() { return *ui_hooks_detail::inForce; }
 void InstallUiHooks(CUiHooks* hooks);
