@@ -5,6 +5,7 @@
 // Shift_JIS texts, for several search methods.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,11 +13,12 @@
 #include "kelpra/keywords/grep_engine.h"
 #include "kelpra/keywords/pattern_compiler.h"
 #include "tests/keywords/memory_reader.h"
+#include "tests/keywords/scan_reference.h"
 #include "tests/keywords/sjis_text.h"
 
 namespace {
-using keywords_test::CharacterStarts;
 using keywords_test::Hit;
+using keywords_test::ScanReference;
 using keywords_test::MemoryReader;
 using keywords_test::Sjis;
 
@@ -33,40 +35,6 @@ std::string RandomText(std::mt19937& random, int pieces) {
   std::string text;
   for (int i = 0; i < pieces; ++i) text += kPieces[pick(random)];
   return Sjis(text);
-}
-
-// Every stopping alignment end compared on its own, the text held as one
-// block, byte by byte; a match is kept where a character begins.
-std::vector<Hit> Reference(const std::string& keyword, const CSearchMethodRecord& method, const std::string& text) {
-  using Position = CSearchMethodRecord::Position;
-  bool japanese = method.IsJapanese();
-  CCompileOptions compile;
-  compile.japanese = japanese;
-  compile.ignoreCase = method.Flag(Position::kIgnoreCase);
-  compile.widthFolding = japanese && method.Flag(Position::kIgnoreWidth);
-  CGrepPattern pattern{CDString(keyword)};
-  EXPECT_EQ(CompilePattern(pattern, compile, true, true), 1);
-  CIgnoreOptions ignore{japanese, method.Flag(Position::kIgnoreSpaces), method.Flag(Position::kIgnoreLineBreaks),
-                        method.otherIgnored};
-  CIgnorables ignorables(ignore);
-  CUnitComparer comparer(pattern, {japanese, compile.ignoreCase, ignore.ignoreLineBreaks, false}, ignorables);
-  CSkipTable skip;
-  BuildPlainSkipTable(pattern, skip);
-  AdjustSkipTable(ignore, skip);
-
-  std::string block = text + "\n";
-  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-  std::vector<bool> starts = CharacterStarts(text);
-  std::vector<Hit> hits;
-  for (ptrdiff_t end = 0; end < static_cast<ptrdiff_t>(text.size()); ++end) {
-    ptrdiff_t at = end;
-    CUnitComparer::CState state = comparer.Start();
-    if (skip[bytes[end]] == 0 && comparer.Compare(bytes, at, state) == CUnitComparer::Result::kMatched &&
-        starts[static_cast<size_t>(at)]) {
-      hits.push_back({at, state.matched, text.substr(at, state.matched)});
-    }
-  }
-  return hits;
 }
 
 std::vector<Hit> EngineHits(const std::string& keyword, const CSearchMethodRecord& method, const std::string& text,
@@ -98,7 +66,9 @@ TEST(ScanConsistency, EveryMatchingAlignmentEndOnce) {
       SCOPED_TRACE(testing::Message() << "round " << round << " method " << attributes);
       CSearchMethodRecord method;
       method.Decode(CDString(Sjis(attributes)));
-      std::vector<Hit> expected = Reference(keyword, method, text);
+      std::optional<std::vector<Hit>> reference = ScanReference(keyword, method, text);
+      ASSERT_TRUE(reference.has_value());
+      const std::vector<Hit>& expected = *reference;
       // One block, scanned in stretches.
       ASSERT_EQ(EngineHits(keyword, method, text, static_cast<int>(text.size()) + 2), expected);
       // Many blocks, most too short to split; a match reaches back at most
