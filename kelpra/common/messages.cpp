@@ -77,6 +77,8 @@ constexpr MessageText kMessages[] = {
     {829, "関連ｱﾌﾟﾘｹｰｼｮﾝ"},
     {900, "キーワードに Shift_JIS で表せない文字があるため、検索できません。"
           "別の文字に置き換えて下さい："},
+    {901, "最大表示行数に達しました"},
+    {902, "（最大表示行数は、オプション設定の「表示ﾘｽﾄ」ページで変更できます）"},
 };
 
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),

@@ -46,6 +46,8 @@ enum : int {
   kTextOutputEmpty = 827,
   // Our own, beyond the numbered texts of the original program.
   kKeywordCharacterNotInShiftJis = 900,
+  kMaxLinesSummary = 901,
+  kMaxLinesWhereToRaise = 902,
 };
 }  // namespace msg
 

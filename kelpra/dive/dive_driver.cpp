@@ -97,7 +97,7 @@ int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock
   list_.Log().ClearLog();
   list_.Log().AppendLogLine(title.view(), false);
   for (int pane = 1; pane <= 5; ++pane) ui.SetPaneText(pane, CDString());
-  ui.SetTitle(CDString("    0 - Kelpra"));
+  ui.SetTitle(CDString("0 - Kelpra"));
 
   int result;
   if (keywordEmpty_) {
@@ -122,7 +122,9 @@ int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock
 
 void CDiveDriver::ShowSummary(int walkResult) {
   const CFindCounters& counters = list_.Counters();
-  int message = walkResult == 0 ? msg::kInterrupted
+  // A full list stops the walk too, but the user did not stop it.
+  int message = list_.LimitReached() ? msg::kMaxLinesSummary
+                : walkResult == 0    ? msg::kInterrupted
                 : counters.folderEntries || counters.fileEntries || counters.hitLines ? msg::kDiveFinished
                                                                                      : msg::kNothingFound;
   char numbers[96];

@@ -40,7 +40,8 @@ void ShowCount(int pane, int width, uint32_t value) {
   if (ui.ShowsProgress()) ui.SetPaneText(pane, PaddedCount(value, width));
 }
 
-void ShowTitleCount(uint32_t hitLines) { UiHooks().SetTitle(PaddedCount(hitLines, 5, " - Kelpra")); }
+// No padding: a title is read from its start, and blanks there only push it away.
+void ShowTitleCount(uint32_t hitLines) { UiHooks().SetTitle(PaddedCount(hitLines, 0, " - Kelpra")); }
 
 void CopyFindData(CDFileExp& path, const platform::FindData& data) {
   path.attributes = data.attributes;
@@ -220,6 +221,18 @@ void CFindList::ShowCounters() const {
   ShowCount(kPaneFiles, 4, counters_.fileEntries);
   ShowCount(kPaneLines, 5, counters_.hitLines);
   ShowCount(kPaneScanned, 6, counters_.scannedFiles);
+}
+
+std::string CFindList::CountsText() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "%u paths - %u files - %u lines", counters_.folderEntries, counters_.fileEntries,
+                counters_.hitLines);
+  return text;
+}
+
+void CFindList::ShowResultCounts() const {
+  ShowCounters();
+  UiHooks().SetPaneText(kPaneMessage, CDString(CountsText()));
 }
 
 void CFindList::CountScannedFile() { ShowCount(kPaneScanned, 6, ++counters_.scannedFiles); }

@@ -84,10 +84,16 @@ class CFindList {
   // drops the file entries at or below path whose files are gone, with
   // their hit lines, then the folder entries whose files all went and
   // those at or below path without a file entry. The counters follow and
-  // the status bar shows them. Returns whether anything was dropped.
+  // the status bar shows them (pane 0 too). Returns whether anything was
+  // dropped.
   bool DropDeletedEntries(const std::string& path, const CFileCondition& conditions);
   // The counters in the status bar's panes.
   void ShowCounters() const;
+  // "%d paths - %d files - %d lines" of the result as it stands.
+  std::string CountsText() const;
+  // The counters, and in pane 0 the counts of the result as it stands: for
+  // a result that did not come from the dive just ended.
+  void ShowResultCounts() const;
   // One more file looked at, shown at once.
   void CountScannedFile();
 

@@ -71,6 +71,6 @@ bool CFindList::DropDeletedEntries(const std::string& path, const CFileCondition
   counters_.folderEntries = LessBy(counters_.folderEntries, gone.folderEntries);
   counters_.fileEntries = LessBy(counters_.fileEntries, gone.fileEntries);
   counters_.hitLines = LessBy(counters_.hitLines, gone.hitLines);
-  ShowCounters();
+  ShowResultCounts();
   return true;
 }

@@ -61,13 +61,12 @@ std::string LineText(const CListEntry& hit, int positionDisplay) {
   return text;
 }
 
-// The hit line's text is shown unless its file read as binary bytes.
-bool ShowsLineText(const CFindList& list, int entry) {
-  int file = list.OwningFile(entry);
-  return file < 0 || !list.Entries()[file].binary;
-}
-
 }  // namespace
+
+bool InBinaryFile(const CFindList& list, int hitLine) {
+  int file = list.OwningFile(hitLine);
+  return file >= 0 && list.Entries()[file].binary;
+}
 
 CLayoutKind LayoutKindOf(const CListEntry& entry) {
   if (entry.IsHitLine()) return CLayoutKind::kHitLine;
@@ -125,12 +124,18 @@ std::string CellText(const CFindList& list, int entry, CColumn column, const CCe
     case C::kSize: return SizeText(e.path);
     case C::kDate: return DateText(e.path.writeTime);
     case C::kAttr: return AttrText(e.path.attributes);
-    case C::kLine: return LineText(e, options.positionDisplay);
+    case C::kLine: return InBinaryFile(list, entry) ? std::string() : LineText(e, options.positionDisplay);
     case C::kText:
-      if (!options.showText || !ShowsLineText(list, entry)) return {};
-      return platform::Cp932ToUtf8(e.text.view());
+      if (InBinaryFile(list, entry)) return kBinaryFileMatches;
+      return options.showText ? platform::Cp932ToUtf8(e.text.view()) : std::string();
   }
   return {};
+}
+
+std::vector<CTextSegment> TextCellSegments(const CFindList& list, int entry, const CCellOptions& options) {
+  if (InBinaryFile(list, entry)) return {{kBinaryFileMatches, false}};
+  if (!options.showText) return {};
+  return HitLineSegments(list.Entries()[entry]);
 }
 
 std::vector<CTextSegment> HitLineSegments(const CListEntry& hitLine) {

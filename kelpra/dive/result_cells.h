@@ -51,6 +51,10 @@ struct CCellOptions {
   bool showText = true;     // fDispDoc
 };
 
+// A file that read as binary bytes shows one item for its hits, saying so.
+inline constexpr const char* kBinaryFileMatches = "binary file matches";
+bool InBinaryFile(const CFindList& list, int hitLine);
+
 // The text of a cell of entry, UTF-8 (names as the file system's bytes).
 std::string CellText(const CFindList& list, int entry, CColumn column, const CCellOptions& options);
 
@@ -59,6 +63,9 @@ struct CTextSegment {
   std::string text;  // UTF-8
   bool hit = false;
 };
+// What the Text cell of a hit line shows, in segments: its hits apart, or
+// one plain text for a file that read as binary bytes.
+std::vector<CTextSegment> TextCellSegments(const CFindList& list, int entry, const CCellOptions& options);
 // The hit line's Shift_JIS text in segments; marks outside the text are cut
 // to it, overlapping marks are joined.
 std::vector<CTextSegment> HitLineSegments(const CListEntry& hitLine);

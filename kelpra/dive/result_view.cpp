@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kelpra/common/dive_state.h"
+#include "kelpra/dive/result_cells.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool CResultView::IsShown(int entry) {
     hiding_ = e.numberA == 0 ? 1 : 0;
     return true;
   }
-  if (e.IsHitLine()) return hiding_ == 0;
+  if (e.IsHitLine()) return hiding_ == 0 && !HiddenInBinaryFile(entry);
   if (hiding_ & 1) return false;
   bool filesShown = ShowsFiles(type_);
   hiding_ = filesShown && e.numberA == 0 ? 2 : 0;
@@ -129,7 +130,8 @@ std::vector<int> CResultView::Children(int entry) const {
   const CListEntryArray& entries = list_.Entries();
   std::vector<int> children;
   if (!entries[entry].IsFolder()) {
-    for (int i = entry + 1; i < entries.Count() && entries[i].IsHitLine(); ++i) children.push_back(i);
+    for (int i = entry + 1; i < entries.Count() && entries[i].IsHitLine(); ++i)
+      if (!HiddenInBinaryFile(i)) children.push_back(i);
     return children;
   }
   std::vector<CFileGroup> files;
@@ -138,6 +140,10 @@ std::vector<int> CResultView::Children(int entry) const {
   if (entries.sortKey != 0) SortByRank(entries, files, &CFileGroup::file);
   for (const CFileGroup& file : files) children.push_back(file.file);
   return children;
+}
+
+bool CResultView::HiddenInBinaryFile(int hitLine) const {
+  return hitLine > 0 && list_.Entries()[hitLine - 1].IsHitLine() && InBinaryFile(list_, hitLine);
 }
 
 bool CResultView::HasHitLines(int fileEntry) const {
@@ -220,7 +226,5 @@ std::string CResultView::SetAllOpenFlags(int folders, int files) {
       e.numberA = list_.IsFileListing() || !HasHitLines(i) ? 1 : files;
   }
   Rebuild();
-  const CFindCounters& counters = list_.Counters();
-  return Formatted("%d paths - %d files - %d lines", static_cast<int>(counters.folderEntries),
-                   static_cast<int>(counters.fileEntries), static_cast<int>(counters.hitLines));
+  return list_.CountsText();
 }

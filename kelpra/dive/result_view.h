@@ -64,6 +64,8 @@ class CResultView {
   // The file entries of a folder, or the hit lines of a file, in display order.
   std::vector<int> Children(int entry) const;
   bool HasHitLines(int fileEntry) const;
+  // A binary file's hit lines show as one item, its first line's.
+  bool HiddenInBinaryFile(int hitLine) const;
   bool IsShown(int entry);
 
   CFindList& list_;

@@ -131,7 +131,7 @@ void TakeContent(CTagContent& content, CFindList& list, CDiveRequest& request) {
   list.Counters() = content.counters;
   list.Log().SetText(content.log);
   list.SetFileListing(content.keywordEmpty != 0);
-  list.ShowCounters();
+  list.ShowResultCounts();
   request.keyword = content.keyword;
   request.fileTypes.SetText(content.fileTypes);
   request.area.SetPath(content.area);

@@ -79,7 +79,7 @@ CMainWindow::CMainWindow(CKelpraApp& app, CKeywordSetup& keywords)
     return app_.Result().ResolveEntryFile(entry, false, ctrlHeld ? 2 : 1, app_.FindDialog().request.conditions,
                                           &app_.WorkArea());
   };
-  connect(list_->ListView().selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(list_->ListView().selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { UpdateCommands(); });
   askForRequest = [this] { return RunSearchDialog(); };
   runOptionsDialog = [](COptionsDialog& dialog) { return dialog.exec(); };
@@ -539,6 +539,7 @@ void CMainWindow::RunDive() {
   CFindDlgState& dialog = app_.FindDialog();
   RunPreparedDive(app_.Driver(), dialog.request, dialog.methods, keywords_.Language(), app_.DiveOptions().readSize);
   app_.EndDive();
+  if (app_.Result().LimitReached()) SetPane(0, PaneText(0) + FromUtf8(MessageUtf8(msg::kMaxLinesWhereToRaise)));
   UpdateCommands();
   emit DiveEnded();
 }

@@ -102,12 +102,9 @@ void CResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   for (const CHeaderColumn& column : layout.columns) {
     int width = column.width == CWidthKey::kRest ? option.rect.right() - x : ShownWidth(column.width);
     QRect cell(x, option.rect.top(), width, option.rect.height());
-    std::vector<CTextSegment> segments;
-    if (column.column == CColumn::kText) {
-      if (!CellText(list_, entry, CColumn::kText, cellOptions).empty()) segments = HitLineSegments(e);
-    } else {
-      segments.push_back({CellText(list_, entry, column.column, cellOptions), false});
-    }
+    std::vector<CTextSegment> segments =
+        column.column == CColumn::kText ? TextCellSegments(list_, entry, cellOptions)
+                                        : std::vector<CTextSegment>{{CellText(list_, entry, column.column, cellOptions), false}};
     p.setClipRect(cell);
     DrawText(p, cell, segments, column.rightAligned, ink);
     p.setClipping(false);

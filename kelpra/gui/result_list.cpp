@@ -84,7 +84,9 @@ CResultList::CResultList(CFindList& list, COptionRecord& options, QWidget* paren
 
   connect(listView_, &CResultListView::Activated, this, &CResultList::Activate);
   connect(listView_, &CResultListView::DragRequested, this, &CResultList::StartDrag);
-  connect(listView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateHeader(); });
+  // The selection, not the current row, says which entry the header and the
+  // commands are for: a mouse click moves the current row before it selects.
+  connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateHeader(); });
   connect(header_, &QHeaderView::sectionResized, this, &CResultList::HeaderResized);
   connect(header_, &QHeaderView::sectionClicked, this, &CResultList::HeaderClicked);
   connect(listView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

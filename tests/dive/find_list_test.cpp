@@ -87,7 +87,8 @@ TEST(FindList, MaxLinesStopsTheDiveWithMessage654) {
   EXPECT_EQ(dive.hooks.panes[3], "    3");
   std::string log = platform::Cp932ToUtf8(dive.Log());
   EXPECT_NE(log.find(" リストが、指定した最大表示行数に達しました。\r\n"), std::string::npos);
-  EXPECT_NE(log.find("処理は中断されました: 1 paths - 1 files - 3 lines Found"), std::string::npos);
+  EXPECT_NE(log.find("最大表示行数に達しました: 1 paths - 1 files - 3 lines Found"), std::string::npos);
+  EXPECT_EQ(log.find("処理は中断されました"), std::string::npos);
   EXPECT_TRUE(dive.hooks.boxes.empty());  // fNoErrDsp keeps it in the log
 }
 

@@ -98,8 +98,10 @@ TEST_F(DocumentTest, SaveAsProposesTheKeywordAndWritesATagFileThatOpensToTheSame
   std::filesystem::remove(AutoTagFile());
   Start();
   ASSERT_EQ(List().View().ItemCount(), 0);
+  window->SetPane(0, "検索終了: a summary of another dive");
   AnswerFileDialogs(saved);
   window->OpenCommand();
+  EXPECT_EQ(window->PaneText(0), "2 paths - 2 files - 3 lines");
   EXPECT_EQ(titles.back(), "開く");
   EXPECT_EQ(Result(), before);
   EXPECT_EQ(List().View().ItemCount(), 7);

@@ -148,4 +148,13 @@ TEST_F(FindDialogTest, TheFileConditionDialogChecksAndCancelKeepsTheRecord) {
   EXPECT_GT(record.dateTo, record.dateFrom);
 }
 
+TEST_F(FindDialogTest, TheOpenDocumentCaptionsAreSpelledRight) {
+  CFileSpecDialog conditions(State().request.conditions, window->Hooks(), window.get());
+  QStringList captions;
+  for (QCheckBox* box : conditions.findChildren<QCheckBox*>())
+    if (box->text().contains("documen")) captions << box->text();
+  EXPECT_EQ(captions.filter("documents (.od").size(), 4) << captions.join(", ").toStdString();
+  EXPECT_TRUE(captions.filter("documemts").isEmpty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 
 #include "kelpra/common/dive_state.h"
+#include "kelpra/shell/startup_arguments.h"
 #include "platform/fs.h"
 #include "tests/gui/window_fixture.h"
 
@@ -24,6 +25,32 @@ TEST_F(WindowTest, ACommandLineWithTheDiveSwitchDivesAtOnceAndCountsInTheStatusB
   EXPECT_EQ(window->PaneText(5), "検索");
   EXPECT_EQ(app->FindDialog().keywords.Head(), platform::Utf8ToCp932("検索"));
   EXPECT_FALSE(IsDiveRunning());
+}
+
+TEST_F(WindowTest, TheTitleCountsTheHitLinesWithoutLeadingBlanks) {
+  Start();
+  QStringList titles;
+  QObject::connect(window.get(), &QWidget::windowTitleChanged, [&](const QString& title) { titles << title; });
+  window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
+  ASSERT_TRUE(DiveEnds());
+  EXPECT_TRUE(titles.contains("0 - Kelpra")) << titles.join(" | ").toStdString();
+  EXPECT_TRUE(titles.contains("3 - Kelpra")) << titles.join(" | ").toStdString();
+  for (const QString& title : titles) EXPECT_FALSE(title.startsWith(' ')) << title.toStdString();
+}
+
+TEST_F(WindowTest, AFullListSaysTheLimitWasReachedAndWhereToRaiseIt) {
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "検索\n";
+  env.tree.Write("docs/many.txt", platform::Utf8ToCp932(lines));
+  Start();
+  app->Options().iMaxLines = 50;
+  app->ApplyOptions();
+  window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
+  ASSERT_TRUE(DiveEnds());
+  QString summary = window->PaneText(0);
+  EXPECT_TRUE(summary.startsWith("最大表示行数に達しました: ")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("オプション設定の「表示ﾘｽﾄ」")) << summary.toStdString();
+  EXPECT_FALSE(summary.contains("中断")) << summary.toStdString();
 }
 
 TEST_F(WindowTest, AMissingFolderOnTheCommandLineStartsNoDive) {

@@ -2,10 +2,13 @@
 // the search log window.
 #include <QAction>
 #include <QHeaderView>
+#include <QTest>
 #include <filesystem>
 
+#include "kelpra/dive/result_cells.h"
 #include "kelpra/gui/entry_launcher.h"
 #include "kelpra/gui/search_log_dialog.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "tests/gui/window_fixture.h"
@@ -88,6 +91,49 @@ TEST_F(ViewCommandsTest, ZoomChangesTheStoredFontAndWidthsAndTheHeader) {
   EXPECT_EQ(app->Options().lfHeight, -13);
 }
 
+TEST_F(ViewCommandsTest, TheCommandsAndTheHeaderFollowARowChosenByTheMouse) {
+  DiveDocs();
+  QListView& view = List().ListView();
+  view.show();
+  auto click = [&](int item) {
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(item, 0)).center());
+  };
+  int line = ItemOf("a.txt") + 1;  // its first hit line
+  click(line);
+  EXPECT_EQ(List().SelectedItem(), line);
+  for (const char* name : {"タグジャンプ", "アプリで開く", "ﾌｫﾙﾀﾞを開く", "1行コピー", "ファイルの削除"})
+    EXPECT_TRUE(Action(QString::fromUtf8(name))->isEnabled()) << name;
+  EXPECT_EQ(List().Layout(), HeaderLayout(List().View().Type(), CLayoutKind::kHitLine));
+  click(0);  // a folder
+  EXPECT_FALSE(Action("タグジャンプ")->isEnabled());
+  EXPECT_FALSE(Action("1行コピー")->isEnabled());
+  EXPECT_EQ(List().Layout(), HeaderLayout(List().View().Type(), CLayoutKind::kFolder));
+}
+
+TEST_F(ViewCommandsTest, TheHitsOfABinaryFileShowAsOneItemSayingSo) {
+  env.tree.Write("docs/bin.txt", platform::Utf8ToCp932("検索\n検索") + std::string("\0\1\n", 3) +
+                                     platform::Utf8ToCp932("検索\n"));
+  DiveDocs();
+  int file = ItemOf("bin.txt");
+  ASSERT_GE(file, 0);
+  int line = List().View().EntryAt(file + 1);
+  ASSERT_TRUE(app->Result().Entries()[line].IsHitLine());
+  EXPECT_EQ(CellText(app->Result(), line, CColumn::kText, {}), "binary file matches");
+  EXPECT_EQ(CellText(app->Result(), line, CColumn::kLine, {}), "");
+  // One item in every display type, and after closing and opening the file.
+  EXPECT_TRUE(file + 2 >= List().View().ItemCount() ||
+              !app->Result().Entries()[List().View().EntryAt(file + 2)].IsHitLine());
+  List().SetDisplayType(CDisplayType::kList);
+  int binaryItems = 0;
+  for (int item = 0; item < List().View().ItemCount(); ++item)
+    binaryItems += CellText(app->Result(), List().View().EntryAt(item), CColumn::kText, {}) == "binary file matches";
+  EXPECT_EQ(binaryItems, 1);
+  List().SetDisplayType(CDisplayType::kTree);
+  file = ItemOf("bin.txt");
+  List().View().Close(file);
+  EXPECT_EQ(List().View().Open(file), 1);
+}
+
 TEST_F(ViewCommandsTest, HeaderBarClearSelectionAndSwitchesFollowTheirSettings) {
   DiveDocs();
   Action("ヘッダーバー")->trigger();
@@ -153,6 +199,8 @@ TEST_F(ViewCommandsTest, TheListShowsWhatIsLeftAfterADeletion) {
   ASSERT_EQ(List().View().ItemCount(), 3);
   EXPECT_EQ(List().SelectedItem(), 1);  // the item that took the deleted one's place
   EXPECT_EQ(window->PaneText(1), "  1");
+  // The dive's summary made way for what is on screen now.
+  EXPECT_EQ(window->PaneText(0), "1 paths - 1 files - 1 lines");
   EXPECT_EQ(window->PaneText(2), "   1");
   EXPECT_EQ(window->PaneText(3), "    1");
   app->Options().fDeleteToTrash = 1;
