@@ -1,7 +1,6 @@
 #include "kelpra/dive/dive_driver.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +10,6 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/archive_kinds.h"
-#include "kelpra/dive/line_count.h"
-#include "kelpra/dive/raw_bytes.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -74,21 +71,12 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
 
 int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock) {
   CUiHooks& ui = UiHooks();
-  if (readSize > 0) {
-    if (minimumBlock >= readSize) return 0;
-    // Room for the bytes a block repeats and holds back, and as many new.
-    readSize = std::max(readSize, 2 * (CGrepBlock::kOverlap + kHeldBack));
-    try {
-      readBuffer_.assign(static_cast<size_t>(readSize), 0);
-    } catch (const std::bad_alloc&) {
-      readBuffer_.clear();
-      ui.Beep();
-      ui.MessageBox(Message(msg::kReadBufferFailed), CBoxButtons::kOk, CBoxIcon::kExclamation);
-      return 0;
-    }
+  if (readSize > 0 && minimumBlock >= readSize) return 0;
+  if (!reader_.AllocateBuffer(readSize, minimumBlock)) {
+    ui.Beep();
+    ui.MessageBox(Message(msg::kReadBufferFailed), CBoxButtons::kOk, CBoxIcon::kExclamation);
+    return 0;
   }
-  block_.bufferSize = readSize;
-  minimumBlock_ = minimumBlock > 0 ? minimumBlock : 1;
   searchFile_ = std::move(searchFile);
   list_.SetFileListing(keywordEmpty_ != 0);
 
@@ -246,7 +234,10 @@ int CDiveDriver::DiveTarget() {
   int go = 1;
   switch (OpenFile()) {
     case 1:
-      go = searchFile_ ? searchFile_() : 1;
+      record_.Reset();
+      record_.opened = true;
+      recorder_.Begin(record_, *this);
+      go = recorder_.Finish(searchFile_ ? searchFile_() : 1);
       if (list_.Counters().hitLines > hitLines) AppendCodeLabel();
       CloseFile();
       break;
@@ -256,6 +247,26 @@ int CDiveDriver::DiveTarget() {
   if (expansion_.extracted) SettleExtracted(target, list_.Counters().hitLines > hitLines);
   list_.FileDone();
   return go;
+}
+
+int CDiveDriver::Deliver(CFileRecord& record) {
+  appending_ = &record;
+  int go = 1;
+  for (const CRecordedStep& step : record.steps)
+    if (!(go = AppendStep(record, step))) break;
+  record.ForgetSteps();
+  return go;
+}
+
+int CDiveDriver::AppendStep(const CFileRecord& record, const CRecordedStep& step) {
+  switch (step.kind) {
+    case CRecordedStep::Kind::kBeginEntry: return list_.BeginFileEntry(*this, step.value);
+    case CRecordedStep::Kind::kHit: return list_.AddHit(*this, record.Hit(step));
+    case CRecordedStep::Kind::kSettle: return list_.SettleFile(*this, step.value);
+    case CRecordedStep::Kind::kWithdraw: list_.WithdrawLastProvisionalHit(); return 1;
+    case CRecordedStep::Kind::kReadError: UiHooks().PathError(CurrentFile().Path(), std::string(record.Text(step))); return 1;
+  }
+  return 1;
 }
 
 void CDiveDriver::SettleExtracted(const std::string& target, bool hadHits) {
@@ -306,31 +317,13 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
 
 int CDiveDriver::OpenFile() {
   const std::string& path = CurrentFile().Path();
-  block_.bytes = readBuffer_.data();
-  block_.offset = 0;
-  block_.valid = 0;
-  block_.scanStart = 0;
-  sourceEnded_ = false;
-  heldBack_ = 0;
-  textStart_ = 0;
-  countedTo_ = 0;
-  textFixed_ = false;
-  currentLine_ = lineAtScanStart_ = 1;
-  converter_ = nullptr;
-  fileHoldsNoNul_ = fileIsPlainAscii_ = -1;
   bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
   CTextConverter* converter =
       workArea_.Converter(document ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes);
+  reader_.lineNumbering = lineNumbering;
+  reader_.textCapture = textCapture;
   for (;;) {
-    errno = 0;
-    if (converter) {
-      if (converter->Attach(path) && converter->OpenText() == 1) {
-        converter_ = converter;
-        return 1;
-      }
-    } else if (file_.Open(path, platform::File::Mode::kReadThrough)) {
-      return 1;
-    }
+    if (reader_.Open(path, converter)) return 1;
     int error = errno;
     if (options_.noErrorDisplay) return ReportOpenFailure(path, error);
     CDString text = Message(msg::kFileOpenErrorBox) + NameText(path).view();
@@ -349,184 +342,11 @@ int CDiveDriver::ReportOpenFailure(const std::string& path, int error) {
   return 5;
 }
 
-void CDiveDriver::AppendCodeLabel() {
-  list_.AppendCodeLabel(converter_ ? converter_->CodeLabel() : std::string());
-}
-
-bool CDiveDriver::FileEntryFinal(bool binary) {
-  auto ask = [&](int& known, bool (*test)(const std::string&)) {
-    if (known < 0) known = test(CurrentFile().Path());
-    return known != 0;
-  };
-  if (converter_ && !converter_->CodeLabelFinal()) {
-    // No code decided yet: none ever is where no byte of the file can decide one.
-    return ask(fileIsPlainAscii_, FileIsPlainAscii);
-  }
-  // Converted text is never binary; text handed on as it is becomes binary
-  // at a hit in a block holding NUL, which only a file holding NUL has.
-  if (converter_ && !converter_->CodeLabel().empty()) return true;
-  return binary || ask(fileHoldsNoNul_, FileHoldsNoNul);
-}
+void CDiveDriver::AppendCodeLabel() { list_.AppendCodeLabel(appending_ ? appending_->codeLabel : std::string()); }
 
 void CDiveDriver::CloseFile() {
-  if (converter_) converter_->CloseText();
-  converter_ = nullptr;
-  std::string().swap(documentText_);
-  file_.Close();
-}
-
-int CDiveDriver::ReadNext() {
-  if (!file_.IsOpen() && !converter_) return 0;
-  return block_.valid <= 0 ? ReadFirstBlock() : ReadLaterBlock();
-}
-
-int CDiveDriver::ReadFirstBlock() {
-  if (converter_ && converter_->Kind() == CTextConverter::kDocuments) return ReadDocument();
-  return ReadBlock(0);
-}
-
-// A document arrives whole; the LF behind its text stops the scans as the
-// one behind a read block does.
-int CDiveDriver::ReadDocument() {
-  documentText_ = converter_->ConvertDocument(CurrentFile().Path());
-  block_.valid = static_cast<int>(std::min<size_t>(documentText_.size(), INT32_MAX - 1));
-  documentText_.resize(static_cast<size_t>(block_.valid));
-  if (block_.valid < minimumBlock_) {
-    std::string().swap(documentText_);
-    return 0;
-  }
-  documentText_.push_back('\n');
-  sourceEnded_ = true;
-  heldBack_ = 0;
-  block_.bytes = reinterpret_cast<const unsigned char*>(documentText_.data());
-  return block_.valid;
-}
-
-// Fills the buffer after the kept bytes, from the file's position or the
-// converter's stream, and puts an LF behind them. Unless the source has
-// ended, the last kHeldBack bytes are not part of the block's valid bytes:
-// the next block scans them, and a hit just before them still finds its
-// whole line text here.
-int CDiveDriver::ReadBlock(int kept) {
-  unsigned char* at = readBuffer_.data() + kept;
-  int room = block_.bufferSize - kept - 1;
-  int64_t count = ReadSource(at, room);
-  if (count < 0) {
-    UiHooks().PathError(CurrentFile().Path(), std::strerror(errno));
-    CloseFile();
-    return -1;
-  }
-  blockHoldsNul_ = -1;
-  // A converter may place less than asked while its stream goes on.
-  sourceEnded_ = count < room && (!converter_ || converter_->IsTextEnd());
-  int end = kept + static_cast<int>(count);
-  readBuffer_[static_cast<size_t>(end)] = '\n';
-  heldBack_ = sourceEnded_ ? 0 : kHeldBack;
-  if (end - heldBack_ - block_.scanStart < minimumBlock_) return 0;
-  block_.valid = end - heldBack_;
-  return block_.valid;
-}
-
-// Bytes placed until room is full or the source ends or, for a converter,
-// places nothing more.
-int64_t CDiveDriver::ReadSource(unsigned char* at, int room) {
-  if (!converter_) return file_.Read(at, room);
-  int64_t count = 0;
-  while (count < room) {
-    int placed = converter_->ReadText(at + count, room - static_cast<int>(count));
-    if (placed < 0) return -1;
-    count += placed;
-    if (placed == 0 || converter_->IsTextEnd()) break;
-  }
-  return count;
-}
-
-bool CDiveDriver::BlockHoldsNul() {
-  if (blockHoldsNul_ < 0) {
-    // Converted text is text whatever its bytes; a kanji code converter
-    // that names no code hands the file's own bytes on.
-    bool asItIs = !converter_ || (converter_->Kind() == CTextConverter::kKanjiCodes && converter_->CodeLabel().empty());
-    size_t held = static_cast<size_t>(block_.valid + heldBack_);
-    blockHoldsNul_ = asItIs && std::memchr(block_.bytes, 0, held) != nullptr;
-  }
-  return blockHoldsNul_ != 0;
-}
-
-// A later block starts with the last kOverlap bytes of the one before (all
-// of a shorter block) and the bytes it held back, moved to the front of the
-// buffer rather than read again; the rest of the buffer is read on from
-// where the file or the converter's stream stands.
-int CDiveDriver::ReadLaterBlock() {
-  if (sourceEnded_) return 0;
-  if (lineNumbering) CarryLineCount();
-  int from = block_.valid - std::min(block_.valid, CGrepBlock::kOverlap);
-  int kept = block_.valid + heldBack_ - from;
-  std::memmove(readBuffer_.data(), readBuffer_.data() + from, static_cast<size_t>(kept));
-  block_.scanStart = block_.valid - from;
-  block_.offset += from;
-  return ReadBlock(kept);
-}
-
-// Carries the line count over the block's end. When the block ends inside a
-// line, the text start stays with that line (its start, or the start a hit
-// fixed), so a hit in the next block can still show it.
-void CDiveDriver::CarryLineCount() {
-  int from = static_cast<int>(std::max<int64_t>(block_.scanStart, CountedTo() - block_.offset));
-  CLineWalk walk = WalkLines(block_.bytes, from, block_.valid, currentLine_, options_.crIsNewLine);
-  // Past a line break; the LF of a CR LF pair whose CR was counted before
-  // adds no line but still starts the text after it.
-  if (walk.lineStart != from) {
-    textStart_ = block_.offset + walk.lineStart;
-    textFixed_ = false;
-  }
-  currentLine_ = lineAtScanStart_ = walk.line;
-}
-
-int64_t CDiveDriver::HitTextStart(int64_t lineStart, int hit) const {
-  int64_t hitOffset = block_.offset + hit;
-  if (hitOffset - lineStart <= CDiveOptions::kLineTextMax) return lineStart;
-  int start = hit < 6 ? 1 : hit - 6;
-  // Never start in the middle of a double-byte character: walk characters
-  // from the earliest byte of the line that this block holds.
-  int pos = static_cast<int>(std::max<int64_t>(lineStart - block_.offset, 0));
-  while (pos < start) {
-    int next = pos + (platform::IsSjisLead(block_.bytes[pos]) ? 2 : 1);
-    if (next > start) return block_.offset + pos;
-    pos = next;
-  }
-  return block_.offset + start;
-}
-
-CLineLocation CDiveDriver::LocateLine(int64_t offset) {
-  int hit = static_cast<int>(offset - block_.offset);
-  // Lines are counted once: from the last hit of the current line (or its
-  // text start) when that lies in this block, else from the scan start.
-  int64_t counted = CountedTo();
-  bool resumeAtText = offset >= counted && counted > block_.offset + block_.scanStart;
-  int resume = resumeAtText ? static_cast<int>(counted - block_.offset) : block_.scanStart;
-  int resumeLine = resumeAtText ? currentLine_ : lineAtScanStart_;
-  CLineWalk walk = WalkLines(block_.bytes, resume, hit, resumeLine, options_.crIsNewLine);
-
-  bool sameLine = walk.line == currentLine_;
-  if (!(sameLine && textFixed_ && textStart_ >= block_.offset)) {
-    // The first hit of its line: the walk found the line's start (after a
-    // break it passed), or the line is the one the block began in, whose
-    // start is kept.
-    int64_t lineStart = walk.lineStart != resume || !sameLine ? block_.offset + walk.lineStart : textStart_;
-    textStart_ = HitTextStart(lineStart, hit);
-    textFixed_ = true;
-    currentLine_ = walk.line;
-  }
-  countedTo_ = offset;
-  CLineLocation where;
-  where.line = walk.line;
-  if (textCapture) {
-    int start = static_cast<int>(textStart_ - block_.offset);
-    where.text = block_.bytes + start;
-    where.textOffset = textStart_;
-    where.available = block_.valid + heldBack_ + 1 - start;
-  }
-  return where;
+  reader_.Close();
+  appending_ = nullptr;
 }
 
 int CDiveDriver::CheckCancel() {

@@ -51,27 +51,6 @@ void CopyFindData(CDFileExp& path, const platform::FindData& data) {
   path.detailsPending = data.detailsPending;
 }
 
-// A hit line's text: up to 128 bytes before the first CR or LF, control
-// bytes shown as blanks.
-void CopyLineText(CDString& out, const unsigned char* text, int available) {
-  char line[CDiveOptions::kLineTextMax];
-  size_t readable = static_cast<size_t>(std::max(available, 0));
-  size_t n = std::min(sizeof line, readable);
-  for (int lineEnd : {'\n', '\r'})
-    if (const void* at = std::memchr(text, lineEnd, n)) n = static_cast<size_t>(static_cast<const unsigned char*>(at) - text);
-  auto blankControls = [](char* __restrict to, const unsigned char* __restrict from, size_t count) {
-    // Every byte below a blank is a control byte: the larger of the two.
-    for (size_t i = 0; i < count; ++i) to[i] = static_cast<char>(std::max<unsigned char>(from[i], ' '));
-  };
-  // A whole buffer's worth where the text has it: a fixed count the
-  // compiler turns into vector steps.
-  if (readable >= sizeof line)
-    blankControls(line, text, sizeof line);
-  else
-    blankControls(line, text, n);
-  out = std::string_view(line, n);
-}
-
 }  // namespace
 
 CFindList::CFindList(const CDiveOptions& options)
@@ -138,7 +117,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     CopyFindData(pending_.path, expansion.memberData);
   } else {
     pending_.path.SetPath(driver.CurrentFile().NameView());
-    CopyFindData(pending_.path, driver.Scanner().Data());
+    CopyFindData(pending_.path, driver.FoundData());
   }
   pending_.marks.Clear();
   int appended;
@@ -166,35 +145,31 @@ void CFindList::AppendCodeLabel(std::string_view label) {
   entry.path.SetPath(name);
 }
 
-int CFindList::AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char*, int kind) {
+int CFindList::AddHit(CDiveDriver& driver, const CRecordedHit& hit) {
   pending_.path.SetPath("");
   CopyFindData(pending_.path, platform::FindData{});
   pending_.numberA = 0;
-  pending_.numberB = static_cast<int>(offset);
-  CLineLocation where = driver.LocateLine(offset);
-  if (where.line != previousLine_) {
-    pending_.numberA = where.line;
-    if (where.text)
-      CopyLineText(pendingText_, where.text, where.available);
-    else
-      pendingText_.clear();
+  pending_.numberB = static_cast<int>(hit.offset);
+  if (hit.line != previousLine_) {
+    pending_.numberA = hit.line;
+    pendingText_ = hit.text;
     pending_.marks.Clear();
-    previousLine_ = where.line;
+    previousLine_ = hit.line;
   }
-  if (fileEntry_ >= 0 && driver.BlockHoldsNul()) (*container_)[fileEntry_].binary = true;
-  MARK_FIND mark{static_cast<int32_t>(offset - where.textOffset), length};
+  if (fileEntry_ >= 0 && hit.blockHoldsNul) (*container_)[fileEntry_].binary = true;
+  MARK_FIND mark{static_cast<int32_t>(hit.offset - hit.textOffset), hit.length};
   pending_.marks.Add(mark);
   if (pending_.marks.Count() > 1) {
     if (lastAppended_ >= 0) (*container_)[lastAppended_].marks.Add(mark);
     return 1;
   }
-  if (kind == 2) return AppendProvisionally();
+  if (hit.kind == 2) return AppendProvisionally();
   ++counters_.hitLines;
   hitCountBehind_ = true;
   // Shown at the first hit of each block: a dense file's lines come far
   // faster than a status bar can show them.
-  if (driver.Block().offset != countShownInBlock_) {
-    countShownInBlock_ = driver.Block().offset;
+  if (hit.blockOffset != countShownInBlock_) {
+    countShownInBlock_ = hit.blockOffset;
     CatchUpHitLineCount();
   }
   if (!AppendAndShow()) return 0;

@@ -13,6 +13,7 @@
 #include "kelpra/dive/search_log.h"
 
 class CDiveDriver;
+struct CRecordedHit;
 class CWorkArea;
 struct CFileCondition;
 
@@ -35,7 +36,7 @@ class CFindList {
 
   // Each returns 1 to go on and 0 to stop the dive. Kind 1 final, 2 provisional.
   int BeginFileEntry(CDiveDriver& driver, int kind);
-  int AddHit(CDiveDriver& driver, int64_t offset, int length, const unsigned char* position, int kind);
+  int AddHit(CDiveDriver& driver, const CRecordedHit& hit);
   int SettleFile(CDiveDriver& driver, int verdict);
   void WithdrawLastProvisionalHit();
   // The driver is done with a candidate file: the hit line count shows what
