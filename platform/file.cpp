@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@ File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    end_ = other.end_;
     other.fd_ = -1;
   }
   return *this;
@@ -32,6 +34,8 @@ bool File::Open(const std::string& path, Mode mode) {
     return false;
   }
   if (mode == Mode::kReadThrough) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  // Files of /proc and the like say 0 and are read to their end.
+  if (mode == Mode::kReadThrough && S_ISREG(st.st_mode) && st.st_size > 0) end_ = st.st_size;
   fd_ = fd;
   return true;
 }
@@ -47,10 +51,16 @@ bool File::CreateUnique(std::string* nameTemplate) {
 void File::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  end_ = -1;
 }
 
 int64_t File::Read(void* buffer, int64_t size) {
   auto* out = static_cast<char*>(buffer);
+  if (end_ >= 0) {
+    int64_t at = Tell();
+    if (at < 0) return -1;
+    size = std::clamp<int64_t>(end_ - at, 0, size);
+  }
   int64_t total = 0;
   while (total < size) {
     ssize_t n = ::read(fd_, out + total, static_cast<size_t>(size - total));

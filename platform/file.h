@@ -10,14 +10,16 @@ namespace platform {
 class File {
  public:
   // kReadThrough reads a file once from start to end: read-ahead is
-  // advised, and the access time stays where the owner lets it.
+  // advised, the access time stays where the owner lets it, and a regular
+  // file is read only up to the size it had when opened, so one that keeps
+  // growing meanwhile still ends.
   enum class Mode { kRead, kReadThrough, kWriteTruncate };
 
   File() = default;
   ~File() { Close(); }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  File(File&& other) noexcept : fd_(other.fd_), end_(other.end_) { other.fd_ = -1; }
   File& operator=(File&& other) noexcept;
 
   // Opens path; false with errno set on failure. A folder is not a file.
@@ -42,6 +44,7 @@ class File {
 
  private:
   int fd_ = -1;
+  int64_t end_ = -1;  // kReadThrough: the size at opening, where reading stops; -1 none
 };
 
 // Reads a whole file; false when it cannot be opened or read.

@@ -165,4 +165,30 @@ TEST(File, ReadThroughOpensAFileOfAnotherOwner) {
   EXPECT_EQ(file.Read(&byte, 1), 1);
 }
 
+// A file that keeps growing while it is read ends where it ended when it
+// was opened; a file of /proc, which says 0, is still read to its end.
+TEST(File, ReadThroughStopsAtTheSizeAtOpening) {
+  testing_support::TempTree tree;
+  std::string path = tree.Write("growing.log", "first");
+  platform::File file;
+  ASSERT_TRUE(file.Open(path, platform::File::Mode::kReadThrough));
+  {
+    platform::File writer;
+    ASSERT_TRUE(writer.Open(path, platform::File::Mode::kWriteTruncate));
+    ASSERT_TRUE(writer.Write("FIRST and more written later", 28));
+  }
+  char text[64];
+  EXPECT_EQ(file.Read(text, 3), 3);
+  EXPECT_EQ(file.Read(text + 3, sizeof text - 3), 2);
+  EXPECT_EQ(std::string(text, 5), "FIRST");
+  EXPECT_EQ(file.Read(text, sizeof text), 0);
+  platform::File plain;  // kRead is not bounded
+  ASSERT_TRUE(plain.Open(path));
+  EXPECT_EQ(plain.Read(text, sizeof text), 28);
+
+  platform::File proc;
+  ASSERT_TRUE(proc.Open("/proc/self/status", platform::File::Mode::kReadThrough));
+  EXPECT_GT(proc.Read(text, sizeof text), 0);
+}
+
 }  // namespace
