@@ -63,6 +63,7 @@ void CDLLArc::CloseArchive() {
 
 int CDLLArc::Attach(const std::string& path) {
   CloseArchive();
+  archiveFolder_.clear();
   if (!CDLL::Attach(path)) return 0;
   // compress files (x.Z) carry no header a check could recognise.
   bool compressFile = kind_ == kTarKind && LowerName(currentFile_.Extension()) == "z";
@@ -113,7 +114,9 @@ int CDLLArc::Extract(const std::string& member, std::string& outPath, std::strin
   if (!IsBound()) return -1;
   std::string relative = archivers::SafeMemberPath(member);
   if (relative.empty()) return -1;
-  std::string base = workFolder_ + "/" + currentFile_.NamePart();
+  // Without a work folder a base would start at the root.
+  if (workFolder_.empty()) return ARCHIVER_ERROR_WRITE;
+  std::string base = archiveFolder_.empty() ? workFolder_ + "/" + currentFile_.NamePart() : archiveFolder_;
   archiveRoot = base + "/";
   if (!stamp_.empty()) base += "/" + stamp_;
   base += "/";
@@ -128,7 +131,9 @@ int CDLLArc::Extract(const std::string& member, std::string& outPath, std::strin
   progress_.Begin(currentFile_.NamePart() + ">" + CDFile(member).NamePart(), msg::kExtracting);
   if (!platform::CreateFolders(target.FolderPart(), 0700)) return ARCHIVER_ERROR_WRITE;
   if (setBackGroundMode_) setBackGroundMode_(0);
-  if (setMessagePump_) setMessagePump_(&CDLLArc::PumpWhileExtracting, nullptr);
+  // A dive that stops while its member is extracted abandons the member at
+  // once; a result being opened is extracted whatever the dive does.
+  if (setMessagePump_) setMessagePump_(&CDLLArc::PumpWhileExtracting, IsDiveRunning() ? this : nullptr);
   char output[kOutputSize] = {};
   int result = command_(nullptr, CommandLine(destination, member).c_str(), output, kOutputSize);
   if (setMessagePump_) setMessagePump_(nullptr, nullptr);
@@ -144,8 +149,8 @@ std::string CDLLArc::CommandLine(const std::string& destination, const std::stri
   return line;
 }
 
-int CDLLArc::PumpWhileExtracting(void*) {
-  if (!IsDiveRunning()) return 0;
+int CDLLArc::PumpWhileExtracting(void* duringDive) {
+  if (!IsDiveRunning()) return duringDive ? 1 : 0;
   CUiHooks& ui = UiHooks();
   ui.PumpOneEvent();
   if (ui.IsEscHeld()) SetDiveRunning(false);

@@ -19,11 +19,14 @@ class CDLLArc : public CDLL {
   // The first (next) member in Data(); 0 at the end, which closes the archive.
   int FindFirst(const std::string& wildcard, int flag) override;
   int FindNext() override;
-  // Extracts member into work/<archive name>/<stamp>/<member path>: 0 with
+  // Extracts member into <archive folder>/<stamp>/<member path>: 0 with
   // the file at outPath (extracted once per stamp), -1 nothing bound or a
   // folder member, otherwise the library's result. archiveRoot receives
-  // work/<archive name>/.
+  // the archive folder with a trailing '/'.
   int Extract(const std::string& member, std::string& outPath, std::string& archiveRoot) override;
+  // Where the attached archive's members go: work/<archive name> unless
+  // set after Attach (which resets it).
+  void SetArchiveFolder(const std::string& folder) { archiveFolder_ = folder; }
   // The last FindFirst/FindNext result that was not a member or the end:
   // the archive is damaged there.
   int ScanError() const { return scanError_; }
@@ -31,8 +34,9 @@ class CDLLArc : public CDLL {
   const std::string& Stamp() const { return stamp_; }
 
   // Called between members and blocks while a library command runs: lets
-  // the front end handle input; non-zero abandons the command.
-  static int PumpWhileExtracting(void* context);
+  // the front end handle input; non-zero abandons the command. duringDive
+  // is non-null when the command serves a dive, which a stop then ends.
+  static int PumpWhileExtracting(void* duringDive);
 
  protected:
   bool Bind() override;
@@ -55,6 +59,7 @@ class CDLLArc : public CDLL {
   ArchiverMemberRecord record_{};
   void* archive_ = nullptr;
   std::string stamp_;
+  std::string archiveFolder_;
   CProgressText progress_;
   int scanError_ = 0;
 };

@@ -28,6 +28,13 @@ void CFileTrans::Cleanup() {
 
 CDLLArc& CFileTransArc::Archiver() const { return *static_cast<CDLLArc*>(plugin_); }
 
+int CFileTransArc::ExtractCurrent(const std::string& member, std::string& outPath) {
+  if (!plugin_) return -1;
+  if (plugin_->CurrentFile().Path() != Path() && !plugin_->Attach(Path())) return -1;
+  Archiver().SetArchiveFolder(folder_);
+  return CFileTrans::ExtractCurrent(member, outPath);
+}
+
 int CFileTransArc::Open(int kind, const std::string& path, CDLL& plugin) {
   if (!CFileTrans::Open(kind, path, plugin)) return 0;
   members_.clear();
@@ -46,7 +53,8 @@ const platform::FindData* CFileTransArc::FindMember(const std::string& name) con
 
 int CFileTransArc::NextMember() {
   int count = static_cast<int>(members_.size());
-  if (index_ >= count) index_ = -1;
+  currentNested_ = nullptr;
+  if (index_ >= count) return 0;
   while (++index_ < count)
     if (plugin_->Filter(members_[static_cast<size_t>(index_)])) return 1;
   return 0;

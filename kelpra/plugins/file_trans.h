@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelpra/common/dfile.h"
@@ -41,19 +42,30 @@ class CFileTrans : public CDFile {
 
 class CFileTransArc : public CFileTrans {
  public:
+  // Members are extracted below folder, which belongs to this record alone:
+  // another archive of the same name and stamp never meets its files.
+  explicit CFileTransArc(std::string folder) : folder_(std::move(folder)) {}
   ~CFileTransArc() override { CFileTransArc::Cleanup(); }
 
   // Attaches and reads the member list (library order).
   int Open(int kind, const std::string& path, CDLL& plugin) override;
+  int ExtractCurrent(const std::string& member, std::string& outPath) override;
   // Before the first member again.
-  void ResetMembers() { index_ = -1; }
+  void ResetMembers() {
+    index_ = -1;
+    currentNested_ = nullptr;
+  }
   // The member whose name equals name in lower case, or null; the index
   // does not move.
   const platform::FindData* FindMember(const std::string& name) const;
   // Steps to the next member that passes the plug-in's member filter: 1
-  // found, 0 at the end (the next call starts over).
+  // found, 0 at the end.
   int NextMember();
   const platform::FindData* CurrentMember() const;
+  // The archive the current member opened as, while a dive is inside it;
+  // null for a member searched as a file.
+  CFileTransArc* CurrentNested() const { return currentNested_; }
+  void SetCurrentNested(CFileTransArc* nested) { currentNested_ = nested; }
   const std::vector<platform::FindData>& Members() const { return members_; }
   void Cleanup() override;
 
@@ -61,14 +73,13 @@ class CFileTransArc : public CFileTrans {
   // The library stopped reading the member list early: the archive is damaged.
   int ScanError() const { return scanError_; }
 
-  // Per dive: bytes extracted from this archive, and whether its limit or a
-  // damage was reported already.
-  uint64_t expandedBytes = 0;
-  bool limitReached = false;
+  // Per dive: whether a damage was reported already.
   bool damageReported = false;
 
  private:
+  std::string folder_;
   std::vector<platform::FindData> members_;
   int index_ = -1;
+  CFileTransArc* currentNested_ = nullptr;
   int scanError_ = 0;
 };

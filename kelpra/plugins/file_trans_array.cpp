@@ -1,7 +1,9 @@
 #include "kelpra/plugins/file_trans_array.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "archivers/archiver_api.h"
 #include "kelpra/common/dive_state.h"
@@ -57,12 +59,14 @@ CFileTransArray::~CFileTransArray() {
 }
 
 void CFileTransArray::CreateAll(const std::string& workFolder, const std::string& libraryFolder) {
-  if (workFolder_.empty()) {
+  if (workFolder_.empty() && !workFolder.empty()) {
     CDFile folder(workFolder);
     folder.RemoveTrailingSeparator();
     workFolder_ = folder.Path();
+    // Without it nothing can be extracted or converted; the rest still works.
+    if (!runFolder_.Create(workFolder_)) UiHooks().PathError(workFolder_, std::strerror(errno));
   }
-  plugins_.CreateAll(workFolder, libraryFolder);
+  plugins_.CreateAll(runFolder_.Path(), libraryFolder);
 }
 
 void CFileTransArray::ApplySettings(const CPluginSettings& settings) {
@@ -99,8 +103,6 @@ void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int a
   }
   for (auto& archive : archives_) {
     archive->ResetMembers();
-    archive->expandedBytes = 0;
-    archive->limitReached = false;
     archive->damageReported = false;
   }
   namesOnly_ = namesOnly;
@@ -113,7 +115,8 @@ CFileTransArc* CFileTransArray::GetArchive(const CDFile& path, int archiveMode) 
   if (kind < 0) return nullptr;
   auto known = byPath_.find(path.Path());
   if (known != byPath_.end()) return known->second;
-  auto archive = std::make_unique<CFileTransArc>();
+  if (runFolder_.Path().empty()) return nullptr;
+  auto archive = std::make_unique<CFileTransArc>(runFolder_.Path() + "/" + std::to_string(++archiveFolders_));
   UiHooks().SetPaneName(0, path.NamePart() + " Scan....");
   if (!archive->Open(kind, path.Path(), *plugins_.Archiver(kind))) return nullptr;
   if (archive->ScanError()) {
@@ -135,16 +138,19 @@ int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
 int CFileTransArray::FirstTarget(CExpansion& expansion) {
   expansion.archive = nullptr;
   expansion.ClearTarget();
-  return TargetResult(Expand(expansion, 0), expansion);
+  expandedBytes_ = 0;
+  limitReached_ = false;
+  CFileTransArc* found = nullptr;
+  return TargetResult(Expand(expansion, 0, &found), expansion);
 }
 
 int CFileTransArray::NextTarget(CExpansion& expansion) {
   if (!expansion.archive) return 0;
   expansion.ClearTarget();
-  return TargetResult(Expand(expansion, 0), expansion);
+  return TargetResult(Expand(expansion, 0, nullptr), expansion);
 }
 
-int CFileTransArray::Expand(CExpansion& expansion, int depth) {
+int CFileTransArray::Expand(CExpansion& expansion, int depth, CFileTransArc** entering) {
   // Most files are no archives: that is told by the extension alone.
   if (!archiveMode_ || AvailableArchiveKind(expansion.currentFile.Extension()) < 0) return 0;
   if (depth >= kMaxNesting) {
@@ -155,9 +161,14 @@ int CFileTransArray::Expand(CExpansion& expansion, int depth) {
   if (!archive) return 0;
   // An archive that holds itself comes back here: it has nothing new.
   if (std::find(entered_.begin(), entered_.end(), archive) != entered_.end()) return -1;
+  if (entering) {
+    archive->ResetMembers();
+    *entering = archive;
+  }
   if (!expansion.archive) {
     // The found file itself: its members are listed under its folder.
     expansion.archive = archive;
+    found_ = archive;
     expansion.folder.SetPath(expansion.currentFile.FolderView());
   }
   entered_.push_back(archive);
@@ -167,18 +178,21 @@ int CFileTransArray::Expand(CExpansion& expansion, int depth) {
 }
 
 int CFileTransArray::ExpandArchive(CFileTransArc& archive, CExpansion& expansion, int depth) {
-  // Inside a nested archive: go on there first.
-  const platform::FindData* member = archive.CurrentMember();
-  if (member && AvailableArchiveKind(CDFile(member->name).Extension()) >= 0) {
+  // Inside a nested archive: go on there first. A member that did not open
+  // as an archive has been searched as a file already.
+  if (CFileTransArc* nested = archive.CurrentNested()) {
     CTargetCopy copy(expansion);
-    if (!ExtractForDive(archive, expansion)) return -1;
-    if (Expand(expansion, depth + 1) >= 0) return 1;
+    EnterMember(archive, expansion, nested->Path());
+    if (Expand(expansion, depth + 1, nullptr) > 0) return 1;
     copy.Restore(expansion);
   }
   CTargetCopy copy(expansion);
   while (archive.NextMember()) {
     if (ExtractForDive(archive, expansion)) {
-      if (Expand(expansion, depth + 1) >= 0) return 1;
+      CFileTransArc* nested = nullptr;
+      int result = Expand(expansion, depth + 1, &nested);
+      archive.SetCurrentNested(nested);
+      if (result >= 0) return 1;
     } else if (!IsDiveRunning()) {
       break;
     }
@@ -191,40 +205,74 @@ int CFileTransArray::ExpandArchive(CFileTransArc& archive, CExpansion& expansion
 bool CFileTransArray::ExtractForDive(CFileTransArc& archive, CExpansion& expansion) {
   const platform::FindData& member = *archive.CurrentMember();
   if (namesOnly_ && !IsArchiveExtension(CDFile(member.name).Extension())) {
+    EnterMember(archive, expansion, {});
+    return true;
+  }
+  // The member's chain below the found archive.
+  std::string where = member.name;
+  if (!expansion.displayChain.empty())
+    where = expansion.displayChain.substr(std::min(expansion.displayChain.size(), found_->NamePart().size() + 1)) + ">" + where;
+  std::string out;
+  if (!ExtractMember(archive, member, where, out)) return false;
+  EnterMember(archive, expansion, out);
+  return true;
+}
+
+void CFileTransArray::EnterMember(const CFileTransArc& archive, CExpansion& expansion, const std::string& path) {
+  const platform::FindData& member = *archive.CurrentMember();
+  if (path.empty()) {
     expansion.currentFile.SetPath(member.name);
   } else {
-    std::string out;
-    if (!ExtractMember(archive, member, out)) return false;
-    expansion.currentFile.SetPath(out);
-    AddLink(expansion.extractionChain, out);
+    expansion.currentFile.SetPath(path);
+    AddLink(expansion.extractionChain, path);
   }
   if (expansion.displayChain.empty()) expansion.displayChain = archive.NamePart();
   AddLink(expansion.displayChain, member.name);
   expansion.memberData = member;
-  return true;
 }
 
-bool CFileTransArray::ExtractMember(CFileTransArc& archive, const platform::FindData& member, std::string& outPath) {
-  if (archive.limitReached) return false;
-  if (archive.expandedBytes + member.sizeLow > expandLimit_) {
-    archive.limitReached = true;
-    char text[64];
-    std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
-    LogArchive(archive, text);
+bool CFileTransArray::ExtractMember(CFileTransArc& archive, const platform::FindData& member, const std::string& where,
+                                    std::string& outPath) {
+  if (limitReached_) return false;
+  uint64_t declared = uint64_t{member.sizeHigh} << 32 | member.sizeLow;
+  if (declared > expandLimit_ - std::min(expandedBytes_, expandLimit_)) {
+    limitReached_ = true;
+    ReportExtractionFailure(archive, where, ARCHIVER_ERROR_LIMIT);
     return false;
   }
   int result = archive.ExtractCurrent(member.name, outPath);
   if (result != 0) {
-    if (result == ARCHIVER_ERROR_ARCHIVE && !archive.damageReported) {
-      archive.damageReported = true;
-      LogArchive(archive, "arc file error:");
-    }
+    ReportExtractionFailure(archive, where, result);
     return false;
   }
   platform::FindData extracted;
-  if (platform::StatPath(outPath, extracted))
-    archive.expandedBytes += uint64_t{extracted.sizeHigh} << 32 | extracted.sizeLow;
+  if (platform::StatPath(outPath, extracted)) expandedBytes_ += uint64_t{extracted.sizeHigh} << 32 | extracted.sizeLow;
   return true;
+}
+
+// Each failure that loses a member says so, naming the member's chain; a
+// damaged archive is told once, and a stopped dive needs no words.
+void CFileTransArray::ReportExtractionFailure(CFileTransArc& archive, const std::string& where, int result) {
+  if (!IsDiveRunning() && result == ARCHIVER_ERROR_CANCEL) return;
+  switch (result) {
+    case ARCHIVER_ERROR_ARCHIVE:
+      if (archive.damageReported) return;
+      archive.damageReported = true;
+      LogArchive(archive, "arc file error:");
+      return;
+    case ARCHIVER_ERROR_LIMIT: {
+      char text[64];
+      std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
+      LogArchive(*found_, std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
+      UiHooks().PathError(found_->Path() + ">" + where, std::string(text) + ": the rest of the archive is not searched");
+      return;
+    }
+    case ARCHIVER_ERROR_WRITE:
+      UiHooks().PathError(found_->Path() + ">" + where, "cannot be written to the work folder");
+      return;
+    default:
+      return;
+  }
 }
 
 void CFileTransArray::LogArchive(const CDFile& archive, std::string_view text) {
@@ -246,7 +294,11 @@ int CFileTransArray::ResolveChain(CChainRecord& chain, bool editor) {
     if (!editor && i == links.size() - 1 && archive->Kind() == kRarKind) return 1;
     const platform::FindData* member = archive->FindMember(links[i]);
     std::string out;
-    if (!member || !ExtractMember(*archive, *member, out)) return 0;
+    // Opening an entry is the user's choice: no dive's budget applies.
+    expandedBytes_ = 0;
+    limitReached_ = false;
+    if (i == 1) found_ = archive;
+    if (!member || !ExtractMember(*archive, *member, links[i], out)) return 0;
     extracted[i - 1] = out;
     chain.currentFile.SetPath(out);
   }

@@ -1,7 +1,8 @@
 // CFileTransArray: the program's work area. It keeps one record per archive
 // looked into (member lists live as long as the program), owns the plug-in
 // wrappers, and walks archives, nested ones included, member by member for
-// a dive. At the end it deletes what was extracted and converted.
+// a dive. What is extracted and converted goes into a folder of this run
+// alone below the work folder, deleted at the end.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,14 @@
 #include "kelpra/dive/work_area.h"
 #include "kelpra/plugins/dll_array.h"
 #include "kelpra/plugins/file_trans.h"
+#include "platform/run_folder.h"
 
 class CFindLog;
 
 // What the user chose for the plug-ins.
 struct CPluginSettings {
   std::array<bool, kPluginKindCount> switches{};
-  uint64_t expandLimit = uint64_t{4} << 30;  // bytes one archive may expand to in a dive
+  uint64_t expandLimit = uint64_t{4} << 30;  // bytes a found archive, nested ones included, may expand to
 };
 
 class CFileTransArray : public CWorkArea {
@@ -31,12 +33,15 @@ class CFileTransArray : public CWorkArea {
   explicit CFileTransArray(CFindLog& log) : log_(log) {}
   ~CFileTransArray() override;
 
-  // Creates the wrappers (see CDLLArray::CreateAll).
+  // Creates the wrappers (see CDLLArray::CreateAll), which work in this
+  // run's folder below workFolder, made on the first call.
   void CreateAll(const std::string& workFolder, const std::string& libraryFolder = {});
   void ApplySettings(const CPluginSettings& settings);
   CDLLArray& Plugins() { return plugins_; }
   const CDLLArray& Plugins() const { return plugins_; }
   const std::string& WorkFolder() const { return workFolder_; }
+  // This run's folder in the work folder; empty when it could not be made.
+  const std::string& RunFolder() const { return runFolder_.Path(); }
 
   void SetupExpansion(CExpansion& expansion, int namesOnly, int archiveMode, const CScanConditions& conditions) override;
   int FirstTarget(CExpansion& expansion) override;
@@ -55,19 +60,28 @@ class CFileTransArray : public CWorkArea {
   int AvailableArchiveKind(std::string_view extension) const;
 
  private:
-  // 0 no archive, 1 a target, -1 nothing (more) in it.
-  int Expand(CExpansion& expansion, int depth);
+  // 0 no archive, 1 a target, -1 nothing (more) in it. entering is given
+  // when the dive comes to the file anew: the archive's members start over
+  // and its record is put there (left alone when the file is no archive).
+  int Expand(CExpansion& expansion, int depth, CFileTransArc** entering);
   int ExpandArchive(CFileTransArc& archive, CExpansion& expansion, int depth);
   int TargetResult(int expanded, CExpansion& expansion);
   // Puts the current member (extracted unless only names are wanted) into
   // the record; false when it cannot be extracted.
   bool ExtractForDive(CFileTransArc& archive, CExpansion& expansion);
-  // Extracts one member within the archive's expansion limit.
-  bool ExtractMember(CFileTransArc& archive, const platform::FindData& member, std::string& outPath);
+  // Makes the current member, found at path, the record's target.
+  void EnterMember(const CFileTransArc& archive, CExpansion& expansion, const std::string& path);
+  // Extracts one member within the budget of the found archive; where is
+  // the member's chain, for the messages.
+  bool ExtractMember(CFileTransArc& archive, const platform::FindData& member, const std::string& where,
+                     std::string& outPath);
+  void ReportExtractionFailure(CFileTransArc& archive, const std::string& where, int result);
   void LogArchive(const CDFile& archive, std::string_view text);
 
   CFindLog& log_;
   std::string workFolder_;
+  platform::RunFolder runFolder_;  // removed after everything in it
+  int archiveFolders_ = 0;         // folders given to archive records so far
   CDLLArray plugins_;  // destroyed after the archive records, which use it
   std::vector<std::unique_ptr<CFileTransArc>> archives_;
   std::unordered_map<std::string, CFileTransArc*> byPath_;
@@ -76,4 +90,9 @@ class CFileTransArray : public CWorkArea {
   int namesOnly_ = 0;
   int archiveMode_ = 0;
   uint64_t expandLimit_ = uint64_t{4} << 30;
+  // What the found archive being expanded has spent of the limit, all its
+  // nested archives together, and where it ran out.
+  const CFileTransArc* found_ = nullptr;
+  uint64_t expandedBytes_ = 0;
+  bool limitReached_ = false;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +40,18 @@ class CliArchiveDive : public ::testing::Test {
     tree.Write("area/codes/sjis.txt", platform::Utf8ToCp932(line) + "\n");
   }
 
+  // The command line of a dive of the area, without its output redirections.
+  std::string Dive(const std::string& arguments) const {
+    return "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+           " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli " + arguments +
+           " '" + tree.Path("area") + "'";
+  }
   testing_support::CommandRun Run(const std::string& arguments) {
-    std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
-                          " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
-                          "/kelpra-cli " + arguments + " '" + tree.Path("area") + "' 2>/dev/null";
-    return testing_support::RunCommand(command);
+    return testing_support::RunCommand(Dive(arguments) + " 2>/dev/null");
+  }
+  bool WorkFolderIsEmpty() const {
+    std::filesystem::path work = home.Path("cache/kelpra/work");
+    return std::filesystem::is_directory(work) && std::filesystem::is_empty(work);
   }
 
   testing_support::TempTree home, tree;
@@ -85,6 +94,46 @@ TEST_F(CliArchiveDive, LeavesNothingInTheWorkFolderAndNothingOutsideIt) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Root()))
     files += entry.is_regular_file();
   EXPECT_EQ(files, 17u);
+}
+
+// Dives at once on one home each have their own work: the same complete
+// lines, no errors, and nothing left. Archives of one name and stamp in
+// several folders met in the shared work folder before.
+TEST_F(CliArchiveDive, FourDivesAtOnceGiveTheSameCompleteLines) {
+  for (const char* folder : {"a", "b", "c", "d", "e", "f"})
+    for (const char* name : {"deflate.zip", "gzip.tar.gz", "lh5.lzh", "nested.tar"}) {
+      tree.Folder(std::string("area/") + folder);
+      std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/" + name,
+                                 tree.Path(std::string("area/") + folder + "/" + name));
+    }
+  std::string alone = testing_support::RunCommand(Dive("'-K:line' -C1 --max-lines 100000000") + " 2> '" +
+                                                  home.Path("err-alone") + "'").out;
+  std::ifstream aloneErr(home.Path("err-alone"));
+  std::string summary(std::istreambuf_iterator<char>(aloneErr), {});  // the summary line alone
+  ASSERT_GT(SortedLines(alone).size(), 100u);
+  std::string script;
+  for (int i = 0; i < 4; ++i)
+    script += Dive("'-K:line' -C1 --max-lines 100000000") + " > '" + home.Path("out" + std::to_string(i)) + "' 2> '" +
+              home.Path("err" + std::to_string(i)) + "' & p" + std::to_string(i) + "=$!; ";
+  script += "s=0; for p in $p0 $p1 $p2 $p3; do wait $p || s=$?; done; exit $s";
+  EXPECT_EQ(testing_support::RunCommand(script).status, 0);
+  for (int i = 0; i < 4; ++i) {
+    std::ifstream out(home.Path("out" + std::to_string(i))), err(home.Path("err" + std::to_string(i)));
+    EXPECT_EQ(SortedLines(std::string(std::istreambuf_iterator<char>(out), {})), SortedLines(alone)) << i;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), summary) << i;
+  }
+  EXPECT_TRUE(WorkFolderIsEmpty());
+}
+
+// A reader that stops early (head) ends the dive by SIGPIPE: its work goes too.
+TEST_F(CliArchiveDive, AClosedOutputPipeLeavesNothingInTheWorkFolder) {
+  for (int copy = 0; copy < 40; ++copy)
+    std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/deflate.zip",
+                               tree.Path("area/copy" + std::to_string(copy) + ".zip"));
+  testing_support::CommandRun run =
+      testing_support::RunCommand(Dive("'-K:line' -C1 --max-lines 100000000") + " 2>/dev/null | head -c 10");
+  EXPECT_EQ(run.out.size(), 10u);
+  EXPECT_TRUE(WorkFolderIsEmpty());
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(ConverterDive, ADocumentIsConvertedToATextFileForAnEditor) {
   std::string page = env.tree.Write("area/page.html", "<p>本文</p>\n");
   std::string path = page;
   ASSERT_EQ(dive.workArea.ConvertForEditor(path, 7, false), 1);
-  EXPECT_EQ(path, env.tree.Path("work/VORANA") + page);
+  EXPECT_EQ(path, dive.workArea.RunFolder() + "/VORANA" + page);
   std::string empty = env.tree.Write("area/empty.html", "");
   EXPECT_EQ(dive.workArea.ConvertForEditor(empty, 7, false), 0);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "kelpra/common/dive_state.h"
 #include "kelpra/plugins/dll_arc.h"
 #include "kelpra/plugins/member_record.h"
 #include "platform/file.h"
@@ -158,6 +159,17 @@ TEST_F(ArchiveBinding, AnArchivePathThatWouldBreakTheCommandLineIsRefused) {
   std::string out, root;
   EXPECT_NE(zip->Extract("a.txt", out, root), 0);
   EXPECT_TRUE(Commands().empty());
+}
+
+// A stopped dive abandons the member being extracted for it at once; a
+// member extracted to open a result is not the dive's to stop.
+TEST(ExtractionPump, AStoppedDiveAbandonsItsExtraction) {
+  CDLLArc arc;
+  SetDiveRunning(true);
+  EXPECT_EQ(CDLLArc::PumpWhileExtracting(&arc), 0);
+  SetDiveRunning(false);
+  EXPECT_EQ(CDLLArc::PumpWhileExtracting(&arc), 1);
+  EXPECT_EQ(CDLLArc::PumpWhileExtracting(nullptr), 0);
 }
 
 TEST(MemberRecord, DosTimesBecomeLocalSeconds) {

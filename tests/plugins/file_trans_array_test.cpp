@@ -49,6 +49,28 @@ class ArchiveDive : public ::testing::Test, public testing_support::PluginFixtur
       if (!entries[i].IsHitLine() && !entries[i].IsFolder()) files.push_back(entries[i].path.Path());
     return files;
   }
+  // Dives the area with a hit where a file's first block begins with 'x';
+  // gives the first block of every file read.
+  std::vector<std::string> DiveForLeadingX() {
+    std::vector<std::string> read;
+    EXPECT_TRUE(dive.Prepare("x", "*.*", area));
+    SetDiveRunning(true);
+    dive.driver.PrepareDive(dive.request);
+    dive.driver.RunDive(
+        [&] {
+          int n = dive.driver.ReadNext();
+          const unsigned char* bytes = dive.driver.Block().bytes;
+          read.emplace_back(reinterpret_cast<const char*>(bytes), n > 0 ? static_cast<size_t>(n) : 0);
+          if (n > 0 && bytes[0] == 'x') {
+            dive.driver.BeginFileEntry(1);
+            dive.driver.AddHit(0, 1, bytes, 1);
+          }
+          return 1;
+        },
+        dive.options.readSize, 1);
+    dive.driver.EndDive();
+    return read;
+  }
   // Every file below folder, relative to the tree.
   std::vector<std::string> FilesBelow(const std::string& folder) const {
     std::vector<std::string> files;
@@ -147,12 +169,13 @@ TEST_F(ArchiveDive, NestingEndsAtAFixedDepth) {
 }
 
 TEST_F(ArchiveDive, AnArchiveHoldingItselfEnds) {
-  // Inside the work folder an archive's member can be the archive itself.
+  // Inside the run's folder an archive's member can be the archive itself:
+  // the first archive record's members go to <run>/1/<stamp>/.
   dive.options.extractedFate = 0;  // the searched member leaves the area at once
-  std::string path = WriteArchive("work/a.zip/stamp/a.zip", {{"a.zip", "placeholder"}, {"t.txt", "x"}});
+  std::string path = WriteArchive("elsewhere/a.zip", {{"a.zip", "placeholder"}, {"t.txt", "x"}});
   CDLLArc* zip = dive.workArea.Plugins().Archiver(1);
   ASSERT_EQ(zip->Attach(path), 1);
-  std::string own = work + "/a.zip/" + zip->Stamp();
+  std::string own = dive.workArea.RunFolder() + "/1/" + zip->Stamp();
   std::filesystem::create_directories(own);
   std::filesystem::rename(path, own + "/a.zip");
   area = own;
@@ -196,22 +219,9 @@ TEST_F(ArchiveDive, SearchedMembersGoAsOptFTRemainSays) {
   };
   for (Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}}) {
     dive.options.extractedFate = c.fate;
-    ASSERT_TRUE(dive.Prepare("x", "*.*", area));
     // Only hit.txt begins with the hit byte; miss.txt gives no hit.
-    SetDiveRunning(true);
-    dive.driver.PrepareDive(dive.request);
-    dive.driver.RunDive(
-        [&] {
-          int n = dive.driver.ReadNext();
-          if (n > 0 && dive.driver.Block().bytes[0] == 'x') {
-            dive.driver.BeginFileEntry(1);
-            dive.driver.AddHit(0, 1, dive.driver.Block().bytes, 1);
-          }
-          return 1;
-        },
-        dive.options.readSize, 1);
-    dive.driver.EndDive();
-    std::string base = work + "/a.zip/" + dive.workArea.Plugins().Archiver(1)->Stamp() + "/";
+    DiveForLeadingX();
+    std::string base = dive.workArea.RunFolder() + "/1/" + dive.workArea.Plugins().Archiver(1)->Stamp() + "/";
     EXPECT_EQ(platform::FileExists(base + "hit.txt"), c.hitKept) << c.fate;
     EXPECT_EQ(platform::FileExists(base + "miss.txt"), c.missKept) << c.fate;
   }
@@ -259,6 +269,62 @@ TEST_F(ArchiveDive, AnArchiveOfASwitchedOffKindIsSearchedAsAFile) {
   EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip"}));
 }
 
+// A member with an archive's extension that does not open as one is
+// searched once as a file, and the members after it still are, at any
+// depth.
+TEST_F(ArchiveDive, AMemberThatIsNoArchiveIsSearchedOnceAsAFile) {
+  std::string inner = FakeArchive({{"c.txt", "x c"}, {"fake.zip", "x not an archive"}});
+  WriteArchive("area/a.zip", {{"notreally.zip", "x text"}, {"b.lzh", inner}, {"text.tgz", "x"}, {"e.txt", "x e"}});
+  EXPECT_EQ(SearchedFiles(), (std::vector<std::string>{"a.zip>notreally.zip", "a.zip>b.lzh>c.txt",
+                                                       "a.zip>b.lzh>fake.zip", "a.zip>text.tgz", "a.zip>e.txt"}));
+  EXPECT_EQ(dive.list.Counters().hitLines, 5u);
+  // Without a hit the dive ends too, having read every member once.
+  ASSERT_TRUE(dive.Prepare("x", "*.*", area));
+  dive.Run();
+  EXPECT_EQ(dive.list.Counters().scannedFiles, 5u);
+}
+
+// Archives of one name, size and time in two folders each give their own
+// members: nothing extracted for one is taken for the other.
+TEST_F(ArchiveDive, ArchivesOfOneNameAndStampKeepTheirOwnMembers) {
+  std::string a = WriteArchive("area/A/r.zip", {{"inner.zip", FakeArchive({{"note.txt", "x from A"}})}});
+  std::string b = WriteArchive("area/B/r.zip", {{"inner.zip", FakeArchive({{"note.txt", "y from B"}})}});
+  std::filesystem::last_write_time(b, std::filesystem::last_write_time(a));
+  std::vector<std::string> hits;
+  for (int pass = 0; pass < 2; ++pass) {  // a second dive reads the same again
+    std::vector<std::string> read = DiveForLeadingX();
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"x from A", "y from B"})) << pass;
+    const CListEntryArray& entries = dive.list.Entries();
+    ASSERT_EQ(entries.Count(), 3) << pass;
+    EXPECT_EQ(entries[0].path.Path(), area + "/A/");
+    EXPECT_EQ(entries[1].path.Path(), "r.zip>inner.zip>note.txt");
+  }
+}
+
+// One budget for a found archive and everything nested in it, spent by the
+// bytes really extracted, each once; the next found archive has its own.
+TEST_F(ArchiveDive, TheExpansionLimitCountsEachExtractedByteOnce) {
+  testing_support::FakeMembers members;
+  for (int i = 0; i < 30; ++i) members.push_back({std::to_string(i) + ".txt", "x 123456"});
+  std::string inner = FakeArchive(members);
+  WriteArchive("area/a.zip", {{"b.lzh", inner}});
+  WriteArchive("area/c.zip", {{"d.txt", "x"}});
+  CPluginSettings settings;
+  for (int kind = 0; kind < 6; ++kind) settings.switches[static_cast<size_t>(kind)] = true;
+  settings.expandLimit = inner.size() + 30 * 8;  // the nested archive and each member once
+  dive.workArea.ApplySettings(settings);
+  EXPECT_EQ(SearchedFiles().size(), 31u);
+  EXPECT_EQ(dive.Log().find("arc expand limit"), std::string::npos);
+  // A byte less: the last member is the one that does not fit, and the log says so.
+  settings.expandLimit -= 1;
+  dive.workArea.ApplySettings(settings);
+  std::vector<std::string> files = SearchedFiles();
+  EXPECT_EQ(files.size(), 30u);
+  EXPECT_EQ(files.back(), "c.zip>d.txt");
+  EXPECT_NE(dive.Log().find("a.zip arc expand limit: 0 MB, stopped at b.lzh>29.txt"), std::string::npos) << dive.Log();
+}
+
 TEST(WorkAreaLifetime, ExtractedFilesAreRemovedAtTheEnd) {
   testing_support::PluginFixture fixture;
   fixture.WriteArchive("area/a.zip", {{"x.txt", "x"}});
@@ -271,10 +337,35 @@ TEST(WorkAreaLifetime, ExtractedFilesAreRemovedAtTheEnd) {
     dive.options.extractedFate = 2;
     ASSERT_TRUE(dive.Prepare("x", "*.*", fixture.tree.Path("area")));
     dive.Run({{0, 1}});
-    EXPECT_TRUE(platform::FolderExists(fixture.work + "/a.zip"));
+    EXPECT_TRUE(platform::FileExists(dive.workArea.RunFolder() + "/1/" +
+                                     dive.workArea.Plugins().Archiver(1)->Stamp() + "/x.txt"));
   }
-  EXPECT_FALSE(platform::FolderExists(fixture.work + "/a.zip"));
   EXPECT_TRUE(platform::FolderExists(fixture.work));
+  EXPECT_TRUE(std::filesystem::is_empty(fixture.work));
+}
+
+// The user's own folders in the work folder are never touched, whatever
+// their names: only the run's folder goes.
+TEST(WorkAreaLifetime, AUsersFolderNamedLikeAnArchiveStays) {
+  testing_support::PluginFixture fixture;
+  fixture.WriteArchive("area/report.zip", {{"x.txt", "x"}});
+  fixture.tree.Write("work/report.zip/mine.txt", "keep");
+  fixture.tree.Write("work/report.zip/2021_03_04_09_15_30_10/x.txt", "keep too");
+  {
+    Harness dive;
+    dive.workArea.CreateAll(fixture.work, FAKE_ARCHIVER_FOLDER);
+    CPluginSettings settings;
+    settings.switches[1] = true;
+    dive.workArea.ApplySettings(settings);
+    ASSERT_TRUE(dive.Prepare("x", "*.*", fixture.tree.Path("area")));
+    dive.Run({{0, 1}});
+    EXPECT_EQ(dive.list.Counters().hitLines, 1u);
+  }
+  EXPECT_TRUE(platform::FileExists(fixture.work + "/report.zip/mine.txt"));
+  EXPECT_TRUE(platform::FileExists(fixture.work + "/report.zip/2021_03_04_09_15_30_10/x.txt"));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture.work)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"report.zip"});
 }
 
 }  // namespace

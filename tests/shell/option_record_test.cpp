@@ -298,6 +298,7 @@ TEST(FileTransPage, AcceptsOnlyAnExistingWorkFolder) {
   page.Show(record, workArea);
   EXPECT_EQ(page.workPath, record.strFTWorkPath);
   std::string old = record.strFTWorkPath;
+  std::string wrappersFolder = workArea.Plugins().GetPlugin(1)->WorkFolder();
   page.workPath = env.tree.Path("missing");
   page.switches[1] = 0;
   EXPECT_EQ(page.Accept(record, workArea), msg::kFolderNotFound);
@@ -310,7 +311,7 @@ TEST(FileTransPage, AcceptsOnlyAnExistingWorkFolder) {
   EXPECT_EQ(record.fFTZip, 0);
   EXPECT_EQ(record.optFTRemain, 1);
   // Wrappers made before keep the folder they were made with.
-  EXPECT_EQ(workArea.Plugins().GetPlugin(1)->WorkFolder(), old);
+  EXPECT_EQ(workArea.Plugins().GetPlugin(1)->WorkFolder(), wrappersFolder);
 }
 
 }  // namespace
