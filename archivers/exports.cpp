@@ -3,6 +3,7 @@
 // ARCHIVER_KIND; everything else is the shared implementation.
 #include "archivers/archiver_api.h"
 #include "archivers/library_api.h"
+#include "archivers/member_stream.h"
 
 #define ARCHIVER_JOIN2(a, b) a##b
 #define ARCHIVER_JOIN(a, b) ARCHIVER_JOIN2(a, b)
@@ -46,3 +47,19 @@ ARCHIVER_EXPORT int ARCHIVER_NAME(GetRunning)(void) { return archivers::IsRunnin
 ARCHIVER_EXPORT int ARCHIVER_NAME(SetMessagePump)(ArchiverMessagePump pump, void* context) {
   return archivers::SetMessagePump(pump, context);
 }
+
+ARCHIVER_EXPORT ArchiverStream* ARCHIVER_NAME(OpenStream)(const char* path) { return archivers::OpenStream(kKind, path); }
+
+ARCHIVER_EXPORT ArchiverStream* ARCHIVER_NAME(OpenStreamFrom)(ArchiverStreamRead read, void* context, const char* name) {
+  return archivers::OpenStreamFrom(kKind, read, context, name);
+}
+
+ARCHIVER_EXPORT int ARCHIVER_NAME(NextStreamMember)(ArchiverStream* stream, ArchiverStreamMember* member) {
+  return archivers::NextStreamMember(stream, member);
+}
+
+ARCHIVER_EXPORT long ARCHIVER_NAME(ReadStreamMember)(ArchiverStream* stream, void* buffer, size_t size) {
+  return archivers::ReadStreamMember(stream, buffer, size);
+}
+
+ARCHIVER_EXPORT void ARCHIVER_NAME(CloseStream)(ArchiverStream* stream) { archivers::CloseStream(stream); }

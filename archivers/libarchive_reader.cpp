@@ -5,7 +5,9 @@
 #include <locale.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "archivers/member_name.h"
 
@@ -132,9 +134,31 @@ std::string RawName(archive_entry* entry, Kind kind) {
   return raw ? raw : "";
 }
 
+// The bytes of an archive that is no file, handed to libarchive a block at
+// a time.
+struct CallbackInput {
+  explicit CallbackInput(StreamSource read) : read(std::move(read)), block(kReadBlock) {}
+  StreamSource read;
+  std::vector<char> block;
+
+  static la_ssize_t Read(archive* a, void* self, const void** buffer) {
+    auto* input = static_cast<CallbackInput*>(self);
+    long n = input->read(input->block.data(), input->block.size());
+    if (n < 0) {
+      archive_set_error(a, EIO, "the archive's bytes cannot be read");
+      return ARCHIVE_FATAL;
+    }
+    *buffer = input->block.data();
+    return n;
+  }
+};
+
 class LibarchiveReader : public MemberReader {
  public:
-  LibarchiveReader(archive* a, Kind kind, std::string path) : archive_(a), kind_(kind), path_(std::move(path)) {}
+  // path is the archive's file, or its name when input gives its bytes.
+  LibarchiveReader(archive* a, Kind kind, std::string path, std::unique_ptr<CallbackInput> input)
+      : archive_(a), kind_(kind), input_(std::move(input)), path_(std::move(path)) {}
+  CallbackInput* Input() const { return input_.get(); }
   ~LibarchiveReader() override {
     Utf8LocaleScope utf8;
     archive_read_free(archive_);
@@ -195,6 +219,7 @@ class LibarchiveReader : public MemberReader {
   // A single compressed file carries no stamp that libarchive gives out:
   // its member takes the archive's own.
   std::time_t ArchiveTime() const {
+    if (input_) return 0;  // the caller knows the outer member's stamp
     struct stat status;
     return ::stat(path_.c_str(), &status) == 0 ? status.st_mtime : 0;
   }
@@ -202,6 +227,7 @@ class LibarchiveReader : public MemberReader {
   archive* archive_;
   Kind kind_;
   archive_entry* entry_ = nullptr;
+  std::unique_ptr<CallbackInput> input_;  // what archive_ reads when it is no file
   std::string path_;
   int first_ = ARCHIVE_EOF;
   bool pendingFirst_ = true;
@@ -210,16 +236,35 @@ class LibarchiveReader : public MemberReader {
 
 }  // namespace
 
-std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string& path) {
+namespace {
+
+// name stands for the archive where a member is named after it; open opens
+// the reader's archive on its input.
+template <typename Open>
+std::unique_ptr<MemberReader> BeginReader(Kind kind, const std::string& name, std::unique_ptr<CallbackInput> input,
+                                          Open open) {
   Utf8LocaleScope utf8;
   archive* a = archive_read_new();
   if (!a) return nullptr;
   EnableFormats(a, kind);
   SetHeaderCharset(a, kind);
-  auto reader = std::make_unique<LibarchiveReader>(a, kind, path);
-  if (archive_read_open_filename(a, path.c_str(), kReadBlock) != ARCHIVE_OK) return nullptr;
+  auto reader = std::make_unique<LibarchiveReader>(a, kind, name, std::move(input));
+  if (open(a, reader->Input()) != ARCHIVE_OK) return nullptr;
   if (!reader->Begin()) return nullptr;
   return reader;
+}
+
+}  // namespace
+
+std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string& path) {
+  return BeginReader(kind, path, nullptr,
+                     [&path](archive* a, CallbackInput*) { return archive_read_open_filename(a, path.c_str(), kReadBlock); });
+}
+
+std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, StreamSource source, const std::string& name) {
+  return BeginReader(kind, name, std::make_unique<CallbackInput>(std::move(source)), [](archive* a, CallbackInput* input) {
+    return archive_read_open2(a, input, nullptr, &CallbackInput::Read, nullptr, nullptr);
+  });
 }
 
 }  // namespace archivers

@@ -11,5 +11,7 @@ namespace archivers {
 
 // Null when path is no archive of the kind's formats.
 std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string& path);
+// The same for the bytes source gives; name names a compressed file's member.
+std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, StreamSource source, const std::string& name);
 
 }  // namespace archivers

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,15 @@ class MemberReader {
   virtual long Read(void* buffer, size_t size) = 0;
 };
 
+// Where an archive's bytes come from when it is not a file: bytes placed,
+// 0 at the end, -1 on an error.
+using StreamSource = std::function<long(void* buffer, size_t size)>;
+
 // Opens path as an archive of this kind; null when it is none (or cannot
 // be read at all).
 std::unique_ptr<MemberReader> OpenMemberReader(Kind kind, const std::string& path);
+// The same for bytes that source gives once from the start; name is the
+// archive's file name, for the single member of a compressed file.
+std::unique_ptr<MemberReader> OpenMemberReader(Kind kind, StreamSource source, const std::string& name);
 
 }  // namespace archivers

@@ -47,7 +47,24 @@ class BytesInput : public ArjInput {
   size_t size_;
 };
 
+class OwnedBytesInput : public ArjInput {
+ public:
+  explicit OwnedBytesInput(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), view_(bytes_.data(), bytes_.size()) {}
+  uint64_t Size() const override { return view_.Size(); }
+  size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t size) const override {
+    return view_.ReadAt(offset, buffer, size);
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  BytesInput view_;
+};
+
 }  // namespace
+
+std::unique_ptr<ArjInput> OwnedMemoryInput(std::vector<uint8_t> bytes) {
+  return std::make_unique<OwnedBytesInput>(std::move(bytes));
+}
 
 std::unique_ptr<ArjInput> OpenFileInput(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

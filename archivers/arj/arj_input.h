@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace archivers::arj {
 
@@ -20,5 +21,7 @@ class ArjInput {
 std::unique_ptr<ArjInput> OpenFileInput(const std::string& path);
 // Reads from memory the caller keeps alive.
 std::unique_ptr<ArjInput> MemoryInput(const uint8_t* data, size_t size);
+// Reads from bytes it keeps itself.
+std::unique_ptr<ArjInput> OwnedMemoryInput(std::vector<uint8_t> bytes);
 
 }  // namespace archivers::arj

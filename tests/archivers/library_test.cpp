@@ -97,7 +97,8 @@ std::vector<std::unique_ptr<LoadedArchiver>> Archivers::libraries_;
 TEST_F(Archivers, EachLibraryExportsItsPrefixedFunctionsWithAVersionAboveTheMinimum) {
   const char* suffixes[] = {"GetVersion", "SetBackGroundMode", "SetCursorMode", "", "CheckArchive", "OpenArchive",
                             "CloseArchive", "FindFirst", "FindNext", "SetOwnerWindow", "ClearOwnerWindow",
-                            "GetRunning", "SetMessagePump"};
+                            "GetRunning", "SetMessagePump", "OpenStream", "OpenStreamFrom", "NextStreamMember",
+                            "ReadStreamMember", "CloseStream"};
   for (const auto& lib : libraries_) {
     SCOPED_TRACE(lib->Kind().library);
     ASSERT_TRUE(lib->Loaded());
