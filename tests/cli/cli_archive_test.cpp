@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/codepage.h"
 #include "platform/xdg.h"
@@ -134,6 +138,41 @@ TEST_F(CliArchiveDive, AClosedOutputPipeLeavesNothingInTheWorkFolder) {
       testing_support::RunCommand(Dive("'-K:line' -C1 --max-lines 100000000") + " 2>/dev/null | head -c 10");
   EXPECT_EQ(run.out.size(), 10u);
   EXPECT_TRUE(WorkFolderIsEmpty());
+}
+
+// A dive ended by SIGTERM, SIGHUP or Ctrl+C (SIGINT) while it extracts
+// leaves nothing in the work folder; the signals still end it as before.
+TEST_F(CliArchiveDive, ASignalThatEndsTheDiveLeavesNothingInTheWorkFolder) {
+  for (int copy = 0; copy < 3000; ++copy)
+    std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/deflate.zip",
+                               tree.Path("area/copy" + std::to_string(copy) + ".zip"));
+  std::filesystem::path work = home.Path("cache/kelpra/work");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::execl("/bin/sh", "sh", "-c", ("exec env " + Dive("'-K:line' -C1 --max-lines 100000000") + " >/dev/null 2>&1").c_str(), nullptr);
+      ::_exit(127);
+    }
+    // Waits until the dive has extracted something.
+    bool extracting = false;
+    for (int wait = 0; wait < 2000 && !extracting; ++wait) {
+      std::error_code ignored;
+      for (auto it = std::filesystem::recursive_directory_iterator(work, ignored);
+           it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        extracting = extracting || it.depth() == 1;  // an archive's folder in the run's
+      if (!extracting) ::usleep(5000);
+    }
+    EXPECT_TRUE(extracting) << signal;
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (signal == SIGINT) {
+      EXPECT_TRUE(WIFEXITED(status)) << "Ctrl+C stops the dive, which then ends as usual";
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+    }
+    EXPECT_TRUE(WorkFolderIsEmpty()) << signal;
+  }
 }
 
 }  // namespace
