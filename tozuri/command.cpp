@@ -67,18 +67,15 @@ Prepared Prepare(const char* line, bool forStream) {
   return prepared;
 }
 
-// Steps after the source is open: the whole conversion or the check.
+// Steps after the source is open: the whole conversion or the check. The
+// first read comes before the destination is opened, so that data that
+// cannot be converted leaves an existing destination as it was.
 void Execute(Prepared& prepared) {
   CTozuri& converter = *prepared.converter;
   CommandResult& result = prepared.result;
+  const std::string& source = prepared.command.source;
   const std::string& destinationName = prepared.command.destination;
   const std::string shownName = destinationName.empty() ? "stdout" : destinationName;
-  Destination destination;
-  if (!destination.Open(destinationName, prepared.command.source)) {
-    const int error = errno;
-    Fail(result, kDestinationError, CannotOpenText(destinationName), destinationName, error);
-    return;
-  }
   const int size = converter.options().readSize;
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
   if (!buffer) {
@@ -86,18 +83,30 @@ void Execute(Prepared& prepared) {
     return;
   }
   const bool check = converter.options().mode == Mode::kCheck;
+  int n = converter.Read(buffer.get(), size, nullptr);
+  // Binary data is handed on as it is, which is no conversion.
+  if (!check && converter.InputCode() == kBinary && converter.options().outputCode != kAscii) {
+    Fail(result, kSourceError, CannotConvertText(source), source, 0);
+    result.reason = "binary data, not text: nothing was converted";
+    return;
+  }
+  Destination destination;
+  if (!destination.Open(destinationName, source)) {
+    const int error = errno;
+    Fail(result, kDestinationError, CannotOpenText(destinationName), destinationName, error);
+    return;
+  }
   bool written = true;
-  while (written && !converter.IsEOF()) {
-    int n = converter.Read(buffer.get(), size, nullptr);
-    if (check) {
-      result.code = converter.InputCode();
-      std::string text = CheckText(result.code);
-      if (!destination.IsFile()) text += '\n';
-      written = destination.Write(text.data(), text.size());
-      break;
+  if (check) {
+    result.code = converter.InputCode();
+    std::string text = CheckText(result.code);
+    if (!destination.IsFile()) text += '\n';
+    written = destination.Write(text.data(), text.size());
+  } else {
+    while (written && n > 0) {
+      written = destination.Write(buffer.get(), static_cast<size_t>(n));
+      n = converter.IsEOF() ? 0 : converter.Read(buffer.get(), size, nullptr);
     }
-    if (n == 0) break;
-    written = destination.Write(buffer.get(), static_cast<size_t>(n));
   }
   if (!written || !destination.Finish()) {
     const int error = errno;

@@ -10,12 +10,14 @@
 namespace tozuri {
 
 // What a command came to: the result code, the message to deliver, and for
-// a file that failed its name and the system's error number.
+// a file that failed its name and the system's error number, or the reason
+// in words where the system gave none.
 struct CommandResult {
   int code = kCommandOk;
   std::string message;
   std::string failedName;
   int systemError = 0;
+  std::string reason;
 };
 
 // Runs a command line without delivering its message.

@@ -7,6 +7,7 @@
 
 #include "tozuri/library_state.h"
 #include "tozuri/text_run.h"
+#include "tozuri/utf16_detect.h"
 
 namespace tozuri {
 
@@ -16,19 +17,13 @@ namespace {
 // cannot exhaust memory.
 constexpr size_t kMaxUndecidedBytes = size_t{16} << 20;
 
+// JIS input is rewritten even for no output code or JIS (its pairs and shift
+// sequences come out in one form); every other code reaches every other
+// output code, through Shift_JIS where it has no conversion of its own.
+// Text already in the output code, or with none asked for, passes through.
 bool HasConversion(int inputCode, int outputCode) {
-  switch (inputCode) {
-    case kJis:
-      return outputCode >= kAscii && outputCode <= kUtf8;
-    case kEuc:
-      return outputCode == kJis || outputCode == kSjis;
-    case kSjis:
-      return outputCode == kJis || outputCode == kEuc || outputCode == kUtf8;
-    case kUtf8:
-      return outputCode == kSjis;
-    default:
-      return false;
-  }
+  if (inputCode == kJis) return outputCode >= kAscii && outputCode <= kUtf8;
+  return inputCode > kAscii && outputCode > kAscii && inputCode != outputCode;
 }
 }  // namespace
 
@@ -45,7 +40,7 @@ void CTozuri::Start(int length) {
   output_ = OutputState{options_.lineEnd, options_.kanjiIn, options_.kanjiOut, JisMode::kAscii};
   jisInput_ = JisInputState{};
   inputCode_ = kAscii;
-  passThrough_ = rawUnchanged_ = markSet_ = finished_ = false;
+  passThrough_ = rawUnchanged_ = markSet_ = finished_ = utf16Checked_ = false;
   mark_ = 0;
   delivered_ = 0;
   started_ = true;
@@ -86,7 +81,7 @@ CTozuri::ReadEnd CTozuri::ConvertInto(OutputWriter& out, int32_t* stats) {
     }
     const size_t pos = window_.pos(), end = window_.end();
     const bool holding = Undecided() && markSet_;
-    if (end - pos < 3 && !window_.at_file_end()) {
+    if (end - pos < kLookAhead && !window_.at_file_end()) {
       if (holding && end - mark_ >= kMaxUndecidedBytes) {
         ReadEnd result = Decide(detector_.BestCode(), stats);
         if (result != ReadEnd::kRestart) return result;
@@ -181,7 +176,8 @@ CTozuri::ReadEnd CTozuri::BecomeBinary(OutputWriter& out, int32_t* stats) {
 StepEnd CTozuri::RunStep(OutputWriter& out, int* decided) {
   const uint8_t* data = window_.data();
   const size_t end = window_.end();
-  DecodeContext cx{data + window_.pos(), data + (window_.at_file_end() ? end : end - 2), out, invalid_,
+  const bool final = window_.at_file_end();
+  DecodeContext cx{data + window_.pos(), data + (final ? end : end - 2), data + end, final, out, invalid_,
                    options_.gaiji};
   StepEnd step = Undecided() ? DetectStep(cx, decided) : DecodeStep(cx);
   window_.set_pos(std::min(static_cast<size_t>(cx.p - data), end));
@@ -204,7 +200,25 @@ const uint8_t* CTozuri::DeliverLeadingText(DecodeContext& cx) const {
   return p;
 }
 
+// UTF-16 is told at the start of the file, before any of its bytes could go
+// out as 8-bit text; the window first takes in as much as the test needs.
+int CTozuri::Utf16CodeAtStart() {
+  utf16Checked_ = true;
+  while (window_.end() < kUtf16Probe && !window_.at_file_end()) Refill();
+  return Utf16CodeOf(window_.data(), std::min(window_.end(), kUtf16Probe),
+                     window_.at_file_end() && window_.end() <= kUtf16Probe);
+}
+
 StepEnd CTozuri::DetectStep(DecodeContext& cx, int* decided) {
+  if (!utf16Checked_ && delivered_ == 0 && window_.pos() == 0) {
+    if (int code = Utf16CodeAtStart(); code != kAscii) {
+      markSet_ = true;
+      mark_ = 0;
+      *decided = code;
+      return StepEnd::kInput;
+    }
+    return StepEnd::kInput;  // the window may have grown: look again
+  }
   const uint8_t* p = cx.p;
   if (!markSet_) {
     p = DeliverLeadingText(cx);
@@ -219,9 +233,12 @@ StepEnd CTozuri::DetectStep(DecodeContext& cx, int* decided) {
     }
   }
   for (;;) {
+    const uint8_t* text = p;
     p = SkipText(p, cx.stop);
+    if (p != text) detector_.PassText();
     if (p >= cx.stop) break;
     if (kByteClass[*p] == 0) {
+      detector_.PassInvalid(*p);
       ++p;
       if (cx.invalid.Add()) {
         cx.p = p;
@@ -241,33 +258,38 @@ StepEnd CTozuri::DetectStep(DecodeContext& cx, int* decided) {
   return StepEnd::kInput;
 }
 
-StepEnd CTozuri::DecodeStep(DecodeContext& cx) {
-  const int out = options_.outputCode;
-  switch (inputCode_) {
+namespace {
+template <int kOut>
+StepEnd DecodeInto(int inputCode, DecodeContext& cx, JisInputState& jisInput) {
+  switch (inputCode) {
     case kJis:
-      switch (out) {
-        case kEuc:
-          return DecodeJis<kEuc>(cx, jisInput_);
-        case kSjis:
-          return DecodeJis<kSjis>(cx, jisInput_);
-        case kUtf8:
-          return DecodeJis<kUtf8>(cx, jisInput_);
-        default:
-          return DecodeJis<kJis>(cx, jisInput_);
-      }
+      return DecodeJis<kOut>(cx, jisInput);
     case kEuc:
-      return out == kJis ? DecodeEuc<kJis>(cx) : DecodeEuc<kSjis>(cx);
+      return DecodeEuc<kOut>(cx);
     case kSjis:
-      switch (out) {
-        case kJis:
-          return DecodeSjis<kJis>(cx);
-        case kEuc:
-          return DecodeSjis<kEuc>(cx);
-        default:
-          return DecodeSjis<kUtf8>(cx);
-      }
+      return DecodeSjis<kOut>(cx);
+    case kUtf8:
+      return DecodeUtf8<kOut>(cx);
+    case kUtf16Le:
+      return DecodeUtf16<kOut, false>(cx);
     default:
-      return DecodeUtf8(cx);
+      return DecodeUtf16<kOut, true>(cx);
+  }
+}
+}  // namespace
+
+// Only pairs with a conversion get here (the others pass through), and JIS
+// input with no output code is rewritten as JIS.
+StepEnd CTozuri::DecodeStep(DecodeContext& cx) {
+  switch (options_.outputCode) {
+    case kEuc:
+      return DecodeInto<kEuc>(inputCode_, cx, jisInput_);
+    case kSjis:
+      return DecodeInto<kSjis>(inputCode_, cx, jisInput_);
+    case kUtf8:
+      return DecodeInto<kUtf8>(inputCode_, cx, jisInput_);
+    default:
+      return DecodeInto<kJis>(inputCode_, cx, jisInput_);
   }
 }
 

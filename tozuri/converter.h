@@ -55,6 +55,7 @@ class CTozuri {
   ReadEnd BecomeBinary(OutputWriter& out, int32_t* stats);
   StepEnd RunStep(OutputWriter& out, int* decided);
   const uint8_t* DeliverLeadingText(DecodeContext& cx) const;
+  int Utf16CodeAtStart();
   StepEnd DetectStep(DecodeContext& cx, int* decided);
   StepEnd DecodeStep(DecodeContext& cx);
   void CopyRaw(OutputWriter& out);
@@ -71,6 +72,7 @@ class CTozuri {
   bool finished_ = false;
   bool passThrough_ = false;
   bool rawUnchanged_ = false;  // binary data: no line-end rewriting either
+  bool utf16Checked_ = false;  // the start of the file was looked at for UTF-16
   bool markSet_ = false;       // the first non-ASCII byte was seen
   size_t mark_ = 0;            // its index in the window
   int64_t delivered_ = 0;

@@ -30,7 +30,7 @@ class Cp932Tables {
   std::vector<uint16_t> sjisOf_;    // 65536 code points
 };
 
-// Writes the UTF-8 form of a code point below 0x10000; returns the byte count.
+// Writes the UTF-8 form of a code point; returns the byte count.
 inline int PutUtf8(uint8_t* out, unsigned codePoint) {
   if (codePoint < 0x80) {
     out[0] = static_cast<uint8_t>(codePoint);
@@ -41,10 +41,17 @@ inline int PutUtf8(uint8_t* out, unsigned codePoint) {
     out[1] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
     return 2;
   }
-  out[0] = static_cast<uint8_t>(0xE0 | codePoint >> 12);
-  out[1] = static_cast<uint8_t>(0x80 | (codePoint >> 6 & 0x3F));
-  out[2] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
-  return 3;
+  if (codePoint < 0x10000) {
+    out[0] = static_cast<uint8_t>(0xE0 | codePoint >> 12);
+    out[1] = static_cast<uint8_t>(0x80 | (codePoint >> 6 & 0x3F));
+    out[2] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<uint8_t>(0xF0 | codePoint >> 18);
+  out[1] = static_cast<uint8_t>(0x80 | (codePoint >> 12 & 0x3F));
+  out[2] = static_cast<uint8_t>(0x80 | (codePoint >> 6 & 0x3F));
+  out[3] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+  return 4;
 }
 
 }  // namespace tozuri

@@ -48,10 +48,16 @@ struct JisInputState {
 struct DecodeContext {
   const uint8_t* p;
   const uint8_t* stop;  // p[0..2] are readable while p < stop
+  const uint8_t* end;   // the end of the bytes read
+  bool final;           // they are the last of the file
   OutputWriter& out;
   InvalidCounter& invalid;
   bool gaiji;
 };
+
+// The bytes a decoding step may look at from where it starts; the window is
+// refilled before fewer are left.
+constexpr int kLookAhead = 4;
 
 namespace detail {
 
@@ -83,6 +89,55 @@ inline void PutKana(OutputWriter& out, uint8_t kana) {
     out.PutCodePoint(0xFF61 + kana - 0xA1);
   } else {
     out.JisKana(kana);
+  }
+}
+
+// Writes a character given by its Shift_JIS code (one byte below 0x100,
+// Cp932Tables::kNoSjis for none) in the output code: the way every input
+// that is not JIS X 0208 by nature reaches JIS, EUC and UTF-8.
+template <int kOut>
+inline void PutSjis(OutputWriter& out, uint16_t sjis, bool gaiji) {
+  constexpr bool kJisOut = kOut == kJis;
+  if (sjis == Cp932Tables::kNoSjis) {
+    out.Marks<kJisOut>(2);
+  } else if (sjis < 0x80) {
+    if constexpr (kJisOut) out.ToAscii();
+    out.Put(static_cast<uint8_t>(sjis));
+  } else if (sjis < 0x100) {
+    if (Is(static_cast<uint8_t>(sjis), kKana))
+      PutKana<kOut>(out, static_cast<uint8_t>(sjis));
+    else if (kOut == kSjis)
+      out.Put(static_cast<uint8_t>(sjis));
+    else
+      out.Marks<kJisOut>(1);
+  } else if constexpr (kOut == kSjis) {
+    out.Put2(sjis);
+  } else if constexpr (kOut == kUtf8) {
+    if (uint32_t utf8 = Cp932Tables::Get().Utf8OfPair(static_cast<uint8_t>(sjis >> 8), static_cast<uint8_t>(sjis)))
+      out.PutPackedUtf8(utf8);
+    else
+      out.Marks<false>(2);
+  } else if (unsigned jis = SjisToJis(sjis)) {
+    PutJis<kOut>(out, jis);
+  } else if (kOut == kEuc && gaiji && sjis >= kSjisGaijiFirst && sjis <= kSjisGaijiLast &&
+             kSjisGaijiToEuc[sjis - kSjisGaijiFirst] != 0) {
+    unsigned euc = kSjisGaijiToEuc[sjis - kSjisGaijiFirst];
+    if (euc != 0xA2CC && euc != 0xA2E8) out.Put(0x8F);
+    out.Put2(euc);
+  } else {
+    out.Marks<kJisOut>(2);
+  }
+}
+
+// Writes a Unicode character in the output code: UTF-8 directly, the
+// others through its Shift_JIS form.
+template <int kOut>
+inline void PutUnicode(OutputWriter& out, const Cp932Tables& tables, char32_t codePoint, bool gaiji) {
+  if constexpr (kOut == kUtf8) {
+    out.PutCodePoint(codePoint);
+  } else {
+    PutSjis<kOut>(out, codePoint <= 0xFFFF ? tables.SjisOf(static_cast<uint16_t>(codePoint)) : Cp932Tables::kNoSjis,
+                  gaiji);
   }
 }
 
@@ -181,7 +236,7 @@ StepEnd DecodeJis(DecodeContext& cx, JisInputState& in) {
   });
 }
 
-// EUC-JP input to JIS or Shift_JIS.
+// EUC-JP input to JIS, Shift_JIS or UTF-8.
 template <int kOut>
 StepEnd DecodeEuc(DecodeContext& cx) {
   constexpr bool kJisOut = kOut == kJis;
@@ -208,8 +263,8 @@ StepEnd DecodeEuc(DecodeContext& cx) {
       const bool complete = Is(p[1], kEucByte) && Is(p[2], kEucByte);
       const uint16_t sjis = complete && cx.gaiji ? GaijiEucToSjis(static_cast<uint16_t>(p[1] << 8 | p[2])) : 0;
       const bool valid = complete && (!cx.gaiji || sjis != 0);
-      if (valid && kOut == kSjis && sjis != 0)
-        out.Put2(sjis);
+      if (valid && sjis != 0 && (kOut == kSjis || kOut == kUtf8))
+        detail::PutSjis<kOut>(out, sjis, false);
       else if (valid)
         out.Marks<kJisOut>(2);
       p += complete ? 3 : 1;
@@ -237,17 +292,7 @@ StepEnd DecodeSjis(DecodeContext& cx) {
       if constexpr (kOut == kUtf8) {
         if (uint32_t utf8 = Cp932Tables::Get().Utf8OfPair(b, p[1])) out.PutPackedUtf8(utf8);
       } else {
-        unsigned sjis = unsigned{b} << 8 | p[1];
-        if (unsigned jis = SjisToJis(sjis)) {
-          detail::PutJis<kOut>(out, jis);
-        } else if (kOut == kEuc && cx.gaiji && sjis >= kSjisGaijiFirst && sjis <= kSjisGaijiLast &&
-                   kSjisGaijiToEuc[sjis - kSjisGaijiFirst] != 0) {
-          unsigned euc = kSjisGaijiToEuc[sjis - kSjisGaijiFirst];
-          if (euc != 0xA2CC && euc != 0xA2E8) out.Put(0x8F);
-          out.Put2(euc);
-        } else {
-          out.Marks<kJisOut>(2);
-        }
+        detail::PutSjis<kOut>(out, static_cast<uint16_t>(b << 8 | p[1]), cx.gaiji);
       }
       p += 2;
       return true;
@@ -259,15 +304,17 @@ StepEnd DecodeSjis(DecodeContext& cx) {
   });
 }
 
-// UTF-8 input to Shift_JIS.
-inline StepEnd DecodeUtf8(DecodeContext& cx) {
+// UTF-8 input to Shift_JIS, and through it to JIS and EUC.
+template <int kOut>
+StepEnd DecodeUtf8(DecodeContext& cx) {
+  constexpr bool kJisOut = kOut == kJis;
   const Cp932Tables& tables = Cp932Tables::Get();
-  return detail::RunDecoder<kSjis>(cx, [&tables](const uint8_t*& p, OutputWriter& out) __attribute__((always_inline)) {
+  return detail::RunDecoder<kOut>(cx, [&](const uint8_t*& p, OutputWriter& out) __attribute__((always_inline)) {
     const uint8_t b = *p;
     const uint16_t c = kByteClass[b];
     unsigned codePoint;
     if (c & kText) {
-      p += out.Text<false>(p);
+      p += out.Text<kJisOut>(p);
       return true;
     }
     if (c & kUtf8Lead2) {
@@ -288,16 +335,57 @@ inline StepEnd DecodeUtf8(DecodeContext& cx) {
       ++p;
       return c != 0;  // stray continuations and other leads are dropped
     }
-    if (codePoint == 0xFEFF) return true;
-    const uint16_t sjis = tables.SjisOf(static_cast<uint16_t>(codePoint));
-    if (sjis == Cp932Tables::kNoSjis)
-      out.Marks<false>(2);
-    else if (sjis < 0x100)
-      out.Put(static_cast<uint8_t>(sjis));
-    else
-      out.Put2(sjis);
+    if (codePoint != 0xFEFF) detail::PutUnicode<kOut>(out, tables, codePoint, cx.gaiji);
     return true;
   });
+}
+
+// UTF-16 input, in either byte order, to every output code. A unit is two
+// bytes, and the one after it is looked at too (a surrogate's second half,
+// the LF after a CR), so the step stops kLookAhead bytes before the end of
+// what was read, and only at the end of the file reads its last bytes.
+template <int kOut, bool kBigEndian>
+StepEnd DecodeUtf16(DecodeContext& cx) {
+  constexpr bool kJisOut = kOut == kJis;
+  const Cp932Tables& tables = Cp932Tables::Get();
+  auto unitAt = [](const uint8_t* q) -> unsigned { return kBigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]); };
+  const uint8_t* p = cx.p;
+  const uint8_t* const end = cx.end;
+  OutputWriter out = cx.out;
+  StepEnd result = StepEnd::kInput;
+  while (end - p >= kLookAhead || (cx.final && p < end)) {
+    if (!out.HasRoom()) {
+      result = StepEnd::kOutput;
+      break;
+    }
+    bool valid = true;
+    if (end - p < 2) {  // an odd last byte
+      ++p;
+      valid = false;
+    } else {
+      const unsigned unit = unitAt(p);
+      const unsigned next = end - p >= 4 ? unitAt(p + 2) : 0;
+      if (unit < 0x80) {
+        valid = Is(static_cast<uint8_t>(unit), kText);
+        const uint8_t text[2] = {static_cast<uint8_t>(unit), static_cast<uint8_t>(next == kLF ? kLF : 0)};
+        p += valid ? 2 * out.Text<kJisOut>(text) : 2;
+      } else if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+        detail::PutUnicode<kOut>(out, tables, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), cx.gaiji);
+        p += 4;
+      } else {
+        valid = unit < 0xD800 || unit > 0xDFFF;  // a lone surrogate is invalid
+        if (valid && unit != 0xFEFF) detail::PutUnicode<kOut>(out, tables, unit, cx.gaiji);
+        p += 2;
+      }
+    }
+    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
+      result = StepEnd::kBinary;
+      break;
+    }
+  }
+  cx.p = p;
+  cx.out = out;
+  return result;
 }
 
 }  // namespace tozuri

@@ -21,17 +21,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Opens for writing, creating the missing folders when the first try fails.
-bool OpenCreatingFolders(const std::string& path, platform::File* file) {
-  if (file->Open(path, platform::File::Mode::kWriteTruncate)) return true;
-  const int openError = errno;
-  if (!platform::CreateFolders(FolderOf(path))) {
-    errno = openError;
-    return false;
-  }
-  return file->Open(path, platform::File::Mode::kWriteTruncate);
-}
-
 }  // namespace
 
 Destination::~Destination() {
@@ -46,7 +35,8 @@ bool Destination::Open(const std::string& name, const std::string& source) {
   if (::stat(name.c_str(), &target) == 0 && ::stat(source.c_str(), &input) == 0 && target.st_dev == input.st_dev &&
       target.st_ino == input.st_ino)
     return OpenReplacement(name, input.st_mode & 07777);
-  return OpenCreatingFolders(name, &file_);
+  // A missing folder is the caller's to make: the name may be mistyped.
+  return file_.Open(name, platform::File::Mode::kWriteTruncate);
 }
 
 bool Destination::OpenReplacement(const std::string& name, unsigned mode) {

@@ -1,5 +1,5 @@
-// Where a conversion writes: the standard output, a named file (its missing
-// folders created), or, when the name leads to the source itself, a new file
+// Where a conversion writes: the standard output, a named file in a folder
+// that exists, or, when the name leads to the source itself, a new file
 // beside the source that replaces it once everything is written, so the
 // source is never truncated before it has been read.
 #pragma once

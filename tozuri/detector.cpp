@@ -25,9 +25,38 @@ bool IsJisEscape(const uint8_t* p) {
 }
 }  // namespace
 
+void Utf8Validity::Feed(uint8_t b) {
+  if (!valid_) return;
+  if (pending_ > 0) {
+    if (b < low_ || b > high_) {
+      valid_ = false;
+      return;
+    }
+    low_ = 0x80;
+    high_ = 0xBF;
+    if (--pending_ == 0) multiByte_ = true;
+    return;
+  }
+  if (b < 0x80) return;
+  if (b >= 0xC2 && b <= 0xDF) {
+    pending_ = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    pending_ = 2;
+    if (b == 0xE0) low_ = 0xA0;   // shorter forms are overlong
+    if (b == 0xED) high_ = 0x9F;  // surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    pending_ = 3;
+    if (b == 0xF0) low_ = 0x90;
+    if (b == 0xF4) high_ = 0x8F;  // beyond U+10FFFF
+  } else {
+    valid_ = false;
+  }
+}
+
 void Detector::Reset() {
   std::fill(std::begin(scores_), std::end(scores_), 0);
   threshold_ = kMinThreshold;
+  utf8_.Reset();
 }
 
 void Detector::SetThresholdFromFill(size_t bytesRead) {
@@ -45,6 +74,7 @@ int Detector::Step(const uint8_t* p, int* consumed) {
   *consumed = 1;
   uint8_t b = p[0];
   uint16_t cb = kByteClass[b], cn = kByteClass[p[1]], cm = kByteClass[p[2]];
+  if (b < 0x80) utf8_.FeedAscii();
   if (b == kESC) return IsJisEscape(p) ? kJis : kAscii;
   if (b == kSO) {
     if (cn & kKana) scores_[kJisIndex] += 2;
@@ -65,15 +95,20 @@ int Detector::Step(const uint8_t* p, int* consumed) {
   scores_[kEucIndex] += euc;
   if (sjis > 1 || utf8 > 0 || euc > 0) *consumed = 2;
   if (utf8 > 2 || euc > 2) *consumed = 3;
+  for (int i = 0; i < *consumed; ++i) utf8_.Feed(p[i]);
 
+  // Latin letters in UTF-8 score for EUC as much as for UTF-8; text that is
+  // valid UTF-8 so far may still be decided as UTF-8 only.
+  const bool utf8Valid = utf8_.Valid();
   int decided = kAscii;
-  if (sjis && Exceeds(kSjisIndex)) decided = kSjis;
+  if (sjis && !utf8Valid && Exceeds(kSjisIndex)) decided = kSjis;
   if (utf8 && Exceeds(kUtf8Index)) decided = kUtf8;
-  if (euc && Exceeds(kEucIndex)) decided = kEuc;
+  if (euc && !utf8Valid && Exceeds(kEucIndex)) decided = kEuc;
   return decided;
 }
 
 int Detector::BestCode() const {
+  if (utf8_.HoldsMultiByte()) return kUtf8;
   int best = kAscii;
   int32_t bestScore = 0;
   const struct {

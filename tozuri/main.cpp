@@ -3,8 +3,8 @@
 // The usage and a check's finding go to the standard output, errors to the
 // standard error with the system's reason.
 // Exit status: 0 when the command ran (a check prints its finding), 4 for a
-// parameter error, 5 when the source cannot be opened, 6 for the destination,
-// 7 when memory ran out.
+// parameter error, 5 when the source cannot be opened or is binary data that
+// a conversion cannot take, 6 for the destination, 7 when memory ran out.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,7 +36,8 @@ void ReportError(const tozuri::CommandResult& result) {
   } else if (result.failedName.empty()) {
     std::fprintf(stderr, "tozuri: %s\n", std::strerror(result.systemError));
   } else {
-    std::fprintf(stderr, "tozuri: %s: %s\n", result.failedName.c_str(), std::strerror(result.systemError));
+    const std::string reason = result.reason.empty() ? std::strerror(result.systemError) : result.reason;
+    std::fprintf(stderr, "tozuri: %s: %s\n", result.failedName.c_str(), reason.c_str());
   }
 }
 

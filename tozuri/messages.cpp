@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tozuri/library_state.h"
+#include "tozuri/options.h"
 
 namespace tozuri {
 
@@ -40,9 +41,13 @@ std::string CannotOpenText(std::string_view name) {
   return "error:\"" + std::string(name) + "\" can not open.";
 }
 
+std::string CannotConvertText(std::string_view name) {
+  return "error:\"" + std::string(name) + "\" can not convert.";
+}
+
 std::string CheckText(int code) {
-  static const char* const kNames[] = {"binary", "ascii", "jis", "euc", "shift-jis", "utf-8"};
-  const char* name = code >= -1 && code <= 4 ? kNames[code + 1] : "binary";
+  static const char* const kNames[] = {"binary", "ascii", "jis", "euc", "shift-jis", "utf-8", "utf-16le", "utf-16be"};
+  const char* name = code >= kBinary && code <= kUtf16Be ? kNames[code + 1] : "binary";
   return std::string("check ok -> may be <<") + name + ">> file.";
 }
 

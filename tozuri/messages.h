@@ -14,7 +14,9 @@ extern const char kMemoryErrorText[];
 
 // "error:"<name>" can not open."
 std::string CannotOpenText(std::string_view name);
-// The check result for a code (-1 binary to 4 UTF-8).
+// "error:"<name>" can not convert." (binary data)
+std::string CannotConvertText(std::string_view name);
+// The check result for a code (-1 binary to 6 UTF-16 big-endian).
 std::string CheckText(int code);
 
 // Copies text into the caller's buffer (cut to length - 1 and terminated)

@@ -412,7 +412,7 @@ CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& cond
   size_t open = name.rfind('<');
   if (name.empty() || name.back() != '>' || open == std::string_view::npos) return result;
   std::string_view label = name.substr(open + 1, name.size() - open - 2);
-  if (label == "jis" || label == "euc" || label == "utf")
+  if (label == "jis" || label == "euc" || label == "utf" || label == "utf16")
     result.converterKind = 6;
   else if (conditions.DocumentKind(label) >= 0)
     result.converterKind = 7;

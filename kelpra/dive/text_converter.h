@@ -22,7 +22,7 @@ class CTextConverter {
   // Non-zero at the end of the stream.
   virtual int IsTextEnd() = 0;
   virtual void CloseText() = 0;
-  // "jis", "euc", "utf" for converted kanji codes, a document's extension,
+  // "jis", "euc", "utf", "utf16" for converted kanji codes, a document's extension,
   // or empty (nothing worth showing).
   virtual std::string CodeLabel() = 0;
   // Whether CodeLabel, asked once text was read, gives the label of the

@@ -91,6 +91,8 @@ std::string CDLLDoc::CodeLabel() {
     case 1: return "jis";
     case 2: return "euc";
     case 4: return "utf";
+    case 5:
+    case 6: return "utf16";
     default: return {};
   }
 }

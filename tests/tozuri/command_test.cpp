@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/fs.h"
 #include "platform/xdg.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
@@ -39,6 +40,9 @@ TEST_F(TozuriCommandTest, FileErrorsGoToStandardErrorWithTheReason) {
   const std::string folder = tree_.Folder("folder");
   const std::string in = tree_.Write("in.txt", "text\n");
   const std::string blocked = in + "/out.txt";  // no folder can be made under a file
+  const std::string inMissingFolder = tree_.Path("newdir/sub/out.txt");
+  const std::string binary = tree_.Write("program", std::string("\x7F" "ELF\x02\x01\x01\0", 8) + std::string(60, '\x01'));
+  const std::string kept = tree_.Write("kept.txt", "kept\n");
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -48,6 +52,9 @@ TEST_F(TozuriCommandTest, FileErrorsGoToStandardErrorWithTheReason) {
       {{"c", missing}, 5, "tozuri: " + missing + ": No such file or directory\n"},
       {{"t", "-s", folder}, 5, "tozuri: " + folder + ": Is a directory\n"},
       {{"t", "-s", in, blocked}, 6, "tozuri: " + blocked + ": Not a directory\n"},
+      {{"t", "-s", in, inMissingFolder}, 6, "tozuri: " + inMissingFolder + ": No such file or directory\n"},
+      {{"t", "-u", binary, kept}, 5, "tozuri: " + binary + ": binary data, not text: nothing was converted\n"},
+      {{"t", "-s", binary}, 5, "tozuri: " + binary + ": binary data, not text: nothing was converted\n"},
       {{"t", "-s"}, 5, "tozuri: the source file name is missing; \"tozuri ?\" shows the usage.\n"},
       {{"x", in}, 4, "tozuri: parameter error. \"tozuri ?\" shows the usage.\n"},
       {{"t", "-q", in}, 4, "tozuri: parameter error. \"tozuri ?\" shows the usage.\n"},
@@ -58,6 +65,11 @@ TEST_F(TozuriCommandTest, FileErrorsGoToStandardErrorWithTheReason) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "") << c.err;
   }
+  // Neither error touched the file system.
+  EXPECT_FALSE(platform::FolderExists(tree_.Path("newdir")));
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(kept, text));
+  EXPECT_EQ(text, "kept\n");
 }
 
 TEST_F(TozuriCommandTest, UsageNamesUtf8AndIsSpeltRight) {

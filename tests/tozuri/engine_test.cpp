@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 #include "tests/tozuri/convert_helper.h"
 #include "tozuri/converter.h"
@@ -68,13 +70,121 @@ const ConversionCase kConversions[] = {
     {"SjisInvalidByte", kSjisA + "\x01x", kSjis, kEuc, kEucA + "*x", kSjis},
     {"SjisLeadBeforeLineEndKeepsIt", kSjisA + "\x82\n", kSjis, kEuc, kEucA + "*\n", kSjis},
     {"EucDropsStrayBytes", "\x85" + kEucAa, kEuc, kSjis, kSjisAa, kEuc},
-    {"NoConversionPassesThrough", kEucAa + kEucAa, 0, kUtf8, kEucAa + kEucAa, kEuc},
+    {"TextInTheOutputCodePassesThrough", kEucAa + kEucAa, 0, kEuc, kEucAa + kEucAa, kEuc},
     {"LineEndsToLf", "a\r\nb\rc\nd", 0, kSjis, "a\nb\nc\nd", kAscii, LineEnd::kLf},
     {"LineEndsToCrLf", "a\r\nb\rc\nd", 0, kSjis, "a\r\nb\r\nc\r\nd", kAscii, LineEnd::kCrLf},
     {"LineEndsToCr", "a\r\nb\rc\nd", 0, kSjis, "a\rb\rc\rd", kAscii, LineEnd::kCr},
     {"LineEndsInConversion", kEucAa + "\r\n" + kEucAa + "\n", kEuc, kSjis, kSjisAa + "\r\n" + kSjisAa + "\r\n", kEuc,
      LineEnd::kCrLf},
 };
+
+// One text in every code: 亜, あ, ｱ, a and a line end. JIS has a canonical
+// form only, so its input is what JIS output writes.
+struct CodedText {
+  int code;
+  std::string bytes;
+};
+const CodedText kEveryCode[] = {
+    {kJis, "\x1B$B0!$\"\x1B(B\x0E" "1\x0F" "a\n"},
+    {kEuc, "\xB0\xA1\xA4\xA2\x8E\xB1" "a\n"},
+    {kSjis, "\x88\x9F\x82\xA0\xB1" "a\n"},
+    {kUtf8, "\xE4\xBA\x9C\xE3\x81\x82\xEF\xBD\xB1" "a\n"},
+    {tozuri::kUtf16Le, std::string("\xFF\xFE\x9C\x4E\x42\x30\x71\xFF" "a\0\n\0", 12)},
+    {tozuri::kUtf16Be, std::string("\x4E\x9C\x30\x42\xFF\x71\0a\0\n", 10)},
+};
+
+// Pairs without a conversion of their own go through Shift_JIS; text
+// already in the output code passes as it is.
+TEST(TozuriEngine, EveryInputCodeReachesEveryOutputCode) {
+  testing_support::TempTree tree;
+  for (const CodedText& in : kEveryCode) {
+    const std::string path = tree.Write("in" + std::to_string(in.code) + ".txt", in.bytes);
+    for (const CodedText& out : kEveryCode) {
+      if (tozuri::IsUtf16(out.code)) continue;
+      for (int block : {7, 64}) {
+        auto result = ConvertFile(path, tozuri_test::OutputTo(out.code), block);
+        EXPECT_EQ(result.text, out.bytes) << in.code << " to " << out.code << " in blocks of " << block;
+        EXPECT_EQ(result.code, in.code) << in.code << " to " << out.code;
+      }
+    }
+  }
+}
+
+// UTF-16 from its mark or, without one, from the NUL bytes of its ASCII
+// characters; 8-bit text and binary data holding NUL bytes stay what they are.
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+std::string Utf16Be(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit >> 8);
+    bytes += static_cast<char>(unit & 0xFF);
+  }
+  return bytes;
+}
+
+TEST(TozuriEngine, Utf16IsToldByItsMarkOrItsNulBytes) {
+  // Paragraphs that open with an ideographic space (00 30 in little-endian
+  // order) and hold 一 (00 4E) put NUL bytes in both halves of the units.
+  const std::u16string novel = u"\u3000\u4E00\u65E5\u3042\u30A2\uFF71\r\n\u3000\u6700\u5F8C\u3002\n";
+  const std::string novelSjis = "\x81\x40\x88\xEA\x93\xFA\x82\xA0\x83\x41\xB1\r\n\x81\x40\x8D\xC5\x8C\xE3\x81\x42\n";
+  const std::string sjisWithNul = "abc" + kSjisA + std::string(1, '\0') + "d" + kSjisA + "\n";
+  const std::string tarHeader = "a.txt" + std::string(507, '\0') + kSjisA + "\n";
+  const struct {
+    const char* name;
+    std::string input;
+    int code;
+    std::string sjis;
+  } cases[] = {
+      {"little-endian with a mark", "\xFF\xFE" + Utf16Le(novel), tozuri::kUtf16Le, novelSjis},
+      {"big-endian with a mark", "\xFE\xFF" + Utf16Be(novel), tozuri::kUtf16Be, novelSjis},
+      {"little-endian Japanese", Utf16Le(novel), tozuri::kUtf16Le, novelSjis},
+      {"big-endian Japanese", Utf16Be(novel), tozuri::kUtf16Be, novelSjis},
+      {"little-endian ASCII", Utf16Le(u"plain text\n"), tozuri::kUtf16Le, "plain text\n"},
+      {"big-endian ASCII", Utf16Be(u"plain text\n"), tozuri::kUtf16Be, "plain text\n"},
+      {"a pair of surrogates", Utf16Le(u"a\U0001F600b\n"), tozuri::kUtf16Le, "a**b\n"},
+      {"a mark alone", "\xFF\xFE", tozuri::kUtf16Le, ""},
+      {"Shift_JIS with a NUL byte", sjisWithNul, kSjis, sjisWithNul},
+      {"a tar header before text", tarHeader, kSjis, tarHeader},
+      {"a program", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0", 20), kAscii,
+       std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0", 20)},
+  };
+  testing_support::TempTree tree;
+  for (const auto& c : cases) {
+    const std::string path = tree.Write("in.txt", c.input);
+    tozuri::CTozuri converter;
+    ASSERT_TRUE(converter.Open(path));
+    EXPECT_EQ(converter.Detect(nullptr), c.code) << c.name;
+    for (int block : {6, 7, 13, 65536}) {
+      auto result = ConvertFile(path, tozuri_test::OutputTo(kSjis), block);
+      EXPECT_EQ(result.code, c.code) << c.name;
+      EXPECT_EQ(result.text, c.sjis) << c.name << " in blocks of " << block;
+    }
+  }
+}
+
+// A line end and a surrogate pair split by the window's edge, and line ends
+// rewritten, come out the same whatever the block size.
+TEST(TozuriEngine, Utf16ThroughEveryBlockSize) {
+  testing_support::TempTree tree;
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += i % 5 ? u"\u4E9C\U0001F600x\r\n" : u"ab\r";
+  const std::string path = tree.Write("in.txt", "\xFE\xFF" + Utf16Be(text));
+  for (int out : {kSjis, kJis, kEuc, kUtf8}) {
+    Options options = tozuri_test::OutputTo(out);
+    options.lineEnd = LineEnd::kLf;
+    const std::string whole = ConvertFile(path, options, 1 << 16).text;
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 300) << out;
+    EXPECT_EQ(whole.find('\r'), std::string::npos) << out;
+    for (int block : {6, 7, 8, 13, 64, 1000}) EXPECT_EQ(ConvertFile(path, options, block).text, whole) << block;
+  }
+}
 
 class Conversion : public testing::TestWithParam<ConversionCase> {};
 
@@ -114,6 +224,15 @@ const DetectionCase kDetections[] = {
     {"Utf8AfterALongAsciiStart", std::string(70000, '#') + "\n" + Repeat(kUtf8A, 4), kUtf8},
     {"ElevenInvalidIn40BytesIsBinary", "abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n", kBinary},
     {"ElevenInvalidIn100BytesIsNot", "abc" + std::string(11, '\x01') + std::string(85, 'x') + "\n", kAscii},
+    // Valid UTF-8 throughout with multi-byte sequences is UTF-8, though
+    // Latin letters score for EUC-JP as much.
+    {"Utf8WithLatinLettersOnly", "Copyright: 2007 Rapha\xC3\xABl Hertzog\n Torbj\xC3\xB6rn Andersson\n", kUtf8},
+    {"Utf8LatinLetterAfterALongAsciiStart", std::string(70000, '#') + "\nRapha\xC3\xABl\n", kUtf8},
+    {"Utf8ManyLatinLetters", Repeat("\xC3\xA9t\xC3\xA9 ", 400), kUtf8},
+    {"Utf8BeyondTheBasicPlane", "smile \xF0\x9F\x98\x80\n", kUtf8},
+    {"Utf8OverlongIsNotUtf8", "\xC0\xAF\xC0\xAF\n", kEuc},
+    {"Latin1IsNotUtf8", "Rapha\xEBl \xE9t\xE9\n", kSjis},
+    {"EucKanjiThatLookLikeUtf8", "\xC2\xBC\xC2\xBC" + Repeat(kEucAa, 3), kEuc},
 };
 
 class Detection : public testing::TestWithParam<DetectionCase> {};
@@ -182,13 +301,14 @@ TEST(TozuriEngine, ShiftJisAfterALongAsciiStartIsConverted) {
   EXPECT_EQ(converter.Detect(nullptr), kSjis);
 }
 
-// With a statistics record, a missing conversion is reported only while
-// nothing was delivered; after a delivered start the rest passes through.
+// With a statistics record, a missing conversion (text already in the
+// output code) is reported only while nothing was delivered; after a
+// delivered start the rest passes through.
 TEST(TozuriEngine, StatisticsAfterADeliveredStartKeepTheStreamWhole) {
   testing_support::TempTree tree;
   const std::string text = Repeat("a", 70) + kEucAa + kEucAa;
   tozuri::CTozuri converter;
-  converter.options().outputCode = kUtf8;
+  converter.options().outputCode = kEuc;
   ASSERT_TRUE(converter.Open(tree.Write("in.txt", text)));
   uint8_t block[64];
   int32_t stats[4] = {};
@@ -240,7 +360,7 @@ TEST(TozuriEngine, StatisticsRecordReportsTheOutcome) {
     int32_t expectedFirst;
   } cases[] = {
       {"abc" + std::string(11, '\x01') + std::string(25, 'x') + "\n", kSjis, 0, tozuri::kReadBinary},
-      {kEucAa + kEucAa, kUtf8, 0, tozuri::kReadNoConversion},
+      {kEucAa + kEucAa, kEuc, 0, tozuri::kReadNoConversion},
       {kEucAa + kEucAa, kSjis, 4, tozuri::kReadEndedNormally},
       {"plain", kSjis, 5, 0},
   };
@@ -304,7 +424,7 @@ TEST(TozuriEngine, RandomBytesThroughEveryPair) {
   std::string noise(5000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   const std::string path = tree.Write("noise.bin", noise);
-  for (int in = kAscii; in <= kUtf8; ++in) {
+  for (int in = kAscii; in <= tozuri::kUtf16Be; ++in) {
     for (int out = kAscii; out <= kUtf8; ++out) {
       for (int block : {6, 7, 11, 4096}) {
         Options options = tozuri_test::OutputTo(out, in);

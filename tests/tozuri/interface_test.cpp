@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/fs.h"
 #include "platform/library.h"
 #include "tests/support/temp_tree.h"
 #include "tozuri/tozuri.h"
@@ -113,11 +114,13 @@ TEST_F(TozuriInterface, GaijiSwitch) {
   EXPECT_EQ(ReadAll(out), "\xFA\x55");
 }
 
-TEST_F(TozuriInterface, DestinationFolderChainIsCreated) {
+// A mistyped destination folder must not be made: the caller makes folders.
+TEST_F(TozuriInterface, DestinationInAMissingFolderIsAnError) {
   const std::string in = tree_.Write("in.txt", kEucAa);
   const std::string out = tree_.Path("new/deeper/folder/out.txt");
-  EXPECT_EQ(Command("t -s " + Quoted(in) + " " + Quoted(out)), 0);
-  EXPECT_EQ(ReadAll(out), kSjisAa);
+  EXPECT_EQ(Command("t -s " + Quoted(in) + " " + Quoted(out)), -6);
+  EXPECT_EQ(Message(), "error:\"" + out + "\" can not open.");
+  EXPECT_FALSE(platform::FolderExists(tree_.Path("new")));
 }
 
 // A destination that is the source under another name must not be truncated

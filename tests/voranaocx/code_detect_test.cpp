@@ -30,6 +30,13 @@ std::vector<DetectCase> Cases() {
       {"sjis after an ascii window", longAscii + Sjis("日本語のコメント"), TextCode::kSjis},
       {"euc after an ascii window", longAscii + Encode("EUC-JP", "漢字漢字"), TextCode::kEucJp},
       {"broken utf-8 after an ascii window", longAscii + "日本\xFF", TextCode::kSjis},
+      // Valid UTF-8 throughout with multi-byte sequences is UTF-8, however
+      // few: Latin letters alone would otherwise read as EUC-JP kanji.
+      {"utf-8 latin letters", "Copyright: 2007 Rapha\xC3\xABl Hertzog\n", TextCode::kUtf8},
+      {"utf-8 latin letters after an ascii window", longAscii + "Torbj\xC3\xB6rn\n", TextCode::kUtf8},
+      {"utf-8 one latin letter", "\xC3\xAB", TextCode::kUtf8},
+      {"utf-8 latin letter at the window's end", std::string(1023, '#') + "\xC3\xAB", TextCode::kUtf8},
+      {"latin-1 letters", "Rapha\xEBl Torbj\xF6rn\n", TextCode::kSjis},
       {"xml declares euc", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a/>", TextCode::kEucJp},
       {"xml declares sjis", "<?XML VERSION='1.0' ENCODING='windows-31j'?>", TextCode::kSjis},
       {"html meta jis", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-2022-jp\">",

@@ -88,7 +88,7 @@ size_t FirstHighByte(std::string_view text) {
 // be read as Shift_JIS; a sequence cut by the window's end counts as well
 // formed.
 bool LooksLikeUtf8(std::string_view text) {
-  if (std::min(text.size(), kWindow) < 3) return false;
+  if (text.size() < 2) return false;
   const size_t firstHigh = FirstHighByte(text);
   if (firstHigh == text.size()) return false;
   const size_t start = firstHigh < kWindow ? 0 : firstHigh;
