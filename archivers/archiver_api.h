@@ -41,7 +41,8 @@ typedef int (*ArchiverMessagePump)(void* context);
 enum {
   ARCHIVER_OK = 0,
   ARCHIVER_END = -1,               /* FindFirst/FindNext: no (more) members; damage that
-                                      stops a listing gives ARCHIVER_ERROR_ARCHIVE instead */
+                                      stops a listing gives ARCHIVER_ERROR_ARCHIVE instead,
+                                      with the reason in the record's fileName (may be empty) */
   ARCHIVER_ERROR_COMMAND = 0x8001, /* the command text could not be read */
   ARCHIVER_ERROR_ARCHIVE = 0x8002, /* the archive cannot be opened or is damaged */
   ARCHIVER_ERROR_MEMBER = 0x8003,  /* no such member, or it is a folder or a link */

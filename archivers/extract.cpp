@@ -83,7 +83,7 @@ MemberReader* PlaceAtMember(Kind kind, const ExtractCommand& command, MemberInfo
 }  // namespace
 
 int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled,
-                  ReaderCache& readers) {
+                  ReaderCache& readers, std::string* damage) {
   std::string outputPath = OutputPath(kind, command.member);
   if (outputPath.empty()) return ARCHIVER_ERROR_MEMBER;
   MemberInfo info;
@@ -92,6 +92,7 @@ int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, co
   if (result == ARCHIVER_OK) {
     result = WriteMember(*reader, info, command.destination, outputPath, sizeCap, cancelled);
   }
+  if (result == ARCHIVER_ERROR_ARCHIVE && damage) *damage = reader ? reader->Damage() : std::string();
   // A reader that stopped inside a member's data or at damage starts over next time.
   if (result != ARCHIVER_OK && result != ARCHIVER_ERROR_MEMBER) readers.Forget(command.archive);
   return result;

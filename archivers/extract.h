@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "archivers/command_line.h"
 #include "archivers/kind.h"
@@ -20,8 +21,9 @@ using CancelCheck = std::function<bool()>;
 // TAR, its file name alone for the others). A member that outgrows its
 // declared size or sizeCap stops with ARCHIVER_ERROR_LIMIT. Returns
 // ARCHIVER_OK or an ARCHIVER_ERROR code; on any error no file is left.
-// readers keeps the archive open for the next command.
+// readers keeps the archive open for the next command. damage receives the
+// reader's reason when the result is ARCHIVER_ERROR_ARCHIVE.
 int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled,
-                  ReaderCache& readers);
+                  ReaderCache& readers, std::string* damage = nullptr);
 
 }  // namespace archivers

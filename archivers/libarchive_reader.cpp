@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "archivers/member_name.h"
@@ -18,14 +20,18 @@ namespace {
 constexpr size_t kReadBlock = 64 * 1024;
 
 // Only the kind's own formats are enabled, so that each library says no
-// to the others' archives.
-void EnableFormats(archive* a, Kind kind) {
+// to the others' archives. A zip is read by its central directory, or,
+// when that is broken, by the headers in front of its members.
+void EnableFormats(archive* a, Kind kind, bool byLocalHeaders) {
   switch (kind) {
     case Kind::kLha:
       archive_read_support_format_lha(a);
       break;
     case Kind::kZip:
-      archive_read_support_format_zip(a);
+      if (byLocalHeaders)
+        archive_read_support_format_zip_streamable(a);
+      else
+        archive_read_support_format_zip(a);
       break;
     case Kind::kTar:
       archive_read_support_format_tar(a);
@@ -34,6 +40,9 @@ void EnableFormats(archive* a, Kind kind) {
       archive_read_support_filter_bzip2(a);
       archive_read_support_filter_xz(a);
       archive_read_support_filter_lzma(a);
+      archive_read_support_filter_lzip(a);
+      archive_read_support_filter_zstd(a);
+      archive_read_support_filter_lz4(a);
       archive_read_support_filter_compress(a);
       break;
     case Kind::kCab:
@@ -183,8 +192,12 @@ class LibarchiveReader : public MemberReader {
     } else {
       rc = archive_read_next_header(archive_, &entry_);
     }
-    if (rc == ARCHIVE_EOF) return Stop(StepResult::kEnd);
-    if (rc < ARCHIVE_WARN) return Stop(StepResult::kDamaged);
+    // Members read past a damage end in it, not at a clean end.
+    if (rc == ARCHIVE_EOF) return Stop(damage_.empty() ? StepResult::kEnd : StepResult::kDamaged);
+    if (rc < ARCHIVE_WARN) {
+      KeepDamage();
+      return Stop(StepResult::kDamaged);
+    }
     Describe(info);
     return StepResult::kMember;
   }
@@ -192,7 +205,19 @@ class LibarchiveReader : public MemberReader {
   long Read(void* buffer, size_t size) override {
     Utf8LocaleScope utf8;
     la_ssize_t n = archive_read_data(archive_, buffer, size);
+    if (n < 0) KeepDamage();
     return n < 0 ? -1 : static_cast<long>(n);
+  }
+
+  std::string Damage() const override { return damage_; }
+
+  // The archive is known to be damaged although its members can be read.
+  void MarkDamaged(std::string reason) { damage_ = std::move(reason); }
+
+  // libarchive's words for why the archive could not be read.
+  std::string Error() const {
+    const char* text = archive_error_string(archive_);
+    return text ? text : "damaged";
   }
 
  private:
@@ -208,6 +233,11 @@ class LibarchiveReader : public MemberReader {
     info.size = info.sizeDeclared ? static_cast<uint64_t>(archive_entry_size(entry_)) : 0;
     info.modified = archive_entry_mtime_is_set(entry_) ? archive_entry_mtime(entry_) : ArchiveTime();
     info.readOnly = (archive_entry_perm(entry_) & S_IWUSR) == 0;
+  }
+
+  void KeepDamage() {
+    const char* text = archive_error_string(archive_);
+    damage_ = text ? text : "";
   }
 
   // libarchive refuses every call after the end or damage: the answer stays.
@@ -232,6 +262,7 @@ class LibarchiveReader : public MemberReader {
   int first_ = ARCHIVE_EOF;
   bool pendingFirst_ = true;
   std::optional<StepResult> stopped_;
+  std::string damage_;
 };
 
 }  // namespace
@@ -239,32 +270,82 @@ class LibarchiveReader : public MemberReader {
 namespace {
 
 // name stands for the archive where a member is named after it; open opens
-// the reader's archive on its input.
+// the reader's archive on its input. damage receives libarchive's reason
+// when the input was read but refused.
 template <typename Open>
-std::unique_ptr<MemberReader> BeginReader(Kind kind, const std::string& name, std::unique_ptr<CallbackInput> input,
-                                          Open open) {
-  Utf8LocaleScope utf8;
+std::unique_ptr<LibarchiveReader> BeginReader(Kind kind, const std::string& name, std::unique_ptr<CallbackInput> input,
+                                              bool byLocalHeaders, std::string& damage, Open open) {
   archive* a = archive_read_new();
   if (!a) return nullptr;
-  EnableFormats(a, kind);
+  EnableFormats(a, kind, byLocalHeaders);
   SetHeaderCharset(a, kind);
   auto reader = std::make_unique<LibarchiveReader>(a, kind, name, std::move(input));
-  if (open(a, reader->Input()) != ARCHIVE_OK) return nullptr;
-  if (!reader->Begin()) return nullptr;
-  return reader;
+  if (open(a, reader->Input()) == ARCHIVE_OK && reader->Begin()) return reader;
+  damage = reader->Error();
+  return nullptr;
 }
+
+std::unique_ptr<LibarchiveReader> OpenFile(Kind kind, const std::string& path, bool byLocalHeaders,
+                                           std::string& damage) {
+  return BeginReader(kind, path, nullptr, byLocalHeaders, damage, [&path](archive* a, CallbackInput*) {
+    return archive_read_open_filename(a, path.c_str(), kReadBlock);
+  });
+}
+
+// The first bytes of the streams kind 3 decompresses.
+bool StartsCompressed(const std::string& path) {
+  static constexpr std::string_view kMagic[] = {
+      "\x1F\x8B", "\x1F\x9D", "BZh", "\xFD" "7zXZ", "\x5D\x00\x00", "\x28\xB5\x2F\xFD", "\x04\x22\x4D\x18", "LZIP"};
+  char head[8] = {};
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  std::string_view start(head, got);
+  for (std::string_view magic : kMagic)
+    if (start.starts_with(magic)) return true;
+  return false;
+}
+
+// A compressed file that breaks off before its first member: an archive
+// with nothing readable, so that the damage is told rather than the file
+// taken for something else.
+class DamagedReader : public MemberReader {
+ public:
+  explicit DamagedReader(std::string reason) : reason_(std::move(reason)) {}
+  StepResult Next(MemberInfo&) override { return StepResult::kDamaged; }
+  long Read(void*, size_t) override { return -1; }
+  std::string Damage() const override { return reason_; }
+
+ private:
+  std::string reason_;
+};
 
 }  // namespace
 
 std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string& path) {
-  return BeginReader(kind, path, nullptr,
-                     [&path](archive* a, CallbackInput*) { return archive_read_open_filename(a, path.c_str(), kReadBlock); });
+  Utf8LocaleScope utf8;
+  std::string damage;
+  if (auto reader = OpenFile(kind, path, false, damage)) return reader;
+  if (kind == Kind::kZip) {
+    std::string ignored;
+    auto reader = OpenFile(kind, path, true, ignored);
+    if (reader) reader->MarkDamaged(damage);
+    return reader;
+  }
+  if (kind == Kind::kTar && StartsCompressed(path)) return std::make_unique<DamagedReader>(damage);
+  return nullptr;
 }
 
+// A stream cannot seek: libarchive reads a zip from it by its members' own
+// headers already.
 std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, StreamSource source, const std::string& name) {
-  return BeginReader(kind, name, std::make_unique<CallbackInput>(std::move(source)), [](archive* a, CallbackInput* input) {
-    return archive_read_open2(a, input, nullptr, &CallbackInput::Read, nullptr, nullptr);
-  });
+  Utf8LocaleScope utf8;
+  std::string damage;
+  return BeginReader(kind, name, std::make_unique<CallbackInput>(std::move(source)), false, damage,
+                     [](archive* a, CallbackInput* input) {
+                       return archive_read_open2(a, input, nullptr, &CallbackInput::Read, nullptr, nullptr);
+                     });
 }
 
 }  // namespace archivers

@@ -71,6 +71,7 @@ int NextListed(OpenedArchive& archive, ArchiverMemberRecord* record) {
       case StepResult::kEnd:
         return ARCHIVER_END;
       case StepResult::kDamaged:
+        FillDamageRecord(archive.reader->Damage(), *record);
         return ARCHIVER_ERROR_ARCHIVE;
       case StepResult::kMember:
         break;
@@ -85,13 +86,17 @@ int RunCommand(Kind kind, const char* commandLine, char* output, uint32_t output
   LibraryState& state = State();
   ExtractCommand command;
   int result = ARCHIVER_ERROR_COMMAND;
+  std::string damage;
   if (commandLine && ParseCommandLine(commandLine, command)) {
     state.running = true;
     result = ExtractMember(kind, command, kMemberSizeCap,
-                           [&state] { return state.pump && state.pump(state.pumpContext) != 0; }, state.readers);
+                           [&state] { return state.pump && state.pump(state.pumpContext) != 0; }, state.readers,
+                           &damage);
     state.running = false;
   }
-  if (output && outputSize > 0) std::snprintf(output, outputSize, "%s", ResultText(result));
+  // Damage is told in the reader's words when it has some.
+  const char* text = damage.empty() ? ResultText(result) : damage.c_str();
+  if (output && outputSize > 0) std::snprintf(output, outputSize, "%s", text);
   return result;
 }
 

@@ -57,11 +57,33 @@ std::string RestoreSecondBytes(std::string_view raw) {
   return bytes;
 }
 
+// "./dir//a.txt" and "dir/./a.txt" are "dir/a.txt", as tar and zip write
+// them when a folder is packed as ".": empty and "." parts go, a leading
+// '/' and ".." stay (extraction keeps such names inside its base). A name
+// of nothing but such parts stays as it is.
+std::string TidyPath(const std::string& name) {
+  std::string tidy = name.starts_with('/') ? "/" : "";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = std::min(name.find('/', start), name.size());
+    std::string_view part = std::string_view(name).substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!tidy.empty() && tidy.back() != '/') tidy += '/';
+      tidy += part;
+    }
+    start = end + 1;
+  }
+  if (tidy.empty() || tidy == "/") return name;
+  if (name.ends_with('/')) tidy += '/';
+  return tidy;
+}
+
 }  // namespace
 
 std::string MemberNameFromRaw(std::string_view raw, bool folder) {
   std::string name = IsValidUtf8(raw) ? std::string(raw) : platform::Cp932ToUtf8(RestoreSecondBytes(raw));
   std::replace(name.begin(), name.end(), '\\', '/');
+  name = TidyPath(name);
   if (folder && !name.empty() && name.back() != '/') name += '/';
   return name;
 }
@@ -79,8 +101,10 @@ struct SuffixRule {
   std::string_view suffix;
   std::string_view replacement;
 };
-constexpr std::array<SuffixRule, 6> kSuffixRules{{
-    {".tgz", ".tar"}, {".taz", ".tar"}, {".gz", ""}, {".bz2", ""}, {".xz", ""}, {".z", ""}}};
+constexpr std::array<SuffixRule, 15> kSuffixRules{{
+    {".tgz", ".tar"}, {".taz", ".tar"}, {".tbz", ".tar"}, {".tbz2", ".tar"}, {".txz", ".tar"}, {".tlz", ".tar"},
+    {".tzst", ".tar"}, {".gz", ""},     {".bz2", ""},     {".xz", ""},       {".lzma", ""},    {".lz", ""},
+    {".zst", ""},     {".lz4", ""},     {".z", ""}}};
 
 }  // namespace
 

@@ -38,6 +38,9 @@ class MemberReader {
   // Reads the current member's data: bytes placed, 0 at its end, -1 when
   // the data is damaged (bad CRC, truncated, unsupported method).
   virtual long Read(void* buffer, size_t size) = 0;
+  // Why the last Next or Read said damaged, in the reader's words; empty
+  // when it does not tell.
+  virtual std::string Damage() const { return {}; }
 };
 
 // Where an archive's bytes come from when it is not a file: bytes placed,

@@ -33,4 +33,9 @@ bool FillMemberRecord(const MemberInfo& info, ArchiverMemberRecord& record) {
   return true;
 }
 
+void FillDamageRecord(std::string_view reason, ArchiverMemberRecord& record) {
+  std::memset(&record, 0, sizeof record);
+  std::memcpy(record.fileName, reason.data(), std::min(reason.size(), sizeof record.fileName - 1));
+}
+
 }  // namespace archivers

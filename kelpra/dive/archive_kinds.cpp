@@ -10,9 +10,12 @@ struct ExtensionOfKind {
 };
 
 // One flat list: the kind of every listed file is looked up in it.
+// Kind 3 takes every compression libarchive reads, of a tar or of a
+// single file.
 constexpr ExtensionOfKind kArchiveExtensions[] = {
-    {"lzh", 0}, {"zip", 1}, {"arj", 2}, {"tar", 3}, {"tgz", 3}, {"gz", 3},
-    {"taz", 3}, {"z", 3},   {"bz2", 3}, {"cab", 4}, {"rar", 5},
+    {"lzh", 0},  {"zip", 1},  {"arj", 2}, {"tar", 3}, {"tgz", 3},  {"gz", 3},  {"taz", 3},
+    {"z", 3},    {"bz2", 3},  {"tbz", 3}, {"tbz2", 3}, {"xz", 3},  {"txz", 3}, {"lzma", 3},
+    {"tlz", 3},  {"lz", 3},   {"zst", 3}, {"tzst", 3}, {"lz4", 3}, {"cab", 4}, {"rar", 5},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "kelpra/plugins/dll_arc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/file_spec.h"
+#include "kelpra/plugins/command_path.h"
 #include "kelpra/plugins/member_record.h"
 #include "kelpra/plugins/plugin_table.h"
 #include "platform/fs.h"
@@ -29,12 +31,13 @@ std::string ArchiveStamp(const struct stat& st) {
   return text;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// Whether a command line can carry a path before the member: a double
-// quote would end the quoted word early and change what the library is
-// told. (The member is the last word and may hold quotes.)
-bool Quotable(std::string_view text) { return text.find('"') == std::string_view::npos; }
+// The folder of an archive's members is named after it; a double quote
+// would end the destination's quoted word early in the command line (the
+// member is the last word and may hold quotes).
+std::string FolderNameOf(std::string name) {
+  std::replace(name.begin(), name.end(), '"', '_');
+  return name;
+}
 
 }  // namespace
 
@@ -80,6 +83,7 @@ int CDLLArc::FindFirst(const std::string& wildcard, int) {
   if (setCursorMode_) setCursorMode_(0);
   CloseArchive();
   scanError_ = 0;
+  scanDamage_.clear();
   if (currentFile_.IsEmpty() || !IsBound()) return 0;
   archive_ = openArchive_(nullptr, currentFile_.Path().c_str(), ARCHIVER_OPEN_MODE);
   if (!archive_) {
@@ -89,7 +93,7 @@ int CDLLArc::FindFirst(const std::string& wildcard, int) {
   std::memset(&record_, 0, sizeof record_);
   int result = findFirst_(archive_, wildcard.c_str(), &record_);
   if (result != 0) {
-    if (result != ARCHIVER_END) scanError_ = result;
+    NoteScanError(result);
     CloseArchive();
     return 0;
   }
@@ -105,9 +109,16 @@ int CDLLArc::FindNext() {
     MutableData() = MemberFindData(record_);
     return 1;
   }
-  if (result != ARCHIVER_END) scanError_ = result;
+  NoteScanError(result);
   CloseArchive();
   return 0;
+}
+
+void CDLLArc::NoteScanError(int result) {
+  if (result == ARCHIVER_END) return;
+  scanError_ = result;
+  record_.fileName[sizeof record_.fileName - 1] = '\0';
+  scanDamage_ = result == ARCHIVER_ERROR_ARCHIVE ? record_.fileName : "";
 }
 
 int CDLLArc::Extract(const std::string& member, std::string& outPath, std::string& archiveRoot) {
@@ -116,7 +127,8 @@ int CDLLArc::Extract(const std::string& member, std::string& outPath, std::strin
   if (relative.empty()) return -1;
   // Without a work folder a base would start at the root.
   if (workFolder_.empty()) return ARCHIVER_ERROR_WRITE;
-  std::string base = archiveFolder_.empty() ? workFolder_ + "/" + currentFile_.NamePart() : archiveFolder_;
+  std::string base =
+      archiveFolder_.empty() ? workFolder_ + "/" + FolderNameOf(currentFile_.NamePart()) : archiveFolder_;
   archiveRoot = base + "/";
   if (!stamp_.empty()) base += "/" + stamp_;
   base += "/";
@@ -126,8 +138,8 @@ int CDLLArc::Extract(const std::string& member, std::string& outPath, std::strin
   CDFile target(outPath);
   // ZIP and TAR recreate the member's folders below the base themselves.
   std::string destination = kind_ == 1 || kind_ == kTarKind ? base : target.FolderPart();
-  if (!Quotable(workFolder_) || !Quotable(currentFile_.Path()) || !Quotable(destination))
-    return ARCHIVER_ERROR_COMMAND;
+  CCommandPath archive(currentFile_.Path());
+  if (!CCommandPath::Quotable(workFolder_) || archive.Text().empty()) return ARCHIVER_ERROR_COMMAND;
   progress_.Begin(currentFile_.NamePart() + ">" + CDFile(member).NamePart(), msg::kExtracting);
   if (!platform::CreateFolders(target.FolderPart(), 0700)) return ARCHIVER_ERROR_WRITE;
   if (setBackGroundMode_) setBackGroundMode_(0);
@@ -135,17 +147,21 @@ int CDLLArc::Extract(const std::string& member, std::string& outPath, std::strin
   // once; a result being opened is extracted whatever the dive does.
   if (setMessagePump_) setMessagePump_(&CDLLArc::PumpWhileExtracting, IsDiveRunning() ? this : nullptr);
   char output[kOutputSize] = {};
-  int result = command_(nullptr, CommandLine(destination, member).c_str(), output, kOutputSize);
+  int result = command_(nullptr, CommandLine(archive.Text(), destination, member).c_str(), output, kOutputSize);
   if (setMessagePump_) setMessagePump_(nullptr, nullptr);
+  output[kOutputSize - 1] = '\0';
+  lastOutput_ = output;
   if (result == 0) progress_.Done();
   return result;
 }
 
-std::string CDLLArc::CommandLine(const std::string& destination, const std::string& member) const {
+std::string CDLLArc::CommandLine(const std::string& archive, const std::string& destination,
+                                 const std::string& member) const {
   std::string line(PluginRow(kind_).commandText);
   // LHA's text ends in "-w1: the work folder follows and closes the quote.
   if (kind_ == kLhaKind) line += workFolder_ + "\"";
-  line += " " + Quoted(currentFile_.Path()) + " " + Quoted(destination) + " " + Quoted(member);
+  line += " " + CCommandPath::QuotedWord(archive) + " " + CCommandPath::QuotedWord(destination) + " " +
+          CCommandPath::QuotedWord(member);
   return line;
 }
 

@@ -30,8 +30,12 @@ class CDLLArc : public CDLL {
   // The last FindFirst/FindNext result that was not a member or the end:
   // the archive is damaged there.
   int ScanError() const { return scanError_; }
+  // The library's reason for that damage, when it gave one.
+  const std::string& ScanDamage() const { return scanDamage_; }
 
   const std::string& Stamp() const { return stamp_; }
+  // The message text of the last extraction command.
+  const std::string& LastOutput() const { return lastOutput_; }
 
   // Called between members and blocks while a library command runs: lets
   // the front end handle input; non-zero abandons the command. duringDive
@@ -43,7 +47,8 @@ class CDLLArc : public CDLL {
 
  private:
   void CloseArchive();
-  std::string CommandLine(const std::string& destination, const std::string& member) const;
+  void NoteScanError(int result);
+  std::string CommandLine(const std::string& archive, const std::string& destination, const std::string& member) const;
 
   ArchiverGetVersionFn getVersion_ = nullptr;
   ArchiverSetModeFn setBackGroundMode_ = nullptr;
@@ -60,6 +65,8 @@ class CDLLArc : public CDLL {
   void* archive_ = nullptr;
   std::string stamp_;
   std::string archiveFolder_;
+  std::string lastOutput_;
   CProgressText progress_;
   int scanError_ = 0;
+  std::string scanDamage_;
 };

@@ -2,6 +2,7 @@
 
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/file_spec.h"
+#include "kelpra/plugins/command_path.h"
 #include "kelpra/plugins/plugin_table.h"
 #include "platform/file.h"
 #include "platform/fs.h"
@@ -9,10 +10,6 @@
 namespace {
 
 constexpr int kOutputSize = 520;
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-bool Quotable(std::string_view text) { return text.find('"') == std::string_view::npos; }
 
 }  // namespace
 
@@ -54,12 +51,14 @@ void CDLLDoc::Unload() {
 }
 
 int CDLLDoc::OpenText() {
-  if (kind_ == kDocumentConverterKind) return 1;
+  // A document is converted whole later; one that cannot be read is told
+  // now, as any other file that cannot be opened (errno says why).
+  if (kind_ == kDocumentConverterKind) return platform::File().Open(currentFile_.Path()) ? 1 : 0;
   if (!IsBound()) return -1;
   CloseText();
-  const std::string& path = currentFile_.Path();
-  if (!Quotable(path)) return 0;
-  std::string line = std::string(PluginRow(kind_).commandText) + " " + Quoted(path);
+  CCommandPath path(currentFile_.Path());
+  if (path.Text().empty()) return 0;
+  std::string line = std::string(PluginRow(kind_).commandText) + " " + path.Quoted();
   setBackGroundMode_(1);
   char output[kOutputSize] = {};
   int32_t status = 0;
@@ -138,8 +137,11 @@ int CDLLDoc::Extract(const std::string& source, std::string& outPath, std::strin
     if (!text.empty() && !(platform::CreateFolders(outFolder, 0700) && platform::WriteWholeFile(outPath, text)))
       return -1;
   } else {
-    if (!Quotable(in) || !Quotable(outPath) || !platform::CreateFolders(outFolder, 0700)) return -1;
-    std::string line = std::string(PluginRow(kind_).commandText) + " " + Quoted(in) + " " + Quoted(outPath);
+    CCommandPath source(in);
+    if (source.Text().empty() || !CCommandPath::Quotable(outPath) || !platform::CreateFolders(outFolder, 0700))
+      return -1;
+    std::string line =
+        std::string(PluginRow(kind_).commandText) + " " + source.Quoted() + " " + CCommandPath::QuotedWord(outPath);
     setBackGroundMode_(0);
     char output[kOutputSize] = {};
     if (command_(nullptr, line.c_str(), output, kOutputSize) != 0) return -1;

@@ -40,6 +40,7 @@ int CFileTransArc::Open(int kind, const std::string& path, CDLL& plugin) {
   members_.clear();
   for (int found = plugin.FindFirst("*.*", 0); found; found = plugin.FindNext()) members_.push_back(plugin.Data());
   scanError_ = Archiver().ScanError();
+  scanDamage_ = Archiver().ScanDamage();
   index_ = -1;
   return 1;
 }

@@ -72,7 +72,10 @@ class CFileTransArc : public CFileTrans {
   CDLLArc& Archiver() const;
   // The library stopped reading the member list early: the archive is damaged.
   int ScanError() const { return scanError_; }
+  const std::string& ScanDamage() const { return scanDamage_; }
 
+  // How messages name the archive: its path, or its chain for a member.
+  std::string shownPath;
   // Per dive: whether a damage was reported already.
   bool damageReported = false;
 
@@ -82,4 +85,5 @@ class CFileTransArc : public CFileTrans {
   int index_ = -1;
   CFileTransArc* currentNested_ = nullptr;
   int scanError_ = 0;
+  std::string scanDamage_;
 };

@@ -109,7 +109,7 @@ void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int a
   archiveMode_ = archiveMode;
 }
 
-CFileTransArc* CFileTransArray::GetArchive(const CDFile& path, int archiveMode) {
+CFileTransArc* CFileTransArray::GetArchive(const CDFile& path, int archiveMode, std::string_view shownPath) {
   if (!archiveMode) return nullptr;
   int kind = AvailableArchiveKind(path.Extension());
   if (kind < 0) return nullptr;
@@ -119,10 +119,7 @@ CFileTransArc* CFileTransArray::GetArchive(const CDFile& path, int archiveMode) 
   auto archive = std::make_unique<CFileTransArc>(runFolder_.Path() + "/" + std::to_string(++archiveFolders_));
   UiHooks().SetPaneName(0, path.NamePart() + " Scan....");
   if (!archive->Open(kind, path.Path(), *plugins_.Archiver(kind))) return nullptr;
-  if (archive->ScanError()) {
-    LogArchive(*archive, "arc file error:");
-    archive->damageReported = true;
-  }
+  archive->shownPath = shownPath.empty() ? path.Path() : std::string(shownPath);
   CFileTransArc* record = archive.get();
   archives_.push_back(std::move(archive));
   byPath_.emplace(path.Path(), record);
@@ -154,11 +151,16 @@ int CFileTransArray::Expand(CExpansion& expansion, int depth, CFileTransArc** en
   // Most files are no archives: that is told by the extension alone.
   if (!archiveMode_ || AvailableArchiveKind(expansion.currentFile.Extension()) < 0) return 0;
   if (depth >= kMaxNesting) {
-    LogArchive(expansion.currentFile, "arc nesting too deep:");
+    // Named as the user sees it, not by the extracted file's place.
+    LogArchive(expansion.folder.Path() + expansion.displayChain, "arc nesting too deep:");
     return -1;
   }
-  CFileTransArc* archive = GetArchive(expansion.currentFile, archiveMode_);
+  // A member archive is shown by its chain, not by its place in the work folder.
+  std::string shown = expansion.displayChain.empty() ? std::string() : expansion.folder.Path() + expansion.displayChain;
+  CFileTransArc* archive = GetArchive(expansion.currentFile, archiveMode_, shown);
   if (!archive) return 0;
+  // The members before a damage in the list are searched all the same.
+  if (archive->ScanError()) ReportDamage(*archive, archive->ScanDamage());
   // An archive that holds itself comes back here: it has nothing new.
   if (std::find(entered_.begin(), entered_.end(), archive) != entered_.end()) return -1;
   if (entering) {
@@ -256,14 +258,12 @@ void CFileTransArray::ReportExtractionFailure(CFileTransArc& archive, const std:
   if (!IsDiveRunning() && result == ARCHIVER_ERROR_CANCEL) return;
   switch (result) {
     case ARCHIVER_ERROR_ARCHIVE:
-      if (archive.damageReported) return;
-      archive.damageReported = true;
-      LogArchive(archive, "arc file error:");
+      ReportDamage(archive, archive.Archiver().LastOutput());
       return;
     case ARCHIVER_ERROR_LIMIT: {
       char text[64];
       std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
-      LogArchive(*found_, std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
+      LogArchive(found_->Path(), std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
       UiHooks().PathError(found_->Path() + ">" + where, std::string(text) + ": the rest of the archive is not searched");
       return;
     }
@@ -275,8 +275,16 @@ void CFileTransArray::ReportExtractionFailure(CFileTransArc& archive, const std:
   }
 }
 
-void CFileTransArray::LogArchive(const CDFile& archive, std::string_view text) {
-  std::string line = platform::Utf8ToCp932(archive.Path());
+void CFileTransArray::ReportDamage(CFileTransArc& archive, std::string_view reason) {
+  if (archive.damageReported) return;
+  archive.damageReported = true;
+  LogArchive(archive.shownPath, "arc file error:");
+  std::string why = reason.empty() ? "cannot be read" : std::string(reason);
+  UiHooks().PathError(archive.shownPath, "damaged archive (" + why + ")");
+}
+
+void CFileTransArray::LogArchive(std::string_view path, std::string_view text) {
+  std::string line = platform::Utf8ToCp932(path);
   line += ' ';
   line += text;
   log_.AppendLogLine(line, true);
@@ -287,8 +295,10 @@ int CFileTransArray::ResolveChain(CChainRecord& chain, bool editor) {
   std::vector<std::string> extracted = SplitChain(chain.extractionChain);
   extracted.resize(links.size() - 1);
   chain.currentFile.SetPath(chain.folder + links[0]);
+  std::string shown = chain.folder + links[0];
   for (size_t i = 1; i < links.size(); ++i) {
-    CFileTransArc* archive = GetArchive(chain.currentFile, 1);
+    CFileTransArc* archive = GetArchive(chain.currentFile, 1, shown);
+    AddLink(shown, links[i]);
     if (!archive) return 0;
     // An application opens a RAR archive itself.
     if (!editor && i == links.size() - 1 && archive->Kind() == kRarKind) return 1;

@@ -55,7 +55,8 @@ class CFileTransArray : public CWorkArea {
 
   // The record of the archive at path (created and listed on first use), or
   // none when it is no archive of an available kind or archiveMode is off.
-  CFileTransArc* GetArchive(const CDFile& path, int archiveMode);
+  // Messages name it shownPath (its chain when it is a member), else path.
+  CFileTransArc* GetArchive(const CDFile& path, int archiveMode, std::string_view shownPath = {});
   // The available archive kind of an extension, or -1.
   int AvailableArchiveKind(std::string_view extension) const;
 
@@ -76,7 +77,9 @@ class CFileTransArray : public CWorkArea {
   bool ExtractMember(CFileTransArc& archive, const platform::FindData& member, const std::string& where,
                      std::string& outPath);
   void ReportExtractionFailure(CFileTransArc& archive, const std::string& where, int result);
-  void LogArchive(const CDFile& archive, std::string_view text);
+  // Once per archive and dive: a log line and "PATH: damaged archive (reason)".
+  void ReportDamage(CFileTransArc& archive, std::string_view reason);
+  void LogArchive(std::string_view path, std::string_view text);
 
   CFindLog& log_;
   std::string workFolder_;

@@ -37,6 +37,18 @@ TEST(MemberName, ValidUtf8StaysAndEverythingElseIsShiftJis) {
       {"dir", true, "dir/"},
       {"dir/", true, "dir/"},
       {"\xC0\xAF", false, "\xEF\xBE\x80\xEF\xBD\xAF"},  // an overlong '/' is no UTF-8: ﾀ and ｯ read as code page 932
+      // A folder packed as "." (tar czf x.tgz .), and doubled or "." parts inside.
+      {"./enc/u.txt", false, "enc/u.txt"},
+      {"././a.txt", false, "a.txt"},
+      {"dir//sub///a.txt", false, "dir/sub/a.txt"},
+      {"dir/./sub/./a.txt", false, "dir/sub/a.txt"},
+      {".\\dir\\a.txt", false, "dir/a.txt"},
+      {"./dir", true, "dir/"},
+      {"./dir/", true, "dir/"},
+      {"./", true, "./"},
+      {"/abs//a.txt", false, "/abs/a.txt"},
+      {"../up/./a.txt", false, "../up/a.txt"},
+      {".hidden/.a", false, ".hidden/.a"},
   };
   for (const Case& c : cases) EXPECT_EQ(archivers::MemberNameFromRaw(c.raw, c.folder), c.name) << c.raw;
 }
@@ -45,7 +57,10 @@ TEST(MemberName, ASingleCompressedFileHoldsItsNameWithoutTheSuffix) {
   const std::pair<const char*, const char*> cases[] = {
       {"/a/notes.txt.gz", "notes.txt"}, {"/a/notes.txt.bz2", "notes.txt"}, {"/a/notes.txt.Z", "notes.txt"},
       {"/a/notes.txt.z", "notes.txt"},  {"/a/notes.xz", "notes"},          {"/a/backup.tgz", "backup.tar"},
-      {"/a/backup.TAZ", "backup.tar"},  {"/a/.gz", ".gz"},                 {"plain", "plain"}};
+      {"/a/backup.TAZ", "backup.tar"},  {"/a/.gz", ".gz"},                 {"plain", "plain"},
+      {"/a/b.txz", "b.tar"},            {"/a/b.tzst", "b.tar"},            {"/a/b.tbz2", "b.tar"},
+      {"/a/b.tlz", "b.tar"},            {"/a/n.txt.zst", "n.txt"},         {"/a/n.txt.lz4", "n.txt"},
+      {"/a/n.txt.lzma", "n.txt"},       {"/a/n.txt.lz", "n.txt"},          {"/a/n.txt.XZ", "n.txt"}};
   for (const auto& [path, name] : cases) EXPECT_EQ(archivers::SingleMemberName(path), name) << path;
 }
 

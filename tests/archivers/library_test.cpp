@@ -119,6 +119,8 @@ struct ListCase {
 
 const std::vector<std::string> kTreeNames = {"dir/",    "dir/sub/",       "dir/sub/note.txt",
                                              "hello.txt", "日本語/", "日本語/メモ.txt"};
+const std::vector<std::string> kDotNames = {"./", "dir/", "dir/sub/", "dir/sub/note.txt",
+                                            "hello.txt", "日本語/", "日本語/メモ.txt"};
 const std::vector<std::string> kArjNames = {"dir/sub/note.txt", "hello.txt", "words.txt", "日本語/メモ.txt"};
 
 const ListCase kListCases[] = {
@@ -134,6 +136,18 @@ const ListCase kListCases[] = {
     {kTar, "note.txt.gz", {"note.txt"}},
     {kTar, "note.txt.bz2", {"note.txt"}},
     {kTar, "note.txt.Z", {"note.txt"}},
+    {kTar, "zstd.tar.zst", kTreeNames},
+    {kTar, "lz4.tar.lz4", kTreeNames},
+    {kTar, "lzma.tar.lzma", kTreeNames},
+    {kTar, "lzip.tar.lz", kTreeNames},
+    {kTar, "note.txt.xz", {"note.txt"}},
+    {kTar, "note.txt.zst", {"note.txt"}},
+    {kTar, "note.txt.lz4", {"note.txt"}},
+    {kTar, "note.txt.lzma", {"note.txt"}},
+    {kTar, "note.txt.lz", {"note.txt"}},
+    // Packed as "." : the names are tidied, the folder itself stays "./".
+    {kTar, "dot.tgz", kDotNames},
+    {kZip, "dot.zip", kDotNames},
     {kLha, "lh0.lzh", {"dir/sub/note.txt", "hello.txt", "ソフト/表.txt", "日本語/メモ.txt"}},
     {kLha, "lh5.lzh", {"dir/sub/note.txt", "hello.txt"}},
     {kArj, "method0.arj", kArjNames},
@@ -232,6 +246,15 @@ const ExtractCase kExtractCases[] = {
     {kTar, "note.txt.gz", "note.txt", "note.txt", Note()},
     {kTar, "note.txt.bz2", "note.txt", "note.txt", Note()},
     {kTar, "note.txt.Z", "note.txt", "note.txt", Note()},
+    {kTar, "zstd.tar.zst", "dir/sub/note.txt", "dir/sub/note.txt", Note()},
+    {kTar, "lz4.tar.lz4", "日本語/メモ.txt", "日本語/メモ.txt", kMemo},
+    {kTar, "lzma.tar.lzma", "hello.txt", "hello.txt", kHello},
+    {kTar, "lzip.tar.lz", "hello.txt", "hello.txt", kHello},
+    {kTar, "note.txt.zst", "note.txt", "note.txt", Note()},
+    {kTar, "note.txt.lz4", "note.txt", "note.txt", Note()},
+    {kTar, "note.txt.lzma", "note.txt", "note.txt", Note()},
+    {kTar, "dot.tgz", "dir/sub/note.txt", "dir/sub/note.txt", Note()},
+    {kZip, "dot.zip", "日本語/メモ.txt", "日本語/メモ.txt", kMemo},
     {kLha, "lh0.lzh", "日本語/メモ.txt", "メモ.txt", kMemo},
     {kLha, "lh0.lzh", "ソフト/表.txt", "表.txt", kMemo},
     {kLha, "lh5.lzh", "dir/sub/note.txt", "note.txt", Note()},

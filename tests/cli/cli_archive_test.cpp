@@ -37,7 +37,9 @@ class CliArchiveDive : public ::testing::Test {
     tree.Folder("area");
     for (const char* name : {"deflate.zip", "sjis.zip", "plain.tar", "gzip.tar.gz", "bzip2.tar.bz2", "compress.tar.Z",
                              "lh5.lzh", "method4.arj", "mszip.cab", "stored5.rar", "note.txt.gz", "note.txt.bz2",
-                             "note.txt.Z", "hostile.zip", "hostile.tar"})
+                             "note.txt.Z", "hostile.zip", "hostile.tar", "xz.tar.xz", "zstd.tar.zst", "lz4.tar.lz4",
+                             "lzma.tar.lzma", "lzip.tar.lz", "note.txt.xz", "note.txt.zst", "note.txt.lz4",
+                             "note.txt.lzma", "note.txt.lz", "dot.tgz", "dot.zip"})
       std::filesystem::copy_file(fixtures + name, tree.Path(std::string("area/") + name));
     std::string line = "検索テストの行";
     tree.Write("area/codes/utf8.txt", line + "\n");
@@ -66,7 +68,7 @@ TEST_F(CliArchiveDive, FindsWordsInEveryArchiveKindAndKanjiCode) {
   std::vector<std::string> expected;
   for (const char* archive :
        {"bzip2.tar.bz2", "compress.tar.Z", "deflate.zip", "gzip.tar.gz", "method4.arj", "plain.tar", "sjis.zip",
-        "stored5.rar"})
+        "stored5.rar", "xz.tar.xz", "zstd.tar.zst", "lz4.tar.lz4", "lzma.tar.lzma", "lzip.tar.lz", "dot.tgz", "dot.zip"})
     expected.push_back(area + archive + ">日本語/メモ.txt(1):検索テスト");
   expected.push_back(area + "codes/sjis.txt(1):検索テストの行");
   expected.push_back(area + "codes/utf8.txt <utf>(1):検索テストの行");
@@ -80,7 +82,11 @@ TEST_F(CliArchiveDive, FindsWordsInEveryArchiveKindAndKanjiCode) {
                              "deflate.zip>dir/sub/note.txt", "gzip.tar.gz>dir/sub/note.txt", "lh5.lzh>dir/sub/note.txt",
                              "method4.arj>dir/sub/note.txt", "mszip.cab>dir/sub/note.txt", "note.txt.Z>note.txt",
                              "note.txt.bz2>note.txt", "note.txt.gz>note.txt", "plain.tar>dir/sub/note.txt",
-                             "sjis.zip>dir/sub/note.txt", "stored5.rar>dir/sub/note.txt"})
+                             "sjis.zip>dir/sub/note.txt", "stored5.rar>dir/sub/note.txt", "xz.tar.xz>dir/sub/note.txt",
+                             "zstd.tar.zst>dir/sub/note.txt", "lz4.tar.lz4>dir/sub/note.txt",
+                             "lzma.tar.lzma>dir/sub/note.txt", "lzip.tar.lz>dir/sub/note.txt", "note.txt.xz>note.txt",
+                             "note.txt.zst>note.txt", "note.txt.lz4>note.txt", "note.txt.lzma>note.txt",
+                             "note.txt.lz>note.txt", "dot.tgz>dir/sub/note.txt", "dot.zip>dir/sub/note.txt"})
     expected.push_back(area + member + "(43):line 42 of the note");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(SortedLines(Run("'-K:line 42 of' -C1").out), expected);
@@ -97,7 +103,37 @@ TEST_F(CliArchiveDive, LeavesNothingInTheWorkFolderAndNothingOutsideIt) {
   size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Root()))
     files += entry.is_regular_file();
-  EXPECT_EQ(files, 17u);
+  EXPECT_EQ(files, 29u);
+}
+
+// Damaged archives: what can be read is searched, each is named once on
+// standard error with the reader's reason, and the dive ends with status 2.
+TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
+  testing_support::TempTree home, tree;
+  std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/";
+  tree.Folder("area");
+  for (const char* name : {"truncated.zip", "brokendir.zip", "truncated.tar.gz", "deflate.zip"})
+    std::filesystem::copy_file(fixtures + name, tree.Path(std::string("area/") + name));
+  std::string area = tree.Path("area") + "/";
+  std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                        " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
+                        "/kelpra-cli '-K:hello, archive' -C1 '" + area + "' 2>'" + home.Path("stderr") + "'";
+  testing_support::CommandRun run = testing_support::RunCommand(command);
+  EXPECT_EQ(run.status, 2);
+  // The central directory is broken: the members are read by their own headers.
+  EXPECT_EQ(SortedLines(run.out),
+            (std::vector<std::string>{area + "brokendir.zip>hello.txt(1):hello, archive",
+                                      area + "deflate.zip>hello.txt(1):hello, archive",
+                                      area + "truncated.zip>hello.txt(1):hello, archive"}));
+  std::ifstream in(home.Path("stderr"));
+  std::vector<std::string> errors;
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("kelpra-cli: ")) errors.push_back(line);
+  std::sort(errors.begin(), errors.end());
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "kelpra-cli: " + area + "brokendir.zip: damaged archive (Damaged Zip archive)",
+                        "kelpra-cli: " + area + "truncated.tar.gz: damaged archive (truncated gzip input)",
+                        "kelpra-cli: " + area + "truncated.zip: damaged archive (Truncated ZIP file header)"}));
 }
 
 // Dives at once on one home each have their own work: the same complete

@@ -407,13 +407,17 @@ TEST(KelpraCli, UnreadableFilesAndFoldersAreReportedAndMakeTheStatusTwo) {
   ::chmod(tree.Root().c_str(), 0755);
   std::string readable = tree.Write("a.txt", "KEY\n");
   std::string closed = tree.Write("closed.txt", "KEY\n");
+  // Documents are converted later, but one that cannot be read is told as any file.
+  std::string closedPdf = tree.Write("closed.pdf", "%PDF-1.4\nKEY\n");
+  std::string closedMail = tree.Write("closed.eml", "Subject: KEY\n\nKEY\n");
   tree.Write("shut/b.txt", "KEY\n");
-  ::chmod(closed.c_str(), 0);
+  for (const std::string& path : {closed, closedPdf, closedMail}) ::chmod(path.c_str(), 0);
   ::chmod(tree.Path("shut").c_str(), 0);
   CliStreams run = RunCliApart(Quoted("-K:KEY") + " --log " + Quoted(tree.Root()), home, AsUnprivileged());
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Holds(run.out, readable + "(1):KEY\n")) << run.out;
-  EXPECT_TRUE(Holds(run.err, "kelpra-cli: " + closed + ": Permission denied\n")) << run.err;
+  for (const std::string& path : {closed, closedPdf, closedMail})
+    EXPECT_TRUE(Holds(run.err, "kelpra-cli: " + path + ": Permission denied\n")) << run.err;
   EXPECT_TRUE(Holds(run.err, "kelpra-cli: " + tree.Path("shut") + ": Permission denied\n")) << run.err;
   // The search log keeps its line for the file.
   EXPECT_TRUE(Holds(run.out, closed + " ")) << run.out;

@@ -153,12 +153,17 @@ TEST_F(ArchiveBinding, HostileMemberNamesLandBelowTheBase) {
   EXPECT_FALSE(platform::FileExists(tree.Path("work/escape.txt")));
 }
 
-TEST_F(ArchiveBinding, AnArchivePathThatWouldBreakTheCommandLineIsRefused) {
+TEST_F(ArchiveBinding, AnArchivePathHoldingQuotesReachesTheLibraryThroughItsDescriptor) {
   auto zip = Bound(kZip);
   ASSERT_EQ(zip->Attach(WriteArchive("a\" \"b.zip", {{"a.txt", "x"}})), 1);
   std::string out, root;
-  EXPECT_NE(zip->Extract("a.txt", out, root), 0);
-  EXPECT_TRUE(Commands().empty());
+  ASSERT_EQ(zip->Extract("a.txt", out, root), 0);
+  EXPECT_EQ(Read(out), "x");
+  // The members' folder is named after the archive without the quotes.
+  EXPECT_EQ(root, work + "/a_ _b.zip/");
+  ASSERT_EQ(Commands().size(), 1u);
+  EXPECT_NE(Commands()[0].find(" \"/proc/self/fd/"), std::string::npos) << Commands()[0];
+  EXPECT_EQ(Commands()[0].find("a\" \"b.zip"), std::string::npos) << Commands()[0];
 }
 
 // A stopped dive abandons the member being extracted for it at once; a

@@ -50,6 +50,29 @@ TEST_F(VoranaCommandTest, PrintsUtf8) {
   EXPECT_EQ(run.out, "日本語\r\nHello 字（じ）\r\n");
 }
 
+// A damaged stream is told naming the document it is in.
+TEST_F(VoranaCommandTest, ADamagedStreamIsToldWithItsDocument) {
+  const std::string body = "not zlib data at all";
+  const std::string objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(body.size()) + " /Filter /FlateDecode >>\nstream\n" + body + "\nendstream"};
+  std::string pdf = "%PDF-1.4\n";
+  std::string xref = "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t i = 0; i < std::size(objects); ++i) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+    xref += entry;
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  size_t start = pdf.size();
+  pdf += xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+  std::string path = tree_.Write("bad stream.pdf", pdf);
+  std::string errors = tree_.Path("errors");
+  Vorana({path}, errors);
+  EXPECT_EQ(ReadAll(errors), "vorana: " + path + ": inflate: incorrect header check\n");
+}
+
 TEST_F(VoranaCommandTest, PrintsWordRtfAndPowerPointText) {
   using voranaocx_test::OfficeFixturePath;
   CommandRun run = Vorana({OfficeFixturePath("word95.doc"), OfficeFixturePath("sjis.rtf"),

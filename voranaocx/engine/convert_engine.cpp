@@ -3,6 +3,8 @@
 #include <atomic>
 #include <exception>
 
+#include "voranaocx/engine/conversion_notice.h"
+
 namespace voranaocx {
 
 namespace {
@@ -35,6 +37,7 @@ CConvertEngine::CConvertEngine(const EngineSettings& settings, const ConverterTa
 std::string CConvertEngine::Run(platform::File& file, const std::string& path) {
   BusyGuard busy;
   if (!busy.Acquired()) return {};
+  ConversionScope scope(path);
   try {
     return Dispatch(file, path);
   } catch (const std::exception&) {

@@ -3,15 +3,19 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "voranaocx/engine/conversion_notice.h"
 
 namespace voranaocx::pdf {
 
 namespace {
 constexpr size_t kInflateStep = 32000;
 
-void Report(const char* where, const z_stream& z) { std::fprintf(stderr, "%s: %s\n", where, z.msg ? z.msg : "???"); }
+void Report(const char* where, const z_stream& z) {
+  ReportConversionProblem(std::string(where) + ": " + (z.msg ? z.msg : "???"));
+}
 }  // namespace
 
 bool Inflate(std::string_view in, std::string& out, size_t limit) {
