@@ -134,8 +134,8 @@ std::string DefaultWorkFolder() {
   std::string work = platform::CacheFolder() + "/work";
   if (platform::CreatePrivateFolder(work)) return work;
   std::string program = platform::ProgramDataFolder();
-  platform::CreateFolders(program, 0700);
-  return program;
+  // When neither can be made, the message about it names the usual one.
+  return platform::CreateFolders(program, 0700) ? program : work;
 }
 
 COptionRecord::COptionRecord() {

@@ -78,5 +78,5 @@ class COptionRecord {
 
 // The work folder a dive extracts into when the stored one is empty or
 // gone: the private work folder of the cache, or the program folder when
-// that cannot be made. No trailing '/'.
+// that cannot be made (the cache's again when neither can). No trailing '/'.
 std::string DefaultWorkFolder();

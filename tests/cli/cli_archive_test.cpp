@@ -136,6 +136,27 @@ TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
                         "kelpra-cli: " + area + "truncated.zip: damaged archive (Truncated ZIP file header)"}));
 }
 
+// A work folder that cannot be made is told once, with the system's
+// reason; the plain files are searched all the same.
+TEST(CliWorkFolder, OneThatCannotBeMadeIsToldOnceAndTheStatusIsTwo) {
+  testing_support::TempTree home, tree;
+  std::string blocked = home.Write("blocked", "a file where folders should go\n");
+  std::string text = tree.Write("area/a.txt", "開発者\n");
+  std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/deflate.zip",
+                             tree.Path("area/deflate.zip"));
+  std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + blocked + "/data" +
+                        " XDG_CACHE_HOME=" + blocked + "/cache " + platform::ExecutableFolder() +
+                        "/kelpra-cli -K:開発者 -C1 '" + tree.Path("area") + "' 2>'" + home.Path("stderr") + "'";
+  testing_support::CommandRun run = testing_support::RunCommand(command);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, text + " <utf>(1):開発者\n");
+  std::ifstream in(home.Path("stderr"));
+  std::vector<std::string> errors;
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("kelpra-cli: ")) errors.push_back(line);
+  EXPECT_EQ(errors, std::vector<std::string>{"kelpra-cli: " + blocked + "/cache/kelpra/work: Not a directory"});
+}
+
 // Dives at once on one home each have their own work: the same complete
 // lines, no errors, and nothing left. Archives of one name and stamp in
 // several folders met in the shared work folder before.
