@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/path_at.h"
+
 namespace platform {
 
 File& File::operator=(File&& other) noexcept {
@@ -23,9 +25,11 @@ File& File::operator=(File&& other) noexcept {
 bool File::Open(const std::string& path, Mode mode) {
   Close();
   int flags = O_CLOEXEC | (mode == Mode::kWriteTruncate ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
-  int fd = ::open(path.c_str(), flags | (mode == Mode::kReadThrough ? O_NOATIME : 0), 0666);
+  PathAt at(path);
+  if (!at.Ok()) return false;
+  int fd = ::openat(at.Dir(), at.Name(), flags | (mode == Mode::kReadThrough ? O_NOATIME : 0), 0666);
   // Only the owner (or a privileged user) may keep the access time.
-  if (fd < 0 && errno == EPERM && mode == Mode::kReadThrough) fd = ::open(path.c_str(), flags);
+  if (fd < 0 && errno == EPERM && mode == Mode::kReadThrough) fd = ::openat(at.Dir(), at.Name(), flags);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/fs.h"
+#include "platform/path_at.h"
 
 namespace platform {
 
@@ -41,7 +42,10 @@ bool StatAt(int dir, const char* name, FindData& data) {
 
 }  // namespace
 
-bool StatPath(const std::string& path, FindData& data) { return StatAt(AT_FDCWD, path.c_str(), data); }
+bool StatPath(const std::string& path, FindData& data) {
+  PathAt at(path);
+  return at.Ok() && StatAt(at.Dir(), at.Name(), data);
+}
 
 FolderEnum::FolderEnum(FolderEnum&& other) noexcept
     : fd_(other.fd_), names_(std::move(other.names_)), entries_(std::move(other.entries_)), next_(other.next_),
@@ -64,7 +68,9 @@ FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
 
 bool FolderEnum::Open(const std::string& folder) {
   Close();
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  static const std::string kCurrent = ".";
+  PathAt at(folder.empty() ? kCurrent : folder);
+  int fd = at.Ok() ? ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (fd < 0) return false;
   fd_ = fd;
   ReadEntries();

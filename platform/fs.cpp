@@ -7,24 +7,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/path_at.h"
+
 namespace platform {
+
+namespace {
+
+// stat of a path of any length.
+bool StatLong(const std::string& path, struct stat& st) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  PathAt at(path);
+  return at.Ok() && ::fstatat(at.Dir(), at.Name(), &st, 0) == 0;
+}
+
+}  // namespace
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return StatLong(path, st) && !S_ISDIR(st.st_mode);
 }
 
 PathKind KindOf(const std::string& path) {
   struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::kMissing;
+  if (!StatLong(path, st)) return PathKind::kMissing;
   if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
   return S_ISREG(st.st_mode) ? PathKind::kRegularFile : PathKind::kOther;
 }
 
 bool FolderExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
+  if (!StatLong(path, st) || !S_ISDIR(st.st_mode)) return false;
+  PathAt at(path);
+  return at.Ok() && ::faccessat(at.Dir(), at.Name(), X_OK, 0) == 0;
 }
 
 bool CreateFolders(const std::string& path, unsigned mode) {

@@ -158,7 +158,7 @@ int CDiveDriver::WalkPaths() {
 int CDiveDriver::DiveNamedFile(const std::string& path) {
   try {
     UiHooks().SetPaneName(kPaneMessage, path);
-    if (!scanner_.FindFile(path)) {
+    if (!scanner_.FindNamedFile(path)) {
       if (platform::KindOf(path) == platform::PathKind::kOther) UiHooks().PathError(path, "not a regular file");
       return 1;
     }

@@ -102,13 +102,26 @@ bool CFileScan::NextListedFile() {
 
 void CFileScan::Close() { state_.folder.Close(); }
 
+bool CFileScan::StatNamed(const std::string& path, platform::FindData& data) {
+  size_t slash = path.rfind('/');
+  data.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return platform::StatPath(path, data);
+}
+
 int CFileScan::FindFile(const std::string& path) {
   Close();
   Enumerate(1);
   platform::FindData data;
-  size_t slash = path.rfind('/');
-  data.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (!platform::StatPath(path, data) || !Filter(data)) return 0;
+  if (!StatNamed(path, data) || !Filter(data)) return 0;
+  state_.data = std::move(data);
+  return 1;
+}
+
+int CFileScan::FindNamedFile(const std::string& path) {
+  Close();
+  Enumerate(1);
+  platform::FindData data;
+  if (!StatNamed(path, data) || (data.attributes & conditions_.excludedAttributes) || !InDateRange(data)) return 0;
   state_.data = std::move(data);
   return 1;
 }
@@ -189,8 +202,7 @@ bool CFileScan::FilterRecord(const platform::FindData& data, NameVerdict byName)
   if (attributes != 0 && (attributes & conditions_.allowedAttributes) == 0) return false;
   if (attributes & conditions_.excludedAttributes) return false;
   if (conditions_.allowedAttributes == CScanConditions::kFolderAttributes) return true;
-  if (conditions_.dateFrom && data.writeTime < conditions_.dateFrom) return false;
-  if (conditions_.dateTo && data.writeTime > conditions_.dateTo) return false;
+  if (!InDateRange(data)) return false;
   if (byName == NameVerdict::kAccept) return true;
   int mask = conditions_.kindsMask;
   if (mask == 0) return true;
@@ -199,4 +211,9 @@ bool CFileScan::FilterRecord(const platform::FindData& data, NameVerdict byName)
   if ((mask & (kKindProgram | kKindDocument | kKindOther)) == (kKindProgram | kKindDocument | kKindOther)) return true;
   if (IsProgramFile(data.name)) return (mask & kKindProgram) != 0;
   return (mask & kKindDocument) != 0;
+}
+
+bool CFileScan::InDateRange(const platform::FindData& data) const {
+  if (conditions_.dateFrom && data.writeTime < conditions_.dateFrom) return false;
+  return !conditions_.dateTo || data.writeTime <= conditions_.dateTo;
 }

@@ -65,6 +65,10 @@ class CFileScan {
   // 1 when the file at path exists and passes the conditions for files,
   // with its record in Data(); looks at that one entry only.
   int FindFile(const std::string& path);
+  // The same for a file the user named: searched whatever its name (a dot
+  // file, a program, an excluded or unlisted type); only the date range
+  // applies, as it is a condition on the file itself.
+  int FindNamedFile(const std::string& path);
   void Close();
 
   const platform::FindData& Data() const { return state_.data; }
@@ -88,6 +92,9 @@ class CFileScan {
   // Tests a bare file name.
   NameVerdict FilterName(std::string_view name) const;
   bool FilterRecord(const platform::FindData& data, NameVerdict byName) const;
+  bool InDateRange(const platform::FindData& data) const;
+  // Stats path into a record named by its last part; false when it is gone.
+  static bool StatNamed(const std::string& path, platform::FindData& data);
   // Sets the attribute conditions for files (1) or folders (0).
   void Enumerate(int files);
   // Opens folder, or goes through its entries again when they are held.

@@ -300,6 +300,13 @@ int CFindList::SettleFile(CDiveDriver& driver, int verdict) {
 
 void CFindList::WithdrawLastProvisionalHit() {
   if (provisionalCount_ == 0) return;
+  // A hit that joined an earlier hit's line takes back its mark only.
+  CMarkFinds& marks = (*container_)[container_->Count() - 1].marks;
+  if (marks.Count() > 1) {
+    marks.RemoveLast();
+    pending_.marks.RemoveLast();
+    return;
+  }
   container_->SetCount(container_->Count() - 1);
   --provisionalCount_;
   lastAppended_ = container_->Count() - 1;

@@ -30,6 +30,11 @@ class CMarkFinds {
     count_ = 0;
     more_.clear();
   }
+  // Drops the mark added last.
+  void RemoveLast() {
+    if (count_ == 0) return;
+    if (--count_ > 0) more_.pop_back();
+  }
   size_t Count() const { return count_; }
   const MARK_FIND& operator[](size_t i) const { return i == 0 ? first_ : more_[i - 1]; }
   void Assign(const CMarkFinds& other) {

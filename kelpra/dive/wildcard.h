@@ -6,20 +6,19 @@
 #include <string_view>
 #include <vector>
 
-// Whether name matches one pattern element, which is in lower case; the
-// name's ASCII letters match in either case, so no lower-cased copy of it is
-// needed. '?' is any one byte; '*' runs to the element's next '.', and the name jumps to its
-// first '.' when the element has another '.' after that one, else to its
-// last '.'. So "*.txt" matches a.b.txt, "*.*" also names without a '.',
-// "*" only names without a '.', and ab* matches abc but not abc.txt.
+// Whether name matches one pattern element, as a shell matches file names:
+// '*' any run of characters, dots included, '?' any one character, and
+// ASCII letters in either case on both sides. "*.*" and "*" match every
+// name, so type lists written for names with one extension keep their
+// meaning; "*.txt" matches a.b.txt, ab* matches abc.txt.
 bool WildcardMatch(std::string_view element, std::string_view name);
 
 // Whether the element matches everything: "*.*" or "*".
 inline bool IsMatchAllElement(std::string_view element) { return element == "*.*" || element == "*"; }
 
-// Several elements tested against many names, each name once: its extension
-// is found once, the usual "*.ext" elements compare only that, "*.*" takes
-// every name, and the others go through WildcardMatch.
+// Several elements tested against many names: the usual "*.ext" elements
+// compare only the name's end, "*.*" and "*" take every name, and the others
+// go through WildcardMatch.
 class CWildcardSet {
  public:
   void Assign(const std::vector<std::string>& elements);
@@ -34,10 +33,10 @@ class CWildcardSet {
   enum class Kind { kEveryName, kExtension, kOther };
   struct Element {
     Kind kind;
-    std::string text;  // the element; for kExtension the part after "*."
+    std::string text;  // the element in lower case; for kExtension the part after "*."
     bool matchAll;
   };
-  static bool Matches(const Element& element, std::string_view name, std::string_view extension);
+  static bool Matches(const Element& element, std::string_view name);
 
   std::vector<Element> elements_;
 };

@@ -28,10 +28,30 @@ constexpr unsigned char OtherCase(unsigned char b) {
   if (IsAsciiLower(b)) return static_cast<unsigned char>(b - 'a' + 'A');
   return b;
 }
-// Full-width letters swap case; other characters keep their code.
+// Greek Α-Ω and α-ω; Cyrillic А-Я, and а-я, which skip 0x847F (no second byte).
+constexpr uint16_t kGreekUpperFirst = 0x839F, kGreekUpperLast = 0x83B6;
+constexpr uint16_t kGreekLowerFirst = 0x83BF, kGreekLowerLast = 0x83D6;
+constexpr uint16_t kCyrillicUpperFirst = 0x8440, kCyrillicUpperLast = 0x8460;
+constexpr uint16_t kCyrillicLowerFirst = 0x8470, kCyrillicLowerLast = 0x8491;
+constexpr uint16_t kCyrillicLowerGap = 0x847F;
+
+// Full-width Latin, Greek and Cyrillic letters swap case; other characters
+// keep their code.
 constexpr uint16_t OtherCaseDouble(uint16_t code) {
   if (code >= kFullUpperA && code <= kFullUpperZ) return static_cast<uint16_t>(code - kFullUpperA + kFullLowerA);
   if (code >= kFullLowerA && code <= kFullLowerZ) return static_cast<uint16_t>(code - kFullLowerA + kFullUpperA);
+  if (code >= kGreekUpperFirst && code <= kGreekUpperLast)
+    return static_cast<uint16_t>(code - kGreekUpperFirst + kGreekLowerFirst);
+  if (code >= kGreekLowerFirst && code <= kGreekLowerLast)
+    return static_cast<uint16_t>(code - kGreekLowerFirst + kGreekUpperFirst);
+  if (code >= kCyrillicUpperFirst && code <= kCyrillicUpperLast) {
+    uint16_t lower = static_cast<uint16_t>(code - kCyrillicUpperFirst + kCyrillicLowerFirst);
+    return lower >= kCyrillicLowerGap ? static_cast<uint16_t>(lower + 1) : lower;
+  }
+  if (code >= kCyrillicLowerFirst && code <= kCyrillicLowerLast && code != kCyrillicLowerGap) {
+    uint16_t index = static_cast<uint16_t>(code - kCyrillicLowerFirst - (code > kCyrillicLowerGap ? 1 : 0));
+    return static_cast<uint16_t>(kCyrillicUpperFirst + index);
+  }
   return code;
 }
 

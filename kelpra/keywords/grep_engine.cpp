@@ -81,6 +81,7 @@ int CGrepEngin_SIMPLE::Compile(CGrepPattern& pattern, bool stripLeading, bool st
   options.anyOneChar = FirstByteOrNone(request_.metaChars.AnyOneChar());
   options.anyString = FirstByteOrNone(request_.metaChars.AnyString());
   options.escape = FirstByteOrNone(request_.metaChars.Escape());
+  options.ignorables = &ignorables_;
   return CompilePattern(pattern, options, stripLeading, stripTrailing);
 }
 

@@ -36,6 +36,8 @@ class CCompiler {
   std::vector<CByteUnit> SplitIntoByteUnits();
 
  private:
+  // Whether the character at `at`, two bytes when pair, is one the method skips.
+  bool Ignored(size_t at, bool pair) const;
   bool OnlyWildcards() const;
   size_t AddEscaped(size_t at, std::vector<CByteUnit>& units) const;
   void AddPair(size_t at, std::vector<CByteUnit>& units) const {
@@ -54,6 +56,13 @@ bool CCompiler::OnlyWildcards() const {
   return true;
 }
 
+bool CCompiler::Ignored(size_t at, bool pair) const {
+  if (options_.ignorables == nullptr) return false;
+  auto text = reinterpret_cast<const unsigned char*>(text_.data());
+  size_t last = pair ? at + 1 : at;
+  return options_.ignorables->Skippable(text, static_cast<ptrdiff_t>(last), text[last]) == (pair ? 2 : 1);
+}
+
 std::vector<CByteUnit> CCompiler::SplitIntoByteUnits() {
   // A piece of nothing but wildcards would match anything; its symbols are
   // taken as plain bytes instead.
@@ -64,8 +73,10 @@ std::vector<CByteUnit> CCompiler::SplitIntoByteUnits() {
   while (i < text_.size()) {
     unsigned char b = text_[i];
     if (options_.japanese && platform::IsSjisLead(b) && i + 1 < text_.size()) {
-      AddPair(i, units);
+      if (!Ignored(i, true)) AddPair(i, units);
       i += 2;
+    } else if (Ignored(i, false)) {
+      ++i;
     } else if (symbolsActive && b == options_.anyOneChar) {
       units.push_back({static_cast<uint16_t>(CGrepPattern::kMarkAnyOneChar | b), b, false});
       ++i;
@@ -215,7 +226,11 @@ class CFolder {
     if (charforms::IsFullWidthLetter(code)) return AddLetter(static_cast<unsigned char>(half));
     int u = NewUnit();
     pattern_.Form(0, u) = FormOf(half != 0 ? half : code);
-    if (half != 0) pattern_.Form(1, u) = FormOf(code);
+    if (half != 0) {
+      pattern_.Form(1, u) = FormOf(code);
+    } else if (options_.ignoreCase && charforms::OtherCaseDouble(code) != code) {
+      pattern_.Form(1, u) = FormOf(charforms::OtherCaseDouble(code));
+    }
   }
 
   // ﾞ or ﾟ after a kana that takes it turns that kana's unit into the
@@ -278,6 +293,12 @@ int CompilePattern(CGrepPattern& pattern, const CCompileOptions& options, bool s
     pattern.unitCount = 0;
 
     std::vector<CByteUnit> units = CCompiler(options, pattern.text).SplitIntoByteUnits();
+    if (units.empty() && options.ignorables != nullptr) {
+      // A keyword of nothing but ignored characters is searched as written.
+      CCompileOptions asWritten = options;
+      asWritten.ignorables = nullptr;
+      units = CCompiler(asWritten, pattern.text).SplitIntoByteUnits();
+    }
     if (options.widthFolding) {
       CFolder(pattern, options).Fill(units);
     } else {

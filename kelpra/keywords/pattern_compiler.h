@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kelpra/keywords/grep_pattern.h"
+#include "kelpra/keywords/ignorables.h"
 
 struct CCompileOptions {
   static constexpr int kNoSymbol = -1;
@@ -16,6 +17,9 @@ struct CCompileOptions {
   int anyOneChar = kNoSymbol;
   int anyString = kNoSymbol;
   int escape = kNoSymbol;
+  // The characters the search method skips in the text are left out of the
+  // keyword too, so 「A B」 finds ABC when spaces are ignored. None: all stay.
+  const CIgnorables* ignorables = nullptr;
 };
 
 // Strips wildcards (expression mode only, as asked), then fills the pattern

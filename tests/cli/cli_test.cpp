@@ -18,51 +18,19 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/xdg.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
-using CliRun = testing_support::CommandRun;
-
-// The program's own files go to a private home, never the user's.
-const testing_support::TempTree& SharedHome() {
-  static testing_support::TempTree home;
-  return home;
-}
-
-std::string CliCommand(const std::string& arguments, const testing_support::TempTree& home) {
-  return "env XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
-         " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli " + arguments;
-}
-
-// Runs kelpra-cli with arguments (already quoted for the shell); standard
-// error is dropped unless asked for.
-CliRun RunCli(const std::string& arguments, bool withErrors = false,
-              const testing_support::TempTree& home = SharedHome()) {
-  return testing_support::RunCommand(CliCommand(arguments, home) + (withErrors ? " 2>&1" : " 2>/dev/null"));
-}
-
-// A run with standard output and standard error apart.
-struct CliStreams {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-CliStreams RunCliApart(const std::string& arguments, const testing_support::TempTree& home = SharedHome(),
-                       const std::string& prefix = {}) {
-  testing_support::TempTree errors;
-  std::string errorFile = errors.Path("stderr");
-  CliRun run = testing_support::RunCommand(prefix + CliCommand(arguments, home) + " 2>" + errorFile);
-  CliStreams streams{run.out, {}, run.status};
-  platform::ReadWholeFile(errorFile, streams.err);
-  return streams;
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using cli_test::CliRun;
+using cli_test::CliStreams;
+using cli_test::Holds;
+using cli_test::Quoted;
+using cli_test::RunCli;
+using cli_test::RunCliApart;
+using cli_test::SharedHome;
 
 // The lines of an output whose order the file system decides.
 std::set<std::string> LineSet(const std::string& text) {

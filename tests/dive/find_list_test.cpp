@@ -196,6 +196,33 @@ TEST(FindList, WithdrawnHitDoesNotSwallowALaterHitInItsLine) {
   EXPECT_EQ(line.marks[0].start, 4);
 }
 
+TEST(FindList, WithdrawnHitTakesBackOnlyItsMarkFromALineWithAnEarlierHit) {
+  DiveHarness dive;
+  dive.tree.Write("a.txt", "KEY KEY KEY\n");
+  ASSERT_TRUE(dive.Prepare("k", "a.txt", dive.tree.Root()));
+  dive.driver.PrepareDive(dive.request);
+  SetDiveRunning(true);
+  dive.driver.RunDive(
+      [&] {
+        dive.driver.BeginFileEntry(2);
+        dive.driver.ReadNext();
+        const unsigned char* bytes = dive.driver.Block().bytes;
+        dive.driver.AddHit(0, 3, bytes, 2);
+        dive.driver.AddHit(4, 3, bytes + 4, 2);
+        dive.driver.WithdrawLastProvisionalHit();
+        dive.driver.AddHit(8, 3, bytes + 8, 2);
+        return dive.driver.SettleFile(1);
+      },
+      1024, 1);
+  dive.driver.EndDive();
+  ASSERT_EQ(dive.list.Entries().Count(), 3);
+  const CListEntry& line = dive.list.Entries()[2];
+  ASSERT_EQ(line.marks.Count(), 2u);
+  EXPECT_EQ(line.marks[0].start, 0);
+  EXPECT_EQ(line.marks[1].start, 8);
+  EXPECT_EQ(dive.list.Counters().hitLines, 1u);
+}
+
 class SortTest : public ::testing::Test {
  protected:
   void SetUp() override {

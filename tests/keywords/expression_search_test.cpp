@@ -103,7 +103,24 @@ TEST(ExpressionSearch, VerdictTable) {
       // Stops inside the excluded part keep the hit to withdraw.
       {"cb[^aaa]", "cbaaa", false, {}},
       {"cb[^aaa]", "cbaaa cbx", true, {"cb"}},
+      // The excluded part after a later occurrence keeps an earlier free one.
+      {"abc[^d]", "abcX abcd", true, {"abc"}},
+      {"abc[^d]", "abcd abcX", true, {"abc"}},
+      {"abc[^d]", "abcX abcd abcd", true, {"abc"}},
+      {"abc[^d]", "abcd abcd", false, {}},
+      {"abc[^d]", "abcXabcd", true, {"abc"}},
+      {"abc[^de]", "abcX abcde", true, {"abc"}},
   });
+}
+
+TEST(ExpressionSearch, ExcludedPartsUnderTheDefaultMethod) {
+  RunCases(
+      {
+          {"abc[^d]", "abcX abcd", true, {"abc"}},
+          {"abc[^d]", "abcX abcd\n", true, {"abc"}},
+          {"abc[^d]", "abcd abcX", true, {"abc"}},
+      },
+      kJapaneseIgnoreCase);
 }
 
 TEST(ExpressionSearch, ConjunctionAndNegationStopAtTheFirstExcludedKeyword) {

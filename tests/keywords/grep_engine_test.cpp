@@ -152,6 +152,15 @@ TEST(PlainSearch, JapaneseCaseAndWidth) {
       {"space finds the full-width space", "a b", kJapaneseWidth, "a　b", {0}},
       {"English method: no width folding", "ａ", kEnglishWidth, "a", {}},
       {"English method: no double-byte case", "Ａ", kEnglishIgnoreCase, "ａ", {}},
+      // Shift_JIS has both cases of the Greek and Cyrillic letters.
+      {"Greek case ignored", "αβγ", kJapaneseIgnoreCase, "ΑΒΓ αβγ", {0, 7}},
+      {"Greek upper finds lower", "ΑΩ", kJapaneseIgnoreCase, "αω", {0}},
+      {"Greek case kept", "αβγ", kJapaneseExact, "ΑΒΓ", {}},
+      {"Cyrillic case ignored", "абв", kJapaneseIgnoreCase, "АБВ", {0}},
+      {"Cyrillic around the gap in the code table", "нояЁ", kJapaneseIgnoreCase, "НОЯё", {0}},
+      {"Greek case with width folding", "ΣΩ", kFuzzy, "σω", {0}},
+      {"Cyrillic case with width folding", "жэ", kJapaneseWidth, "ЖЭ", {0}},
+      {"Greek is no Latin", "α", kJapaneseWidth, "a", {}},
   });
 }
 
@@ -172,6 +181,15 @@ TEST(PlainSearch, IgnorableBytes) {
       {"fuzzy half-width text", "ｷｰﾜｰﾄﾞ", kFuzzy, "ｷｰ ﾜｰﾄﾞ", {0}},
       {"other ignored characters", "ab", "100000000・-", "a・b a-b a=b", {0, 5}},
       {"other ignored: English takes bytes", "ab", "000000000-", "a-b", {0}},
+      // What the method skips in the text it skips in the keyword too.
+      {"space in the keyword", "A B", kJapaneseSpaces, "ABC", {0}},
+      {"space in the keyword, fuzzy", "A B", kFuzzy, "abc", {0}},
+      {"full-width space in the keyword", "ｺｰﾄﾞ　ﾈｰﾑ", kFuzzy, "コードネーム", {0}},
+      {"half-width kana with a space", "ｺｰﾄﾞ ﾈｰﾑ", kFuzzy, "ｺｰﾄﾞﾈｰﾑ コードネーム", {0, 8}},
+      {"TAB in the keyword", "a\tb", kJapaneseSpaces, "ab", {0}},
+      {"other ignored character in the keyword", "a・b", "100000000・", "ab a・b", {0, 3}},
+      {"keyword of spaces only is searched as written", " ", kJapaneseSpaces, "a b", {1}},
+      {"spaces count without the flag", "A B", kJapaneseExact, "ABC A B", {4}},
   });
 }
 

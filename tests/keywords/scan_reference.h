@@ -27,11 +27,12 @@ inline std::optional<std::vector<Hit>> ScanReference(const std::string& keyword,
   compile.japanese = japanese;
   compile.ignoreCase = method.Flag(Position::kIgnoreCase);
   compile.widthFolding = japanese && method.Flag(Position::kIgnoreWidth);
-  CGrepPattern pattern{CDString(keyword)};
-  if (CompilePattern(pattern, compile, true, true) != 1) return std::nullopt;
   CIgnoreOptions ignore{japanese, method.Flag(Position::kIgnoreSpaces), method.Flag(Position::kIgnoreLineBreaks),
                         method.otherIgnored};
   CIgnorables ignorables(ignore);
+  compile.ignorables = &ignorables;
+  CGrepPattern pattern{CDString(keyword)};
+  if (CompilePattern(pattern, compile, true, true) != 1) return std::nullopt;
   CUnitComparer comparer(pattern, {japanese, compile.ignoreCase, ignore.ignoreLineBreaks, false}, ignorables);
   CSkipTable skip;
   BuildPlainSkipTable(pattern, skip);
