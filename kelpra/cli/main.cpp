@@ -69,8 +69,11 @@ int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage
   dialog.texts = arguments.request.texts;
   if (dialog.texts.paths.empty()) dialog.texts.paths.push_back(".");
   CValidation validation = dialog.Validate();
+  // A path that cannot be found is named with the system's reason, as grep does.
+  if (validation.error) return Fail(validation.badFolder + ": " + std::strerror(validation.error));
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
-  if (int refused = CheckExpression(dialog.request, language)) return Fail(MessageUtf8(refused));
+  std::string why;
+  if (int refused = CheckExpression(dialog.request, language, &why)) return Fail(MessageUtf8(refused), why);
 
   SetDiveRunning(true);
   app.Driver().PrepareDive(dialog.request);

@@ -1,6 +1,7 @@
 #include "kelpra/dive/dive_request.h"
 
 #include <cctype>
+#include <cerrno>
 
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/keyword_text.h"
@@ -23,9 +24,11 @@ CValidation ValidateFolders(const std::string& area, CDiveRequest& request) {
   CDPathSpec given(area);
   for (int i = 0; i < given.Count(); ++i) {
     std::string folder = FullPath(given.GetAt(i));
+    errno = 0;
     if (!platform::FolderExists(folder)) {
       result.message = msg::kFolderNotFound;
       result.badFolder = given.GetAt(i);
+      result.error = errno != 0 ? errno : ENOTDIR;
       return result;
     }
     folders.Add(folder);
@@ -45,10 +48,12 @@ CValidation ValidatePaths(const std::vector<std::string>& paths, CDiveRequest& r
   std::vector<std::string> walked;
   for (const std::string& given : paths) {
     std::string full = given.empty() ? given : FullPath(given);
+    errno = given.empty() ? ENOENT : 0;
     platform::PathKind kind = platform::KindOf(full);
     if (kind == platform::PathKind::kMissing) {
       result.message = msg::kFolderNotFound;
       result.badFolder = given;
+      result.error = errno;
       return result;
     }
     CDFile path(full);

@@ -38,6 +38,7 @@ struct CRequestTexts {
 struct CValidation {
   int message = 0;          // 0 valid, else the message to show
   std::string badFolder;    // the folder that does not exist (message 663)
+  int error = 0;            // and the system's reason (errno)
 };
 
 // The area text that asks for a narrowing search over the current result.

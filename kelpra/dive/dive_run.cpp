@@ -5,15 +5,18 @@
 #include "kelpra/keywords/grep_engine.h"
 #include "kelpra/keywords/key_out_logic.h"
 #include "kelpra/keywords/macro_exception.h"
+#include "kelpra/keywords/syntax_fault.h"
 
 namespace {
 CDiveOutcome Outcome(int walkResult) { return walkResult ? CDiveOutcome::kFinished : CDiveOutcome::kStopped; }
 }  // namespace
 
-int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language) {
+int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language, std::string* why) {
   if (request.keywordEmpty || !request.expressionMode) return 0;
   CKeyOutLogic logic;
-  return logic.CompileExpression(request.keyword, language.metaChars, &language.registered);
+  int refused = logic.CompileExpression(request.keyword, language.metaChars, &language.registered);
+  if (why) *why = SyntaxFaultText(logic, language.metaChars);
+  return refused;
 }
 
 CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,

@@ -4,6 +4,8 @@
 // lives until the dive is over.
 #pragma once
 
+#include <string>
+
 #include "kelpra/dive/dive_driver.h"
 #include "kelpra/keywords/meta_string_array.h"
 #include "kelpra/keywords/metachars.h"
@@ -24,7 +26,8 @@ struct CKeywordLanguage {
 
 // The search dialog's test of an expression before a dive: 0, or the
 // message that refuses it (613, 614, 615, 656). A plain keyword passes.
-int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language);
+// With why, a syntax error (613) also says what was expected and where.
+int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language, std::string* why = nullptr);
 
 // Runs the dive that PrepareDive set up; the caller ends the dive.
 CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,

@@ -24,7 +24,7 @@ bool CKeyInLogic::HasExcept() const { return tokens_.find(kExcept) != std::strin
 // piece is optional; a block of more is ANDed in.
 int CKeyInLogic::ParseExpression() {
   CDepthGuard guard(*this);
-  if (guard.TooDeep()) return SyntaxError();
+  if (guard.TooDeep()) return guard.Refuse();
   int value = ParsePrimary();
   while (!Stopped() && Peek() != kCloseBlock && Peek() != '\0') {
     char c = Peek();
@@ -51,7 +51,7 @@ int CKeyInLogic::ParseExpression() {
 
 int CKeyInLogic::ParsePrimary() {
   CDepthGuard guard(*this);
-  if (guard.TooDeep()) return SyntaxError();
+  if (guard.TooDeep()) return guard.Refuse();
   char c = Peek();
   if (c == kOpenBlock) {
     Advance();

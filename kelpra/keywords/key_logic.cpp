@@ -28,6 +28,8 @@ CKeyLogic::~CKeyLogic() = default;
 void CKeyLogic::Clear() {
   blocks_.clear();
   tokens_.clear();
+  tokenStarts_.clear();
+  fault_ = {};
   tentative_.clear();
   lengths_.assign(1, 0);
   cached_ = tri::kUnknown;
@@ -63,12 +65,15 @@ constexpr char kCanonical[CMetaChars::kSlotCount + 1] = "?*&|%!()\\[]|^";
 
 }  // namespace
 
-bool CKeyLogic::Tokenize(int level, std::string_view part, const CMetaChars& metaChars) {
+bool CKeyLogic::Tokenize(int level, std::string_view part, const CMetaChars& metaChars, size_t at) {
   const CDString& escape = metaChars.Escape();
   std::string operand;
+  size_t operandStart = 0;
   auto close = [&]() {
     if (operand.empty()) return true;
+    tokenStarts_.push_back(at + operandStart);
     bool made = AddOperand(CDString(operand), metaChars);
+    if (!made) fault_ = {CSyntaxFault::kBadKeyword, tokenStarts_.size() - 1};
     operand.clear();
     return made;
   };
@@ -88,6 +93,7 @@ bool CKeyLogic::Tokenize(int level, std::string_view part, const CMetaChars& met
         }
       }
     }
+    if (slot < 0 && operand.empty()) operandStart = i;
     if (slot < 0 && platform::IsSjisLead(b) && i + 1 < part.size()) {
       operand.append(part.substr(i, 2));
       i += 2;
@@ -103,6 +109,7 @@ bool CKeyLogic::Tokenize(int level, std::string_view part, const CMetaChars& met
     if (!close()) return false;
     blocks_.emplace_back();
     tokens_.push_back(kCanonical[slot]);
+    tokenStarts_.push_back(at + i);
     i += metaChars[slot].text.size();
     escaped = false;
   }
@@ -133,7 +140,13 @@ int CKeyLogic::Evaluate() {
   int value = ParseExpression();
   if (earlyFalse_) {
     value = tri::kFalse;
-  } else if (syntaxError_ || cursor_ != tokens_.size()) {
+  } else if (syntaxError_) {
+    value = tri::kError;
+  } else if (cursor_ != tokens_.size()) {
+    // The parse ended before the tokens did: what stands there follows an
+    // operand with nothing to join it.
+    SyntaxError(IsOperand(Peek()) || Peek() == '(' || Peek() == '!' ? CSyntaxFault::kOperatorMissing
+                                                                     : CSyntaxFault::kNothingToClose);
     value = tri::kError;
   }
   cached_ = value;

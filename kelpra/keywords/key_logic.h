@@ -17,6 +17,22 @@
 
 class CKeyInLogic;
 
+// Why an expression failed its syntax check, and where: the token at which
+// the parse could not go on (the token count when the text ran out).
+struct CSyntaxFault {
+  enum Kind {
+    kNone,
+    kOperandExpected,  // a keyword, an opening parenthesis or NOT
+    kCloseExpected,    // the closing parenthesis of an open one
+    kOperatorMissing,  // two operands without an operator between them
+    kNothingToClose,   // a closing parenthesis without an open one
+    kBadKeyword,       // a keyword whose string blocks are malformed
+    kTooDeep,          // parentheses or blocks nested beyond the limit
+  };
+  Kind kind = kNone;
+  size_t token = 0;
+};
+
 // One token: a keyword piece (level 2), a keyword (level 1) or an operator.
 class CKeyBlock {
  public:
@@ -65,8 +81,9 @@ class CKeyLogic {
   // Adds the level's operand token for text; false when it cannot be made.
   virtual bool AddOperand(const CDString& text, const CMetaChars& metaChars) = 0;
 
-  // Appends the tokens of one blank-free part; false when a token fails.
-  bool Tokenize(int level, std::string_view part, const CMetaChars& metaChars);
+  // Appends the tokens of one blank-free part that begins at byte `at` of
+  // the expression; false when a token fails.
+  bool Tokenize(int level, std::string_view part, const CMetaChars& metaChars, size_t at = 0);
   // One '2' tentative flag per token, zeroed lengths.
   void RebuildFlags();
   // Every operand back to '2', values unsettled, walk before the start.
@@ -78,7 +95,8 @@ class CKeyLogic {
     return at < tokens_.size() ? tokens_[at] : '\0';
   }
   void Advance() { ++cursor_; }
-  int SyntaxError() {
+  int SyntaxError(CSyntaxFault::Kind kind = CSyntaxFault::kOperandExpected) {
+    if (!syntaxError_) fault_ = {kind, cursor_};
     syntaxError_ = true;
     return tri::kError;
   }
@@ -93,6 +111,7 @@ class CKeyLogic {
     explicit CDepthGuard(CKeyLogic& logic) : logic_(logic) { ++logic_.depth_; }
     ~CDepthGuard() { --logic_.depth_; }
     bool TooDeep() const { return logic_.depth_ > kMaxDepth; }
+    int Refuse() { return logic_.SyntaxError(CSyntaxFault::kTooDeep); }
 
    private:
     CKeyLogic& logic_;
@@ -104,6 +123,8 @@ class CKeyLogic {
 
   std::vector<int> lengths_;
   std::string tokens_;
+  std::vector<size_t> tokenStarts_;  // each token's first byte in the expression
+  CSyntaxFault fault_;
   std::string tentative_;
   int cached_ = tri::kUnknown;
   std::vector<CKeyBlock> blocks_;

@@ -17,8 +17,12 @@ int CKeyOutLogic::CompileExpression(const CDString& text, const CMetaChars& meta
       return msg::kKeywordUnexpandable;
     }
   }
+  expanded_ = expanded;
+  size_t at = 0;
   for (const CDString& part : expanded.SplitBlanks()) {
-    if (!Tokenize(1, part.view(), metaChars)) return msg::kKeywordSyntaxError;
+    at = expanded.view().find(part.view(), at);
+    if (!Tokenize(1, part.view(), metaChars, at)) return msg::kKeywordSyntaxError;
+    at += part.size();
   }
   RebuildFlags();
   int value = Evaluate();
@@ -48,7 +52,7 @@ bool CKeyOutLogic::AddOperand(const CDString& text, const CMetaChars& metaChars)
 
 int CKeyOutLogic::ParseExpression() {
   CDepthGuard guard(*this);
-  if (guard.TooDeep()) return SyntaxError();
+  if (guard.TooDeep()) return guard.Refuse();
   int value = ParsePrimary();
   while (!Stopped()) {
     char c = Peek();
@@ -62,13 +66,13 @@ int CKeyOutLogic::ParseExpression() {
 
 int CKeyOutLogic::ParsePrimary() {
   CDepthGuard guard(*this);
-  if (guard.TooDeep()) return SyntaxError();
+  if (guard.TooDeep()) return guard.Refuse();
   char c = Peek();
   if (c == kOpen) {
     Advance();
     int value = ParseExpression();
     if (Stopped()) return value;
-    if (Peek() != kClose) return SyntaxError();
+    if (Peek() != kClose) return SyntaxError(CSyntaxFault::kCloseExpected);
     Advance();
     return value;
   }
@@ -84,6 +88,13 @@ int CKeyOutLogic::ParsePrimary() {
 }
 
 int CKeyOutLogic::ApplyExclusive(int a, int b) { return tri::Xor(a, b); }
+
+size_t CKeyOutLogic::FaultCharacter() const {
+  size_t byte = fault_.token < tokenStarts_.size() ? tokenStarts_[fault_.token] : expanded_.size();
+  size_t characters = 0;
+  for (size_t pos = 0; pos < byte && pos < expanded_.size(); pos = expanded_.NextChar(pos)) ++characters;
+  return characters + 1;
+}
 
 int CKeyOutLogic::KeywordCount() const {
   return static_cast<int>(std::count_if(tokens_.begin(), tokens_.end(), IsOperand));

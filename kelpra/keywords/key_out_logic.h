@@ -27,6 +27,12 @@ class CKeyOutLogic : public CKeyLogic {
   // reference that is missing or expands endlessly.
   int CompileExpression(const CDString& text, const CMetaChars& metaChars, const CMetaStringArray* registered);
 
+  // After a syntax error (613): what went wrong, and the character (from 1,
+  // one past the last at the end) of the expanded expression where it did.
+  const CSyntaxFault& Fault() const { return fault_; }
+  size_t FaultCharacter() const;
+  const CDString& Expanded() const { return expanded_; }
+
   int KeywordCount() const;
   int PieceCount() const;
   // The only piece of an expression of one keyword with one piece, or null.
@@ -78,6 +84,7 @@ class CKeyOutLogic : public CKeyLogic {
   static constexpr char kNot = '!';
   static constexpr char kOpen = '(';
   static constexpr char kClose = ')';
+  CDString expanded_;  // the expression with registered keywords expanded
   static constexpr int kLongestKeyword = 4094;
 
   CKeyInLogic& Keyword(int index) { return *blocks_[index].keyword; }

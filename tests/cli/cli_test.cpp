@@ -63,7 +63,7 @@ TEST(KelpraCli, ExitStatusSaysWhetherAnythingWasListed) {
   EXPECT_EQ(RunCli(Quoted("-P:" + tree.Root()) + " -F:*.none").status, 1);
   CliRun missing = RunCli(Quoted("-P:" + tree.Path("missing")), true);
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.out.find("指定したﾌｫﾙﾀﾞが見つかりません。"), std::string::npos);
+  EXPECT_TRUE(Holds(missing.out, "kelpra-cli: " + tree.Path("missing") + ": No such file or directory\n")) << missing.out;
   EXPECT_EQ(RunCli("--bogus").status, 2);
   EXPECT_EQ(RunCli("--max-lines x").status, 2);
 }
@@ -326,8 +326,7 @@ TEST(KelpraCli, AMissingPathIsAnErrorAndNothingIsDived) {
     CliStreams run = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Path("a")) + " " + Quoted(path));
     EXPECT_EQ(run.status, 2) << path;
     EXPECT_EQ(run.out, "") << path;
-    EXPECT_TRUE(Holds(run.err, "指定したﾌｫﾙﾀﾞが見つかりません。")) << run.err;
-    EXPECT_TRUE(Holds(run.err, path)) << run.err;
+    EXPECT_EQ(run.err, "kelpra-cli: " + path + ": No such file or directory\n");
   }
 }
 

@@ -5,6 +5,8 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/keywords/key_out_logic.h"
 #include "kelpra/keywords/meta_string_array.h"
+#include "kelpra/keywords/syntax_fault.h"
+#include "platform/codepage.h"
 #include "tests/keywords/sjis_text.h"
 
 namespace {
@@ -49,6 +51,40 @@ TEST(CompileExpression, SyntaxErrors) {
     CKeyOutLogic logic;
     EXPECT_EQ(Compile(logic, expression), msg::kKeywordSyntaxError);
   }
+}
+
+TEST(CompileExpression, SyntaxErrorsSayWhatWasExpectedAndWhere) {
+  struct Case {
+    const char* expression;
+    const char* why;
+  } cases[] = {
+      {"開発 者", "an operator (&&, || or %) is missing before character 4 in 開発 者"},
+      {"A B", "an operator (&&, || or %) is missing before character 3 in A B"},
+      {"A (B)", "an operator (&&, || or %) is missing before character 3 in A (B)"},
+      {"(A", "a closing ) was expected at the end in (A"},
+      {"A || (B && C", "a closing ) was expected at the end in A || (B && C"},
+      {"A &&", "a keyword, ( or ! was expected at the end in A &&"},
+      {"A && )", "a keyword, ( or ! was expected at character 6 in A && )"},
+      {"&& A", "a keyword, ( or ! was expected at character 1 in && A"},
+      {"", "a keyword, ( or ! was expected at the end in "},
+      {"A)", ") at character 2 closes no ( in A)"},
+      {"A && [AB", "the string blocks ([ ]) of the keyword at character 6 are not well formed in A && [AB"},
+      {"(A) 検索[]B", "the string blocks ([ ]) of the keyword at character 5 are not well formed in (A) 検索[]B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    CKeyOutLogic logic;
+    EXPECT_EQ(Compile(logic, c.expression), msg::kKeywordSyntaxError);
+    EXPECT_EQ(SyntaxFaultText(logic, CMetaChars()), c.why);
+  }
+  CKeyOutLogic words;
+  CMetaChars wordStyle;
+  wordStyle.SetWordStyle();
+  EXPECT_EQ(Compile(words, "A B", wordStyle), msg::kKeywordSyntaxError);
+  EXPECT_EQ(SyntaxFaultText(words, wordStyle), "an operator (AND, OR or XOR) is missing before character 3 in A B");
+  CKeyOutLogic good;
+  EXPECT_EQ(Compile(good, "A && B"), 0);
+  EXPECT_EQ(SyntaxFaultText(good, CMetaChars()), "");
 }
 
 TEST(CompileExpression, DeepNestingIsRefusedNotOverflowed) {

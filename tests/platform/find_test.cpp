@@ -1,12 +1,16 @@
 #include "platform/find.h"
 
 #include <gtest/gtest.h>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "tests/support/temp_tree.h"
 
@@ -95,6 +99,56 @@ TEST(FolderEnum, MissingFolderFailsToOpen) {
   platform::FolderEnum folder;
   EXPECT_FALSE(folder.Open("/nonexistent/kelpra"));
   EXPECT_FALSE(folder.Next());
+}
+
+// Made with mkdirat from folder to folder: the whole path is longer than one
+// call takes.
+std::string DeepFolder(const std::string& root, std::string& leafName) {
+  std::string part(200, 'd');
+  std::string path = root;
+  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  while (path.size() < 2 * PATH_MAX) {
+    EXPECT_EQ(::mkdirat(dir, part.c_str(), 0700), 0);
+    int next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(dir);
+    dir = next;
+    path += "/" + part;
+  }
+  leafName = "deep.txt";
+  int fd = ::openat(dir, leafName.c_str(), O_WRONLY | O_CREAT, 0600);
+  EXPECT_EQ(::write(fd, "KEY\n", 4), 4);
+  ::close(fd);
+  ::close(dir);
+  return path;
+}
+
+TEST(LongPaths, PathsLongerThanPathMaxAreOpenedFolderByFolder) {
+  testing_support::TempTree tree;
+  std::string leaf;
+  std::string folder = DeepFolder(tree.Root(), leaf);
+  std::string file = folder + "/" + leaf;
+  ASSERT_GT(file.size(), static_cast<size_t>(PATH_MAX));
+  EXPECT_TRUE(platform::FolderExists(folder));
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_EQ(platform::KindOf(file), platform::PathKind::kRegularFile);
+  platform::FindData data;
+  EXPECT_TRUE(platform::StatPath(file, data));
+  EXPECT_EQ(data.sizeLow, 4u);
+  platform::FolderEnum entries;
+  ASSERT_TRUE(entries.Open(folder + "/"));
+  ASSERT_TRUE(entries.Next());
+  EXPECT_EQ(entries.Name(), leaf);
+  std::string text;
+  EXPECT_TRUE(platform::ReadWholeFile(file, text));
+  EXPECT_EQ(text, "KEY\n");
+  // A name that is too long by itself still fails, with the system's reason.
+  errno = 0;
+  EXPECT_EQ(platform::KindOf(folder + "/" + std::string(300, 'n')), platform::PathKind::kMissing);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_FALSE(platform::FileExists(folder + "/missing"));
+  EXPECT_EQ(errno, ENOENT);
+  // rm walks folder by folder too; the tree's own removal may not.
+  EXPECT_EQ(std::system(("rm -rf '" + tree.Root() + "/" + std::string(200, 'd') + "'").c_str()), 0);
 }
 
 TEST(Fs, FolderExistenceAndCreation) {
