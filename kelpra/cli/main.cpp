@@ -18,6 +18,7 @@
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "platform/fs.h"
 #include "platform/memory.h"
 
@@ -93,6 +94,14 @@ int Save(CKelpraApp& app, const std::string& path) {
   return Fail(TagFileStatusText(CTagFileStatus::kCannotWrite), path + ": " + reason);
 }
 
+// A tag file that cannot be opened is named with the system's reason.
+bool CanRead(const std::string& path) {
+  platform::File file;
+  if (file.Open(path, platform::File::Mode::kRead)) return true;
+  Fail(path + ": " + std::strerror(errno));
+  return false;
+}
+
 // The summary of a saved result: the last line of its search log.
 std::string LastLogLine(const CFindList& list) {
   std::string log = platform::Cp932ToUtf8(list.Log().Text().view());
@@ -148,7 +157,7 @@ int main(int argc, char** argv) {
   int status;
   std::string summary;
   if (!arguments.tagFile.empty()) {
-    status = app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kError;
+    status = CanRead(arguments.tagFile) && app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kError;
     summary = LastLogLine(app.Result());
   } else {
     status = Dive(app, arguments, keywords.Language());

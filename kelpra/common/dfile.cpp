@@ -19,8 +19,6 @@ size_t StartAfterFirstSeparatorBefore(std::string_view path, size_t mark) {
 }  // namespace
 
 size_t CDFile::NameStartOf(std::string_view path) {
-  size_t chain = path.find('>', 1);
-  if (chain != std::string_view::npos) return StartAfterFirstSeparatorBefore(path, chain);
   size_t list = path.find(';', 1);
   if (list != std::string_view::npos && !IsDiveRunning() && !UiHooks().IsCtrlHeld())
     return StartAfterFirstSeparatorBefore(path, list);

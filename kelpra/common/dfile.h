@@ -23,10 +23,11 @@ class CDFile {
   void SetPath(std::string_view path) { path_.assign(path); }
   bool IsEmpty() const { return path_.empty(); }
 
-  // Folder part (with its trailing separator) and file-name part. A '>'
-  // after the first byte makes the path an archive chain whose name is the
-  // whole chain after the first separator; a ';' (a typed folder list) does
-  // the same while no dive runs and Ctrl is not held.
+  // Folder part (with its trailing separator) and file-name part. A ';'
+  // after the first byte (a typed folder list) makes the name the whole
+  // list after the first separator while no dive runs and Ctrl is not held.
+  // A '>' is a byte of a name like any other: the links of an archive chain
+  // are told apart by the result list, which knows where it put them.
   std::string FolderPart() const;
   std::string NamePart() const;
   // The same parts without a copy, valid while the path stays as it is.

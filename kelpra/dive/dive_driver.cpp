@@ -294,7 +294,7 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
       const CListEntry& entry = old[i];
       CEntryKind kind = entry.Kind();
       // Archive members cannot be found as files again.
-      if (kind == CEntryKind::kHitLine || entry.path.Path().find('>') != std::string::npos) continue;
+      if (kind == CEntryKind::kHitLine || entry.member) continue;
       if (kind == CEntryKind::kFolder) {
         newFolder_ = true;
         folder = entry.path.Path();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/file_condition.h"
 #include "kelpra/dive/wildcard.h"
 
@@ -165,7 +167,11 @@ bool CFileScan::AcceptEntry() {
     state_.data.name = name;
     return FilterRecord(state_.data, byName);
   }
-  if (!state_.folder.Stat(state_.data)) return false;
+  if (!state_.folder.Stat(state_.data)) {
+    // A link that leads round in a loop is no file to skip in silence.
+    if (errno == ELOOP && !folders) UiHooks().PathError(state_.listed + std::string(name), std::strerror(ELOOP));
+    return false;
+  }
   if (folders && state_.data.isLink) return false;  // a walk never follows a link into a folder
   return FilterRecord(state_.data, byName);
 }

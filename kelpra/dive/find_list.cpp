@@ -97,6 +97,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   pending_.numberA = 1;
   pending_.numberB = -1;
   pending_.binary = false;
+  pending_.member = false;
   const CExpansion& expansion = driver.Expansion();
   if (driver.NewFolderFlag()) {
     CDFile folder(expansion.extracted ? expansion.folder.Path() : driver.CurrentFile().FolderPart());
@@ -113,6 +114,7 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   }
   if (expansion.extracted) {
     pending_.path.SetPath(expansion.displayChain);
+    pending_.member = true;
     if (!fileListing_) pendingText_ = expansion.extractionChain;
     CopyFindData(pending_.path, expansion.memberData);
   } else {
@@ -448,7 +450,7 @@ std::string CFindList::ResolveEntryFile(int index, bool nameOnly, int mode, cons
   std::string folder = folderIndex >= 0 ? (*container_)[folderIndex].path.Path() : std::string();
   std::string path;
   bool inWorkArea = false;
-  if (!entry.text.empty() || name.find('>') != std::string::npos) {
+  if (entry.member) {
     if (mode == 0) return name;
     // The innermost extracted file, while the work area still holds it.
     std::string_view chain = entry.text.view();

@@ -73,6 +73,12 @@ class CFindList {
   // The nearest file (folder) entry at or above index, or -1.
   int OwningFile(int index) const;
   int OwningFolder(int index) const;
+  // The file on disk a file entry stands for: the file, or the outermost
+  // archive of a member's chain.
+  std::string ListedFile(int fileIndex, const CFileCondition& conditions) const;
+  // Tells the archive members of entries read from a tag file, which keeps
+  // no mark for them: a name holding '>' that is no file in its folder.
+  void MarkArchiveMembers(const CFileCondition& conditions);
   // The path a command is to open: mode 0 the file as listed, 1 to edit,
   // 2 to open with its application. Converter labels are taken off.
   // With a work area, an archive member whose extracted file is gone is
@@ -122,10 +128,6 @@ class CFindList {
   // Shows the hit line count in its pane and the title when hits were
   // added since it was shown last.
   void CatchUpHitLineCount();
-  // The file on disk a file entry stands for: the file, or the outermost
-  // archive of a member's chain.
-  std::string ListedFile(int fileIndex, const CFileCondition& conditions) const;
-
   const CDiveOptions& options_;
   std::unique_ptr<CListEntryArray> container_;
   int previousLine_ = -1;  // of the current file's last hit
@@ -156,3 +158,9 @@ struct CLabelledName {
   int converterKind = 0;
 };
 CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions);
+
+// The outermost archive at the head of a member's display chain, in folder:
+// the shortest head ending before a '>' that names a file there, so an
+// archive whose own name holds '>' keeps it; the head before the first '>'
+// when none does (the archive is gone).
+std::string_view OuterArchiveName(std::string_view folder, std::string_view chain);

@@ -21,12 +21,32 @@ uint32_t LessBy(uint32_t counter, uint32_t dropped) { return counter > dropped ?
 
 }  // namespace
 
+std::string_view OuterArchiveName(std::string_view folder, std::string_view chain) {
+  std::string path(folder);
+  for (size_t link = chain.find('>'); link != std::string_view::npos; link = chain.find('>', link + 1)) {
+    path.assign(folder).append(chain.substr(0, link));
+    if (platform::FileExists(path)) return chain.substr(0, link);
+  }
+  return chain.substr(0, chain.find('>'));
+}
+
+void CFindList::MarkArchiveMembers(const CFileCondition& conditions) {
+  CListEntryArray& entries = *container_;
+  std::string folder;
+  for (int i = 0; i < entries.Count(); ++i) {
+    CListEntry& entry = entries[i];
+    if (entry.IsFolder()) folder = entry.path.Path();
+    if (entry.IsHitLine() || entry.IsFolder() || entry.path.Path().find('>') == std::string::npos) continue;
+    entry.member = !platform::FileExists(folder + TakeOffCodeLabel(entry.path.Path(), conditions).name);
+  }
+}
+
 std::string CFindList::ListedFile(int fileIndex, const CFileCondition& conditions) const {
-  std::string name = TakeOffCodeLabel((*container_)[fileIndex].path.Path(), conditions).name;
-  CDFileCollect chain(name);
-  if (chain.Count() > 1) name = chain.GetAt(0);
-  int folder = OwningFolder(fileIndex);
-  return (folder >= 0 ? (*container_)[folder].path.Path() : std::string()) + name;
+  const CListEntry& entry = (*container_)[fileIndex];
+  std::string name = TakeOffCodeLabel(entry.path.Path(), conditions).name;
+  int folderIndex = OwningFolder(fileIndex);
+  std::string folder = folderIndex >= 0 ? (*container_)[folderIndex].path.Path() : std::string();
+  return folder + std::string(entry.member ? OuterArchiveName(folder, name) : name);
 }
 
 bool CFindList::DropDeletedEntries(const std::string& path, const CFileCondition& conditions) {

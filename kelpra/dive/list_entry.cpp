@@ -69,6 +69,7 @@ void CListEntryArray::CopyValues(CListEntry& slot, const CListEntry& entry) {
   slot.numberA = entry.numberA;
   slot.numberB = entry.numberB;
   slot.binary = entry.binary;
+  slot.member = entry.member;
 }
 
 void CListEntryArray::Remove(const std::vector<bool>& dropped) {

@@ -60,6 +60,9 @@ struct CListEntry {
   // File: a block holding one of its hits held NUL bytes, so its lines are
   // no text to show. Kept in memory only: a tag file has no room for it.
   bool binary = false;
+  // File: an archive member, its path a display chain whose links the
+  // program joined with '>'; a real name may hold '>' too.
+  bool member = false;
 
   CEntryKind Kind() const;
   bool IsHitLine() const { return path.IsEmpty(); }

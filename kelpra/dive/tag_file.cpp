@@ -128,6 +128,7 @@ CTagFileStatus ReadContent(CTagReader& in, CTagContent& content) {
 void TakeContent(CTagContent& content, CFindList& list, CDiveRequest& request) {
   list.ResetForDive();
   list.ReplaceContainer(std::move(content.entries));
+  list.MarkArchiveMembers(request.conditions);
   list.Counters() = content.counters;
   list.Log().SetText(content.log);
   list.SetFileListing(content.keywordEmpty != 0);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "tests/cli/cli_run.h"
 
 namespace {
@@ -53,6 +54,37 @@ TEST(KelpraCliFileTypes, TypesMatchAsShellWildcards) {
     std::string out = RunCli("-C0 -F:" + Quoted(c.types) + " " + Quoted(tree.Root()) + " | sed 's|.*/||' | LC_ALL=C sort").out;
     EXPECT_EQ(out, c.listed);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelpraCliNames, AGreaterThanSignInARealNameStaysPartOfIt) {
+  testing_support::TempTree tree;
+  std::string odd = tree.Write("gt/a>b.txt", "KEY\n");
+  std::string plain = tree.Write("gt/c.txt", "KEY\n");
+  std::string inFolder = tree.Write("gt/d>e/f.txt", "KEY\n");
+  std::string expected = odd + "(1):KEY\n" + plain + "(1):KEY\n" + inFolder + "(1):KEY\n";
+  std::string tagFile = tree.Path("r.tax");
+  CliStreams run = RunCliApart("-K:KEY -o " + Quoted(tagFile) + " " + Quoted(tree.Path("gt")) + " | LC_ALL=C sort");
+  EXPECT_EQ(run.out, expected);
+  // The saved result names the same files, and a narrowing dive finds them.
+  EXPECT_EQ(RunCli(Quoted(tagFile) + " | LC_ALL=C sort").out, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelpraCliBinary, HitsInAFileHoldingNulBytesPrintAsABinaryMatchWithoutArchives) {
+  testing_support::TempTree tree;
+  tree.Write("src/a.txt", platform::Utf8ToCp932("日本語の開発者\n開発者の行\n"));
+  ASSERT_EQ(testing_support::RunCommand("cd " + Quoted(tree.Root()) + " && tar cf x.tar src && rm -r src").status, 0);
+  CliStreams run = RunCliApart("-C0 -K:開発者 " + Quoted(tree.Root()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, tree.Path("x.tar") + ": binary file matches\n");
+  EXPECT_TRUE(cli_test::Holds(run.err, "1 files - 2 lines")) << run.err;
 }
 
 }  // namespace

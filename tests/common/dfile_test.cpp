@@ -20,9 +20,10 @@ TEST(CDFile, SplitsFolderNameAndExtension) {
       {"/home/u/", "/home/u/", "", ""},
       {"a.txt", "", "a.txt", "txt"},
       {"/home/u.d/readme", "/home/u.d/", "readme", ""},
-      // An archive chain: the name is everything after the first separator.
-      {"/w/a.zip>dir/b.txt", "/", "w/a.zip>dir/b.txt", "txt"},
-      {"a.zip>dir/b.txt", "", "a.zip>dir/b.txt", "txt"},
+      // '>' is part of a name on this file system.
+      {"/w/gt/a>b.txt", "/w/gt/", "a>b.txt", "txt"},
+      {"/w/a>b/c.txt", "/w/a>b/", "c.txt", "txt"},
+      {">a", "", ">a", ""},
       // A typed folder list, while no dive runs.
       {"/a;/b/c", "/", "a;/b/c", ""},
   };

@@ -83,24 +83,31 @@ TEST(DiveDriver, NarrowingSearchKeepsFilesThatStillExistAndPass) {
 }
 
 TEST(DiveDriver, EscapeStopsTheDiveWithTheInterruptedSummary) {
-  DiveHarness dive;
-  dive.tree.Write("a.txt", "KEY\n");
-  dive.tree.Write("b.txt", "KEY\n");
-  ASSERT_TRUE(dive.Prepare("k", "*.txt", dive.tree.Root()));
-  int searched = 0;
-  dive.driver.PrepareDive(dive.request);
-  SetDiveRunning(true);
-  int result = dive.driver.RunDive(
-      [&] {
-        ++searched;
-        SetDiveRunning(false);  // what Esc does
-        return dive.AskForHits({{0, 3}});
-      },
-      1024, 1);
-  dive.driver.EndDive();
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(searched, 1);
-  EXPECT_EQ(dive.hooks.panes[0].rfind("処理は中断されました", 0), 0u);
+  // Over a folder, and over files named one by one: the stop comes while
+  // the file is searched and finds nothing there.
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named files" : "a folder");
+    DiveHarness dive;
+    std::string a = dive.tree.Write("a.txt", "KEY\n");
+    std::string b = dive.tree.Write("b.txt", "KEY\n");
+    CRequestTexts texts{CDString("k"), "*.txt", dive.tree.Root()};
+    if (named) texts.paths = {a, b};
+    ASSERT_EQ(ValidateRequest(texts, dive.request).message, 0);
+    int searched = 0;
+    dive.driver.PrepareDive(dive.request);
+    SetDiveRunning(true);
+    int result = dive.driver.RunDive(
+        [&] {
+          ++searched;
+          SetDiveRunning(false);  // what Esc does
+          return dive.AskForHits({});
+        },
+        1024, 1);
+    dive.driver.EndDive();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(searched, 1);
+    EXPECT_EQ(dive.hooks.panes[0].rfind("処理は中断されました", 0), 0u) << dive.hooks.panes[0];
+  }
 }
 
 TEST(DiveDriver, ArchiveOnlyTypesListArchivesAsFilesInAFileListing) {

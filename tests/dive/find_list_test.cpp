@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "tests/support/dive_harness.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
@@ -221,6 +222,17 @@ TEST(FindList, WithdrawnHitTakesBackOnlyItsMarkFromALineWithAnEarlierHit) {
   EXPECT_EQ(line.marks[0].start, 0);
   EXPECT_EQ(line.marks[1].start, 8);
   EXPECT_EQ(dive.list.Counters().hitLines, 1u);
+}
+
+TEST(OuterArchiveName, IsTheHeadOfTheChainThatNamesAFile) {
+  testing_support::TempTree tree;
+  tree.Write("a>b.zip", "x");
+  tree.Write("x.zip", "x");
+  std::string folder = tree.Root() + "/";
+  EXPECT_EQ(OuterArchiveName(folder, "a>b.zip>m.txt"), "a>b.zip");
+  EXPECT_EQ(OuterArchiveName(folder, "x.zip>in>m.txt"), "x.zip");
+  EXPECT_EQ(OuterArchiveName(folder, "gone.zip>m.txt"), "gone.zip");
+  EXPECT_EQ(OuterArchiveName(folder, "plain.txt"), "plain.txt");
 }
 
 class SortTest : public ::testing::Test {
