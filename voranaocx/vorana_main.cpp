@@ -1,5 +1,6 @@
 // vorana FILE...: prints the text the document-to-text control makes of each
-// file, in UTF-8 (or, with --sjis, as the control's raw Shift_JIS bytes).
+// file, in UTF-8 with LF line ends (or, with --sjis, as the control's raw
+// Shift_JIS bytes).
 // Exit status 1 when some file gave no text (a file that cannot be read is
 // named on standard error with the reason), 2 on a usage or load error.
 #include <cerrno>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: vorana [--sjis] [--ruby N] [--cache] FILE...\n"
-    "Prints the text of each document in UTF-8.\n"
+    "Prints the text of each document in UTF-8 with LF line ends.\n"
     "  --sjis      print the control's Shift_JIS text as it is\n"
     "  --ruby N    ruby readings: 1 in parentheses (default), 2 in double angle brackets, 0 dropped\n"
     "  --cache     keep converted texts in the conversion cache\n"
@@ -46,6 +47,16 @@ bool Readable(const std::string& path) {
   if (file.Open(path)) return true;
   std::fprintf(stderr, "vorana: %s: %s\n", path.c_str(), std::strerror(errno));
   return false;
+}
+
+// The control ends lines with CR LF; a Linux terminal and its tools want LF.
+void DropCarriageReturns(std::string& text) {
+  size_t to = 0;
+  for (size_t from = 0; from < text.size(); ++from) {
+    if (text[from] == '\r' && from + 1 < text.size() && text[from + 1] == '\n') continue;
+    text[to++] = text[from];
+  }
+  text.resize(to);
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -103,6 +114,7 @@ int main(int argc, char** argv) {
     if (!options.sjis) {
       utf8.clear();
       platform::AppendCp932AsUtf8(text, utf8);
+      DropCarriageReturns(utf8);
     }
     const std::string& shown = options.sjis ? text : utf8;
     std::fwrite(shown.data(), 1, shown.size(), stdout);

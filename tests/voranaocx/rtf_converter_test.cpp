@@ -30,6 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"header tables are not text", "{\\rtf1{\\fonttbl{\\f0 Mincho;}}\\pard Hello\\par World}",
                 "Hello\r\nWorld"},
         RtfCase{"plain also starts the text", "{\\rtf1{\\fonttbl{\\f0 Mincho;}}\\plain x}", "x"},
+        RtfCase{"text before the first paragraph control", "{\\rtf1 Hello first\\par World\\par}",
+                "Hello first\r\nWorld\r\n"},
+        RtfCase{"every header table is skipped",
+                "{\\rtf1\\ansi{\\fonttbl{\\f0 Mincho;}}{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
+                "{\\info{\\title T}{\\author A}}{\\listtable{\\list x}}{\\*\\generator G;}Body}",
+                "Body"},
         RtfCase{"the blank after a control word is no text", "{\\rtf1\\pard \\'8f\\'c6\\'8d\\'87{\\b \\'82\\'63\\'82\\'77}}",
                 "照合ＤＸ"},
         RtfCase{"a second blank is text", "{\\rtf1\\pard a\\b  b}", "a b"},

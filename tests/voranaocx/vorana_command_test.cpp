@@ -44,10 +44,12 @@ class VoranaCommandTest : public ::testing::Test {
   std::string html_ = tree_.Write("p.html", "<html><body><p>Hello <ruby>字<rt>じ</rt></ruby></p></body></html>");
 };
 
+// UTF-8 with LF line ends, as Linux tools write text; --sjis keeps the
+// control's bytes, CR LF included.
 TEST_F(VoranaCommandTest, PrintsUtf8) {
   CommandRun run = Vorana({sjis_, html_});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "日本語\r\nHello 字（じ）\r\n");
+  EXPECT_EQ(run.out, "日本語\nHello 字（じ）\n");
 }
 
 // A damaged stream is told naming the document it is in.
@@ -78,9 +80,9 @@ TEST_F(VoranaCommandTest, PrintsWordRtfAndPowerPointText) {
   CommandRun run = Vorana({OfficeFixturePath("word95.doc"), OfficeFixturePath("sjis.rtf"),
                            OfficeFixturePath("text_content.ppt")});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "ワード95の文書です。\r\n全文検索\tテスト ABC\r\n"
-                     "手書きのRTF\r\n表ソの字\r\n照合ＤＸ\r\nリンク\r\n日本\r\n"
-                     "そのままの文字\r\n");
+  EXPECT_EQ(run.out, "ワード95の文書です。\n全文検索\tテスト ABC\n"
+                     "手書きのRTF\n表ソの字\n照合ＤＸ\nリンク\n日本\n"
+                     "そのままの文字\n");
 }
 
 TEST_F(VoranaCommandTest, SjisAndRubyOptions) {
@@ -89,10 +91,15 @@ TEST_F(VoranaCommandTest, SjisAndRubyOptions) {
   EXPECT_EQ(run.out, platform::Utf8ToCp932("Hello 字《じ》\r\n"));
 }
 
+// A never-converted kind and binary data of no document kind (a program)
+// give no text.
 TEST_F(VoranaCommandTest, EmptyTextPrintsNothingAndFails) {
-  CommandRun run = Vorana({tree_.Write("a.exe", "MZ"), sjis_});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "日本語\r\n");
+  const std::string program = tree_.Write("ls", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0", 20) + "text");
+  for (const std::string& empty : {tree_.Write("a.exe", "MZ"), program}) {
+    CommandRun run = Vorana({empty, sjis_});
+    EXPECT_EQ(run.status, 1) << empty;
+    EXPECT_EQ(run.out, "日本語\n") << empty;
+  }
 }
 
 TEST_F(VoranaCommandTest, UnreadableFilesAreNamedWithTheReason) {
@@ -101,7 +108,7 @@ TEST_F(VoranaCommandTest, UnreadableFilesAreNamedWithTheReason) {
   const std::string errors = tree_.Path("stderr.txt");
   CommandRun run = Vorana({missing, folder, sjis_}, errors);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "日本語\r\n");
+  EXPECT_EQ(run.out, "日本語\n");
   EXPECT_EQ(ReadAll(errors), "vorana: " + missing + ": No such file or directory\nvorana: " + folder + ": Is a directory\n");
   if (::geteuid() != 0) {  // root reads every file
     const std::string locked = tree_.Write("locked.txt", "x");
@@ -128,14 +135,14 @@ TEST_F(VoranaCommandTest, SampleMailAndWebArchive) {
   const std::string samples = std::string(std::getenv("KELPRA_SOURCE")) + "/samples/docs/";
   CommandRun mail = Vorana({samples + "mail.eml"});
   EXPECT_EQ(mail.status, 0);
-  EXPECT_NE(mail.out.find("Subject: 会議のお知らせ\r\n"), std::string::npos) << mail.out;
+  EXPECT_NE(mail.out.find("Subject: 会議のお知らせ\n"), std::string::npos) << mail.out;
   EXPECT_NE(mail.out.find("来週の会議は第二会議室で行います。"), std::string::npos);
   CommandRun archive = Vorana({samples + "archive.mht"});
   EXPECT_EQ(archive.status, 0);
-  EXPECT_TRUE(archive.out.starts_with("From: <Saved by a web browser>\r\nSubject: 保存したページ\r\nMIME-Version: 1.0\r\n"))
+  EXPECT_TRUE(archive.out.starts_with("From: <Saved by a web browser>\nSubject: 保存したページ\nMIME-Version: 1.0\n"))
       << archive.out;
-  EXPECT_NE(archive.out.find("\r\nThis is a multi-part message in MIME format.\r\n"), std::string::npos);
-  EXPECT_NE(archive.out.find("\r\n保存したページ\r\nウェブアーカイブの本文です。\r\n"), std::string::npos) << archive.out;
+  EXPECT_NE(archive.out.find("\nThis is a multi-part message in MIME format.\n"), std::string::npos);
+  EXPECT_NE(archive.out.find("\n保存したページ\nウェブアーカイブの本文です。\n"), std::string::npos) << archive.out;
 }
 
 TEST_F(VoranaCommandTest, UsageErrors) {

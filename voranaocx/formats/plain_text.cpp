@@ -3,6 +3,11 @@
 
 namespace voranaocx {
 
-std::string ConvertPlainText(const ConverterInput& input) { return CTextReader::Read(input.file, {}); }
+// A file of no document kind that is binary (a program, say) has no text.
+std::string ConvertPlainText(const ConverterInput& input) {
+  CTextReader::Options options;
+  options.refuseBinary = true;
+  return CTextReader::Read(input.file, options);
+}
 
 }  // namespace voranaocx

@@ -23,6 +23,15 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
   return text.substr(0, word.size()) == word && (text.size() == word.size() || !IsLetter(text[word.size()]));
 }
 
+// The header's groups hold names and settings, no document text. Text
+// before the first paragraph control is text all the same.
+bool IsHeaderTable(std::string_view word) {
+  static constexpr std::string_view kTables[] = {"fonttbl",   "colortbl",   "stylesheet",        "info",
+                                                 "listtable", "revtbl",     "listoverridetable", "rsidtbl",
+                                                 "filetbl",   "latentstyles", "themedata",       "generator"};
+  return std::find(std::begin(kTables), std::end(kTables), word) != std::end(kTables);
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -109,16 +118,11 @@ void CRtfConverter::ControlWord() {
   // The blank that ends a control word belongs to the word.
   if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
 
-  if (word == "par") {
-    if (skipDepth_ < 0) Write("\r\n");
-    enabled_ = true;
-  } else if (word == "plain" || word == "pard") {
-    enabled_ = true;
-  } else if (word == "line" || word == "row") {
+  if (word == "par" || word == "line" || word == "row") {
     if (Writing()) Write("\r\n");
   } else if (word == "tab" || word == "cell") {
     if (Writing()) Write("\t");
-  } else if (word == "pict" || word == "object" || word == "fldinst") {
+  } else if (word == "pict" || word == "object" || word == "fldinst" || IsHeaderTable(word)) {
     SkipGroup();
   } else if (word == "u" && hasParameter) {
     if (Writing()) unicode_ += static_cast<char16_t>(static_cast<uint16_t>(parameter));

@@ -23,7 +23,7 @@ class CRtfConverter {
   void HexEscape();
   void PlainByte(char c);
   // Whether what is written now reaches the output.
-  bool Writing() const { return enabled_ && skipDepth_ < 0; }
+  bool Writing() const { return skipDepth_ < 0; }
   void Write(std::string_view bytes);
   void FlushUnicode();
   // Skips the group being read, unless an enclosing one is skipped already.
@@ -37,7 +37,6 @@ class CRtfConverter {
   std::u16string unicode_;          // \u characters waiting to be converted together
   int depth_ = 0;
   int skipDepth_ = -1;
-  bool enabled_ = false;
   bool afterLeadByte_ = false;
   int fallbackLeft_ = 0;
   std::vector<uint16_t> fallbackSizes_{1};  // \uc of each open group

@@ -41,10 +41,19 @@ std::string ReadWhole(platform::File& file, size_t room) {
 
 std::string ReadWholeOpenFile(platform::File& file) { return ReadWhole(file, 0); }
 
+// Text in the 8-bit codes holds no NUL byte; UTF-16 is told by its mark.
+bool CTextReader::IsBinary(std::string_view bytes) {
+  constexpr size_t kLookedAt = 64 * 1024;
+  std::string_view head = bytes.substr(0, kLookedAt);
+  return head.find('\0') != std::string_view::npos && DetectCode(head) != TextCode::kUtf16;
+}
+
 std::string CTextReader::Read(platform::File& file, const Options& options) {
   // A Shift_JIS text stays in the buffer it was read into.
   int64_t size = file.Size();
-  return Convert(ReadWhole(file, size > 0 ? LineEndRoom(static_cast<size_t>(size)) : 0), options);
+  std::string bytes = ReadWhole(file, size > 0 ? LineEndRoom(static_cast<size_t>(size)) : 0);
+  if (options.refuseBinary && IsBinary(bytes)) return {};
+  return Convert(std::move(bytes), options);
 }
 
 std::string CTextReader::Convert(std::string bytes, const Options& options) {

@@ -16,7 +16,12 @@ class CTextReader {
     TextCode forcedCode = TextCode::kDetect;
     bool normaliseLineEnds = true;
     bool decodeMime = false;
+    bool refuseBinary = false;  // binary data gives the empty text
   };
+
+  // Holds NUL bytes near its start and is no UTF-16 text: a program, an
+  // image, an archive.
+  static bool IsBinary(std::string_view bytes);
 
   // Reads the whole open file from its start; throws ConvertFailure when it
   // cannot be read.
