@@ -232,4 +232,20 @@ TEST_F(CliArchiveDive, ASignalThatEndsTheDiveLeavesNothingInTheWorkFolder) {
   }
 }
 
+// Members named like archives that are none (a text named .zip, gzip'd
+// text named .tgz) are searched once each, and the member after them too.
+TEST_F(CliArchiveDive, AMemberNamedLikeAnArchiveThatIsNoneIsSearchedOnce) {
+  std::filesystem::remove_all(tree.Path("area"));
+  tree.Folder("area");
+  std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/fakenames.zip",
+                             tree.Path("area/fakenames.zip"));
+  std::string zip = tree.Path("area") + "/fakenames.zip>";
+  testing_support::CommandRun run = Run("-K:mark -C1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, zip + "notreally.zip(1):mark: not an archive at all\n" + zip +
+                         "text.tgz>text.tar(1):mark: compressed text named as a tar\n" + zip +
+                         "after.txt(1):mark: the member after them\n");
+  EXPECT_TRUE(WorkFolderIsEmpty());
+}
+
 }  // namespace
