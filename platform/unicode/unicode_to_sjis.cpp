@@ -17,8 +17,6 @@ constexpr char32_t kLastCode = 0x10FFFF;
 // Folds reach their result in one or two steps (a letter, then its mark);
 // the bound only guards against a table that loops.
 constexpr int kFoldDepth = 4;
-// A fold longer than this is no longer a stand-in for one character.
-constexpr size_t kLongestFold = 16;
 
 bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
 
@@ -64,7 +62,7 @@ class FoldedRows {
     if (!fold.found || depth == kFoldDepth) return false;
     const size_t mark = out.size();
     for (char32_t target : fold.targets) {
-      if (!Resolve(target, depth + 1, out) || out.size() - mark > kLongestFold) {
+      if (!Resolve(target, depth + 1, out) || out.size() - mark > kLongestSjisForm) {
         out.resize(mark);
         return false;
       }

@@ -17,6 +17,9 @@ namespace platform {
 // U+3013 GETA MARK, the Japanese convention for a character that cannot be
 // shown.
 inline constexpr std::string_view kSjisSubstitute = "\x81\xAC";
+// The most bytes one character gives (three double-byte characters): a
+// longer fold is no stand-in for one character and gives the substitute.
+inline constexpr size_t kLongestSjisForm = 6;
 
 // One character (any code point; surrogates and values beyond Unicode give
 // the substitute).

@@ -50,6 +50,7 @@ TEST(UnicodeToSjis, FoldsToWhatAReaderAccepts) {
       {"\uFE35注\uFE36\uFE10", "（注），"},      // vertical forms
       {"a\u200Bb\u200Dc\uFEFFd\u00ADe", "abcde"},  // zero-width characters
       {"ﬁle ½ x² ™", "file 1/2 x2 TM"},
+      {"ﬃ ﬆ Œ œ Ĳ", "ffi st OE oe IJ"},      // ligatures
       {"\u00A0\u3000", " 　"},
       {"鷗外 內 𠮷野家", "鴎外 内 吉野家"},
       {"𝐀𝐁", "AB"},                          // mathematical letters beyond the BMP

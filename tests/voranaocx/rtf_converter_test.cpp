@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"unicode with question mark fallback", "{\\rtf1\\pard \\u26085?\\u26412?}", "日本"},
         RtfCase{"unicode with escaped fallback", "{\\rtf1\\pard \\u26085\\'3f!}", "日!"},
         RtfCase{"negative unicode", "{\\rtf1\\pard \\u-255?}", "！"},
-        RtfCase{"unicode without Shift_JIS form", "{\\rtf1\\pard \\u8364?x}", "?x"},
+        RtfCase{"unicode without Shift_JIS form", "{\\rtf1\\pard \\u8364?x}", "〓x"},
         RtfCase{"uc2 with code page 932 fallback", "{\\rtf1\\pard\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b}", "日本"},
         RtfCase{"uc0 has no fallback", "{\\rtf1\\pard\\uc0\\u26085 x}", "日x"},
         RtfCase{"uc ends with its group", "{\\rtf1\\pard{\\uc2\\u26085 ab}\\u26412 cd}", "日本d"},

@@ -116,7 +116,8 @@ TEST(TextRunTest, CharacterReferencesBecomeShiftJis) {
       {"&#12354;&#x3042;&#X3042;&#x41;&#65;", false, "\x82\xA0\x82\xA0\x82\xA0" "AA"},
       {"&#29031;&#x5408;", false, "\x8F\xC6\x8D\x87"},  // 照合
       {"&#xFF71;", false, "\xB1"},                          // half-width katakana
-      {"&#128512;&#x10FFFF;&#x110000;&#99999999999999;&#0;&#xD800;&#x00E9;", false, "???????"},
+      {"&#128512;&#x10FFFF;&#x110000;&#99999999999999;&#0;&#xD800;&#x00E9;", false,
+       "\x81\xAC\x81\xAC\x81\xAC\x81\xAC\x81\xAC\x81\xAC" "e"},  // geta marks; e folded
       {"a&#10;b&#13;&#10;c&#9;d", false, "abc\td"},
       {"a&#10;b&#13;&#10;c", true, "a\r\nb\r\nc"},
       {"&#;&#x;&#12a;&#x12g;&#12354", false, "&#;&#x;&#12a;&#x12g;&#12354"},

@@ -52,7 +52,7 @@ TEST_F(ZipDocConverterTest, WordTabsBreaksAndEntities) {
   // still ends a line.
   EXPECT_EQ(Word("<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c &amp; &lt;d&gt;</w:t></w:r></w:p>"
                  "<w:p/><w:p></w:p><w:p><w:r><w:t>&#29031;&#x5408;&#128512;</w:t></w:r></w:p>"),
-            Sjis("abc & <d>\r\n\r\n照合?\r\n"));
+            Sjis("abc & <d>\r\n\r\n照合〓\r\n"));
 }
 
 TEST_F(ZipDocConverterTest, WordTableCellsEndTheirParagraphs) {

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/codepage.h"
+#include "platform/unicode/unicode_to_sjis.h"
 #include "voranaocx/markup/entity_table.h"
-#include "voranaocx/text/code_conversion.h"
 
 namespace voranaocx {
 
@@ -46,17 +46,12 @@ size_t MatchCharacterReference(std::string_view text, char32_t& code) {
   return i + 1;
 }
 
-// Appends the Shift_JIS form of character code ("?" when it has none, as
-// for NUL, which would end the text, and every character beyond the 16-bit
-// range); returns it in AppendTextRun's form.
+// Appends the Shift_JIS form of character code (the substitute for NUL,
+// which would end the text); returns it in AppendTextRun's form.
 uint16_t AppendCharacter(char32_t code, std::string& out) {
   const size_t start = out.size();
-  if (code == 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    out += '?';
-  } else {
-    const char16_t unit = static_cast<char16_t>(code);
-    Utf16ToSjis(std::u16string_view(&unit, 1), out);
-  }
+  if (code == 0) out += platform::kSjisSubstitute;
+  else platform::AppendUnicodeAsSjis(code, out);
   return FirstCharacter(std::string_view(out).substr(start));
 }
 }  // namespace

@@ -29,14 +29,6 @@ constexpr Glyph kGlyphs[] = {
 #include "voranaocx/pdf/glyph_names.inc"
 };
 
-struct Ligature {
-  uint16_t unicode;
-  const char* letters;
-};
-constexpr Ligature kLigatures[] = {{0x00C6, "AE"}, {0x00E6, "ae"}, {0x0132, "IJ"}, {0x0133, "ij"}, {0x0152, "OE"},
-                                   {0x0153, "oe"}, {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"},
-                                   {0xFB04, "ffl"}, {0xFB05, "ft"}, {0xFB06, "st"}};
-
 // The vertical-form codes of the 90pv-RKSJ CMap, 0x6A00 above their ordinary forms.
 constexpr std::pair<uint16_t, uint16_t> kVerticalRanges[] = {
     {0xEB41, 0xEB42}, {0xEB50, 0xEB51}, {0xEB5B, 0xEB5D}, {0xEB60, 0xEB64}, {0xEB69, 0xEB7A}, {0xEB81, 0xEB81},
@@ -85,12 +77,6 @@ const char* GlyphText(std::string_view name) {
 
 const char* EncodedGlyphText(SimpleEncoding encoding, uint8_t code) {
   return EncodingTables()[static_cast<size_t>(encoding)][code];
-}
-
-const char* LigatureLetters(uint16_t unicode) {
-  for (const Ligature& l : kLigatures)
-    if (l.unicode == unicode) return l.letters;
-  return nullptr;
 }
 
 uint16_t UnverticalSjis(uint16_t code) {

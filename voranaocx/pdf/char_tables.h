@@ -21,8 +21,6 @@ const char* GlyphText(std::string_view name);
 // The plain text of a one-byte code in one of the simple encodings ("" for
 // codes no glyph occupies).
 const char* EncodedGlyphText(SimpleEncoding encoding, uint8_t code);
-// The letters of a ligature character (U+FB01 gives "fi"), or nullptr.
-const char* LigatureLetters(uint16_t unicode);
 // A vertical-form Shift_JIS code of the "90pv"/"83pv" encodings as its
 // ordinary code; other codes are returned unchanged.
 uint16_t UnverticalSjis(uint16_t code);

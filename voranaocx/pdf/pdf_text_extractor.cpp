@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/codepage.h"
+#include "platform/unicode/unicode_to_sjis.h"
 #include "voranaocx/pdf/char_tables.h"
 #include "voranaocx/pdf/unicode_to_sjis.h"
 #include "voranaocx/text/code_conversion.h"
@@ -261,10 +262,7 @@ void CPdfTextExtractor::AddPending(std::string_view bytes) {
 
 void CPdfTextExtractor::AppendUnicode(std::u16string_view units) {
   std::string sjis;
-  for (char16_t unit : units) {
-    if (const char* letters = LigatureLetters(unit)) sjis += letters;
-    else AppendUnicodeAsSjis(unit, sjis);
-  }
+  platform::AppendUtf16AsSjis(units, sjis);
   AddPending(sjis);
 }
 
@@ -318,7 +316,7 @@ void CPdfTextExtractor::AppendCodes(std::string_view codes, bool literal) {
         sjis.clear();
         if (byte(k) >= 0x21 && byte(k) <= 0x7E && byte(k + 1) >= 0x21 && byte(k + 1) <= 0x7E)
           AppendJisAsSjis(byte(k), byte(k + 1), sjis);
-        else sjis += '?';
+        else sjis += platform::kSjisSubstitute;
         AddPending(sjis);
       }
       return;

@@ -41,13 +41,4 @@ uint16_t UnicodeToSjis(uint16_t unicode) {
   return table[unicode];
 }
 
-void AppendUnicodeAsSjis(uint16_t unicode, std::string& out) {
-  const uint16_t code = UnicodeToSjis(unicode);
-  if (code == 0) {
-    out += '?';
-    return;
-  }
-  AppendSjisCode(code, out);
-}
-
 }  // namespace voranaocx::pdf

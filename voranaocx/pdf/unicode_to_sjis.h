@@ -10,8 +10,6 @@ namespace voranaocx::pdf {
 // The code page 932 code of a UTF-16 value: below 0x100 a single byte,
 // otherwise a lead and trail byte pair; 0 when there is none.
 uint16_t UnicodeToSjis(uint16_t unicode);
-// Appends the Shift_JIS form of unicode, or "?" when it has none.
-void AppendUnicodeAsSjis(uint16_t unicode, std::string& out);
 // Appends a Shift_JIS code as one byte (below 0x100) or two.
 inline void AppendSjisCode(uint16_t code, std::string& out) {
   if (code >= 0x100) out += static_cast<char>(code >> 8);

@@ -30,12 +30,9 @@ inline void AppendJisAsSjis(unsigned char j1, unsigned char j2, std::string& out
 void JisToSjis(std::string_view in, std::string& out);
 // EUC-JP, half-width katakana (SS2) included; stops at a NUL.
 void EucJpToSjis(std::string_view in, std::string& out);
-// UTF-8 to UTF-16 code units; a malformed or truncated sequence gives U+003F
-// so that one bad byte never hides the rest of the text.
-void Utf8ToUtf16(std::string_view in, std::u16string& out);
-// UTF-16 to Shift_JIS; characters without a Shift_JIS form become
-// substitute, a question mark or (for spreadsheet text objects) a blank.
-void Utf16ToSjis(std::u16string_view in, std::string& out, char substitute = '?');
+// Unicode to Shift_JIS, as platform/unicode converts it for every document:
+// folds for what code page 932 lacks, the geta mark for the rest.
+void Utf16ToSjis(std::u16string_view in, std::string& out);
 // Little-endian UTF-16 as stored in binary office files; an odd last byte is
 // dropped.
 void Utf16LeToSjis(std::string_view bytes, std::string& out);

@@ -51,13 +51,6 @@ TEST(GlyphTableTest, EncodingsPlaceGlyphsAtTheirCodes) {
   EXPECT_STREQ(EncodedGlyphText(SimpleEncoding::kStandard, 0x80), "");
 }
 
-TEST(LigatureTest, GivesTheLetters) {
-  EXPECT_STREQ(LigatureLetters(0xFB01), "fi");
-  EXPECT_STREQ(LigatureLetters(0xFB03), "ffi");
-  EXPECT_STREQ(LigatureLetters(0x0153), "oe");
-  EXPECT_EQ(LigatureLetters(0x3042), nullptr);
-}
-
 TEST(VerticalFormTest, MapsToTheOrdinaryForms) {
   EXPECT_EQ(UnverticalSjis(0xEB41), 0x8141);
   EXPECT_EQ(UnverticalSjis(0xEB42), 0x8142);
