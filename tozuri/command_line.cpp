@@ -39,6 +39,7 @@ bool ApplySwitch(std::string_view body, Options* options) {
       case 'E': options->inputCode = kEuc; return true;
       case 'S': options->inputCode = kSjis; return true;
       case 'U': options->inputCode = kUtf8; return true;
+      case 'f': options->searchText = true; return true;
       default: break;
     }
   }

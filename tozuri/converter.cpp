@@ -178,7 +178,7 @@ StepEnd CTozuri::RunStep(OutputWriter& out, int* decided) {
   const size_t end = window_.end();
   const bool final = window_.at_file_end();
   DecodeContext cx{data + window_.pos(), data + (final ? end : end - 2), data + end, final, out, invalid_,
-                   options_.gaiji};
+                   options_.gaiji, options_.searchText};
   StepEnd step = Undecided() ? DetectStep(cx, decided) : DecodeStep(cx);
   window_.set_pos(std::min(static_cast<size_t>(cx.p - data), end));
   return step;

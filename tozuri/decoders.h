@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "platform/unicode/unicode_to_sjis.h"
 #include "tozuri/byte_class.h"
 #include "tozuri/cp932_tables.h"
 #include "tozuri/gaiji_table.h"
@@ -53,6 +55,7 @@ struct DecodeContext {
   OutputWriter& out;
   InvalidCounter& invalid;
   bool gaiji;
+  bool searchText;  // Shift_JIS for a search: see Options::searchText
 };
 
 // The bytes a decoding step may look at from where it starts; the window is
@@ -60,6 +63,27 @@ struct DecodeContext {
 constexpr int kLookAhead = 4;
 
 namespace detail {
+
+static_assert(platform::kLongestSjisForm <= OutputWriter::kReserve + 1, "a folded character fits one step");
+
+// Text a search reads gets the substitute the whole system uses where a
+// user's conversion shows count asterisks: those would be keyword wildcards.
+template <int kOut>
+inline void Unrepresentable(OutputWriter& out, bool searchText, int count) {
+  if (kOut == kSjis && searchText) {
+    for (char b : platform::kSjisSubstitute) out.Put(static_cast<uint8_t>(b));
+  } else {
+    out.Marks<kOut == kJis>(count);
+  }
+}
+
+// A Unicode character that code page 932 lacks, in text for a search: its
+// fold, or the substitute. Rare, so kept out of the loop.
+[[gnu::noinline, gnu::cold]] inline void PutFolded(OutputWriter& out, char32_t codePoint) {
+  std::string form;
+  platform::AppendUnicodeAsSjis(codePoint, form);
+  for (char b : form) out.Put(static_cast<uint8_t>(b));
+}
 
 // Writes a JIS X 0208 character (both bytes 0x21-0x7E) in the output code.
 template <int kOut>
@@ -130,21 +154,25 @@ inline void PutSjis(OutputWriter& out, uint16_t sjis, bool gaiji) {
 }
 
 // Writes a Unicode character in the output code: UTF-8 directly, the
-// others through its Shift_JIS form.
+// others through its Shift_JIS form (folded in text for a search).
 template <int kOut>
-inline void PutUnicode(OutputWriter& out, const Cp932Tables& tables, char32_t codePoint, bool gaiji) {
+inline void PutUnicode(OutputWriter& out, const Cp932Tables& tables, char32_t codePoint, const DecodeContext& cx) {
   if constexpr (kOut == kUtf8) {
     out.PutCodePoint(codePoint);
   } else {
-    PutSjis<kOut>(out, codePoint <= 0xFFFF ? tables.SjisOf(static_cast<uint16_t>(codePoint)) : Cp932Tables::kNoSjis,
-                  gaiji);
+    const uint16_t sjis =
+        codePoint <= 0xFFFF ? tables.SjisOf(static_cast<uint16_t>(codePoint)) : Cp932Tables::kNoSjis;
+    if (kOut == kSjis && cx.searchText && sjis == Cp932Tables::kNoSjis)
+      PutFolded(out, codePoint);
+    else
+      PutSjis<kOut>(out, sjis, cx.gaiji);
   }
 }
 
 // "*" for an invalid byte; true when the data now counts as binary.
 template <int kOut>
-inline bool Invalid(OutputWriter& out, InvalidCounter& invalid) {
-  out.Marks<kOut == kJis>(1);
+inline bool Invalid(OutputWriter& out, InvalidCounter& invalid, bool searchText) {
+  Unrepresentable<kOut>(out, searchText, 1);
   return invalid.Add();
 }
 
@@ -175,7 +203,7 @@ inline StepEnd RunDecoder(DecodeContext& cx, DecodeOne&& decodeOne) {
       end = StepEnd::kOutput;
       break;
     }
-    if (!decodeOne(p, out) && Invalid<kOut>(out, cx.invalid)) {
+    if (!decodeOne(p, out) && Invalid<kOut>(out, cx.invalid, cx.searchText)) {
       end = StepEnd::kBinary;
       break;
     }
@@ -266,7 +294,7 @@ StepEnd DecodeEuc(DecodeContext& cx) {
       if (valid && sjis != 0 && (kOut == kSjis || kOut == kUtf8))
         detail::PutSjis<kOut>(out, sjis, false);
       else if (valid)
-        out.Marks<kJisOut>(2);
+        detail::Unrepresentable<kOut>(out, cx.searchText, 2);
       p += complete ? 3 : 1;
       return valid;
     }
@@ -331,11 +359,22 @@ StepEnd DecodeUtf8(DecodeContext& cx) {
       }
       codePoint = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
       p += 3;
+    } else if (cx.searchText && b >= 0xF0 && b <= 0xF4) {
+      // Beyond the BMP: one character, folded or one substitute (also when
+      // the sequence is broken or runs past the bytes read so far).
+      if (cx.end - p >= 4 && Is(p[1], kUtf8Cont) && Is(p[2], kUtf8Cont) && Is(p[3], kUtf8Cont)) {
+        codePoint = (b & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        p += 4;
+      } else {
+        ++p;
+        detail::Unrepresentable<kOut>(out, true, 2);
+        return true;
+      }
     } else {
       ++p;
       return c != 0;  // stray continuations and other leads are dropped
     }
-    if (codePoint != 0xFEFF) detail::PutUnicode<kOut>(out, tables, codePoint, cx.gaiji);
+    if (codePoint != 0xFEFF) detail::PutUnicode<kOut>(out, tables, codePoint, cx);
     return true;
   });
 }
@@ -370,15 +409,15 @@ StepEnd DecodeUtf16(DecodeContext& cx) {
         const uint8_t text[2] = {static_cast<uint8_t>(unit), static_cast<uint8_t>(next == kLF ? kLF : 0)};
         p += valid ? 2 * out.Text<kJisOut>(text) : 2;
       } else if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-        detail::PutUnicode<kOut>(out, tables, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), cx.gaiji);
+        detail::PutUnicode<kOut>(out, tables, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00), cx);
         p += 4;
       } else {
         valid = unit < 0xD800 || unit > 0xDFFF;  // a lone surrogate is invalid
-        if (valid && unit != 0xFEFF) detail::PutUnicode<kOut>(out, tables, unit, cx.gaiji);
+        if (valid && unit != 0xFEFF) detail::PutUnicode<kOut>(out, tables, unit, cx);
         p += 2;
       }
     }
-    if (!valid && detail::Invalid<kOut>(out, cx.invalid)) {
+    if (!valid && detail::Invalid<kOut>(out, cx.invalid, cx.searchText)) {
       result = StepEnd::kBinary;
       break;
     }

@@ -21,6 +21,10 @@ struct Options {
   char kanjiIn = 'B';
   char kanjiOut = 'B';
   bool gaiji = false;
+  // -f: the text is read by a search, not shown to a user: a Unicode
+  // character that Shift_JIS output lacks is folded (platform/unicode), and
+  // what cannot be shown gets the geta mark instead of asterisks.
+  bool searchText = false;
   int readSize = kDefaultReadSize;
 };
 

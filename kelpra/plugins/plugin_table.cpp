@@ -10,7 +10,7 @@ const CPluginRow& PluginRow(int kind) {
       {"libtar32.so", "Tar", 53, "--display-dialog=0 --check-all-path=1 -xfRo"},
       {"libcab32.so", "Cab", 84, "-x -i -o"},
       {"libunrar32.so", "Rar", 5, "-x -o -s"},
-      {"libtozuri.so", "cc", 6, "t -s"},
+      {"libtozuri.so", "cc", 6, "t -s -f"},
       {"", "", 0, ""},
   }};
   return kRows[static_cast<size_t>(kind)];

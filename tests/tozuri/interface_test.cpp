@@ -114,6 +114,20 @@ TEST_F(TozuriInterface, GaijiSwitch) {
   EXPECT_EQ(ReadAll(out), "\xFA\x55");
 }
 
+// The search program reads with -f: what Shift_JIS lacks is folded or gets
+// the geta mark, never the asterisks a user's conversion shows.
+TEST_F(TozuriInterface, SearchTextFoldsInsteadOfAsterisks) {
+  const std::string in = tree_.Write("in.txt", "Torbj\xC3\xB6rn \xE8\xA6\xAA\xE2\xBD\x82\xE5\xAD\x97 "
+                                               "\xE0\xB8\x81 \xF0\x9F\x98\x80 \xC3x \xF0\xA0\xAE\xB7\n");  // ö, 親⽂字, Thai, emoji, broken, 𠮷
+  const std::string out = tree_.Path("out.txt");
+  EXPECT_EQ(Command("t -s -U " + Quoted(in) + " " + Quoted(out)), 0);
+  EXPECT_EQ(ReadAll(out), "Torbj**rn \x90\x65**\x8E\x9A **  *x \n");
+  EXPECT_EQ(Command("t -s -U -f " + Quoted(in) + " " + Quoted(out)), 0);
+  EXPECT_EQ(ReadAll(out), "Torbjorn \x90\x65\x95\xB6\x8E\x9A \x81\xAC \x81\xAC \x81\xACx \x8B\x67\n");
+  EXPECT_EQ(Command("t -s -E -f " + Quoted(tree_.Write("euc.txt", "\x8F\xA2\xC3"))+ " " + Quoted(out)), 0);
+  EXPECT_EQ(ReadAll(out), "\x81\xAC");  // JIS X 0212 without the gaiji table
+}
+
 // A mistyped destination folder must not be made: the caller makes folders.
 TEST_F(TozuriInterface, DestinationInAMissingFolderIsAnError) {
   const std::string in = tree_.Write("in.txt", kEucAa);
