@@ -13,7 +13,36 @@ std::string Html(std::string_view markup, int32_t ruby = 1) { return CHtmlConver
 
 TEST(HtmlConverterTest, PageWithTitleAndParagraph) {
   EXPECT_EQ(Html("<html><head><title>題名</title></head>\r\n<body>\r\n<p>本文です。</p>\r\n</body></html>"),
-            Sjis("本文です。\r\n"));
+            Sjis("題名\r\n本文です。\r\n"));
+}
+
+// White space shows as one blank, as a browser shows it, except that a line
+// end between two double-byte characters joins them.
+TEST(HtmlConverterTest, WhiteSpaceBecomesOneBlank) {
+  struct Case {
+    const char* markup;
+    const char* expected;
+  } cases[] = {
+      {"<html><body><p><code>\\new</code> <code>Staff</code>\r\n&lt;&lt;\t \\time</p></body></html>",
+       "\\new Staff << \\time\r\n"},
+      {"<html><body><p>see\r\n<b>you</b> </p>\r\n<p> later</p></body></html>", "see you\r\nlater\r\n"},
+      {"<html><body><p>日本\r\n語の<b>文</b>\r\n書 です</p></body></html>", "日本語の文書 です\r\n"},
+      {"<html><body>a\r\n日本</body></html>", "a 日本"},
+      {"<html><body><table><tr>\r\n<td>一</td>\r\n<td>二</td></tr></table></body></html>", "一\t二\t\r\n\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Html(c.markup), Sjis(c.expected)) << c.markup;
+}
+
+// A fragment without <html> is read by the rules of a page.
+TEST(HtmlConverterTest, FragmentReadsAsAPage) {
+  EXPECT_EQ(Html("日本<b>語</b>の <i>頁</i>"), Sjis("日本語の 頁"));
+  EXPECT_EQ(Html("<title>題</title>\r\n<p>本文</p>"), Sjis("\r\n題\r\n本文\r\n"));
+}
+
+TEST(HtmlConverterTest, EveryHtml5EntityIsRead) {
+  EXPECT_EQ(Html("<p>&rsquo;&ndash;&mdash;&hellip;&ldquo;&mu;&dagger;&eacute;&zwnj;&CounterClockwiseContourIntegral;"
+                 "&euro;&copy;&unknown;</p>"),
+            Sjis("’－―…“μ†e〓〓(c)&unknown;\r\n"));
 }
 
 TEST(HtmlConverterTest, TableRowWithTwoCells) {
@@ -58,7 +87,7 @@ TEST(HtmlConverterTest, CharacterReferencesCanBeSearched) {
 
 TEST(HtmlConverterTest, PreKeepsLineBreaks) {
   EXPECT_EQ(Html("<html><body><p>a\r\nb</p><pre>c\r\nd\r\n</pre>e\r\nf</body></html>"),
-            Sjis("ab\r\nc\r\nd\r\nef"));
+            Sjis("a b\r\nc\r\nd\r\ne f"));
 }
 
 TEST(HtmlConverterTest, ScriptsAndHeadAreDropped) {
@@ -70,7 +99,7 @@ TEST(HtmlConverterTest, ScriptsAndHeadAreDropped) {
 TEST(HtmlConverterTest, StyleSheetsAreDropped) {
   EXPECT_EQ(Html("<html><body><style type=\"text/css\">p{color:red}</style><p>本文</p></body></html>"),
             Sjis("本文\r\n"));
-  EXPECT_EQ(Html("<style>p{}</style><p>断片</p>"), Sjis("断片\r\n\r\n"));
+  EXPECT_EQ(Html("<style>p{}</style><p>断片</p>"), Sjis("断片\r\n"));
 }
 
 TEST(HtmlConverterTest, OutputIsBounded) {

@@ -93,7 +93,8 @@ TEST(TextRunTest, EntitiesDoubleByteAndLineEnds) {
   } cases[] = {
       {"a&lt;b&gt;&amp;&quot;&apos;&nbsp;&copy;", false, "a<b>&\"' (c)"},
       {"&eacute;&AElig;&yen;&emsp;", false, "eAE\\ "},
-      {"&unknown;&LT;&;&", false, "&unknown;&LT;&;&"},
+      {"&unknown;&LT;&;&", false, "&unknown;<&;&"},  // &LT; is in HTML5's list
+      {"&rsquo;&hellip;&zwnj;&mu;", false, "\x81\x66\x81\x63\x83\xCA"},  // ’…μ, the joiner dropped
       {"&averyveryverylongname;", false, "&averyveryverylongname;"},
       {"a\r\nb\nc", false, "abc"},
       {"a\r\nb\nc", true, "a\r\nb\r\nc"},

@@ -21,6 +21,16 @@ constexpr std::string_view kBar = "\x81\x62";             // ｜
 enum CharacterClass { kSpace, kKatakana, kAlphanumeric, kHiragana, kKanji, kPunctuation, kBracket, kBlank,
                       kOtherDouble, kOtherSingle };
 
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// An XML document (not XHTML, which has its <html>) gives each text run a
+// line of its own; any other markup, a page fragment too, is read as a page.
+bool StartsAsXml(std::string_view markup) {
+  const size_t first = markup.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && markup.substr(first).starts_with("<?xml");
+}
+
 bool StartsWithAny(const MarkupToken& tag, std::initializer_list<std::string_view> prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return tag.NameStartsWith(p); });
 }
@@ -49,7 +59,19 @@ int RubyCharacterClass(uint16_t c) {
 }
 
 void CHtmlConverter::LineEnd() {
-  if (inBody_) out_ += "\r\n";
+  blankPending_ = lineEndPending_ = false;
+  if (inBody_ || inTitle_) out_ += "\r\n";
+}
+
+void CHtmlConverter::PutPendingBlank(std::string_view words) {
+  if (!blankPending_) return;
+  // A line end between two double-byte characters joins them, as a browser
+  // shows Japanese text that the page wraps (a blank would split words).
+  const bool joins = lineEndPending_ && lastWide_ && FirstCharacter(words) >= 0x100;
+  blankPending_ = lineEndPending_ = false;
+  if (joins || out_.empty()) return;
+  const char end = out_.back();
+  if (end != ' ' && end != '\t' && end != '\n') out_ += ' ';
 }
 
 void CHtmlConverter::Push(int block) {
@@ -65,7 +87,8 @@ int CHtmlConverter::Pop() {
 
 std::string CHtmlConverter::Convert(std::string_view markup) {
   const size_t limit = markup.size() + 1024;
-  CTagScanner scanner(markup);
+  lineBreakAfterText_ = StartsAsXml(markup);
+  CTagScanner scanner(markup, CTagScanner::WhiteSpace::kKeep);
   MarkupToken token;
   while (out_.size() < limit && scanner.Next(token)) {
     switch (token.kind) {
@@ -97,6 +120,10 @@ void CHtmlConverter::StartTag(const MarkupToken& tag, CTagScanner& scanner) {
       inScript_ = true;
       scanner.SkipRawTextUntil(tag.NameStartsWith("SCRIPT") ? "script" : "style");
     }
+  } else if (tag.NameStartsWith("TITLE") && tag.name.size() == 5) {
+    // The title is the first thing a page says about itself, head or not.
+    LineEnd();
+    inTitle_ = tag.kind == MarkupToken::Kind::kStartTag;
   } else if (IsHeading(tag) || StartsWithAny(tag, {"DT", "DD", "BLOCKQUOTE", "BR", "TITLE"})) {
     LineEnd();
   } else if (tag.NameStartsWith("PRE")) {
@@ -123,9 +150,13 @@ void CHtmlConverter::EndTag(const MarkupToken& tag) {
     inScript_ = false;
   } else if (tag.NameStartsWith("PRE")) {
     Pop();
+  } else if (tag.NameStartsWith("TITLE") && tag.name.size() == 5) {
+    if (inTitle_) LineEnd();
+    inTitle_ = false;
   } else if (IsHeading(tag) || StartsWithAny(tag, {"DIV", "TABLE", "P", "TR", "BLOCKQUOTE", "TITLE"})) {
     LineEnd();
   } else if (StartsWithAny(tag, {"TD", "TH"})) {
+    blankPending_ = lineEndPending_ = false;
     if (inBody_) out_ += '\t';
   } else if (StartsWithAny(tag, {"RT", "RP"})) {
     RubyEnd(tag);
@@ -136,6 +167,7 @@ void CHtmlConverter::EndTag(const MarkupToken& tag) {
 }
 
 void CHtmlConverter::ListItem() {
+  blankPending_ = lineEndPending_ = false;
   out_ += "\r\n";
   out_.append(2 * static_cast<size_t>(listDepth_), ' ');
   bool odd = listDepth_ % 2 == 1;
@@ -170,17 +202,42 @@ void CHtmlConverter::RubyEnd(const MarkupToken& tag) {
 }
 
 void CHtmlConverter::Text(std::string_view run) {
-  if (!inBody_ || inScript_ || suppressed_) return;
+  if (!(inBody_ || inTitle_) || inScript_ || suppressed_) return;
+  bool words = false;
+  if (Top() == kPreformatted) {
+    Words(run, true);
+    words = true;
+  } else {
+    // Each stretch of white space shows as at most one blank.
+    size_t i = 0;
+    while (i < run.size()) {
+      size_t end = i;
+      while (end < run.size() && !IsWhiteSpace(run[end])) ++end;
+      if (end > i) Words(run.substr(i, end - i), false);
+      words = words || end > i;
+      for (i = end; i < run.size() && IsWhiteSpace(run[i]); ++i) {
+        blankPending_ = true;
+        lineEndPending_ = lineEndPending_ || IsLineEnd(run[i]);
+      }
+    }
+  }
+  if (lineBreakAfterText_ && words) LineEnd();
+}
+
+void CHtmlConverter::Words(std::string_view words, bool preformatted) {
+  PutPendingBlank(words);
   size_t start = out_.size();
-  uint16_t last = AppendTextRun(run, out_, Top() == kPreformatted);
+  uint16_t last = AppendTextRun(words, out_, preformatted);
   if (barPending_) {
     barPending_ = false;
     if (out_.size() > start &&
         RubyCharacterClass(FirstCharacter(std::string_view(out_).substr(start))) == lastClass_)
       out_.insert(start, kBar);
   }
-  if (last != 0) lastClass_ = RubyCharacterClass(last);
-  if (lineBreakAfterText_) out_ += "\r\n";
+  if (last != 0) {
+    lastClass_ = RubyCharacterClass(last);
+    lastWide_ = last >= 0x100;
+  }
 }
 
 }  // namespace voranaocx

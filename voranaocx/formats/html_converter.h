@@ -30,6 +30,8 @@ class CHtmlConverter {
   void StartTag(const MarkupToken& tag, CTagScanner& scanner);
   void EndTag(const MarkupToken& tag);
   void Text(std::string_view run);
+  void Words(std::string_view words, bool preformatted);
+  void PutPendingBlank(std::string_view words);
   void ListItem();
   void RubyStart(const MarkupToken& tag);
   void RubyEnd(const MarkupToken& tag);
@@ -41,7 +43,11 @@ class CHtmlConverter {
   int32_t ruby_;
   std::string out_;
   bool inBody_ = true;
+  bool inTitle_ = false;
   bool lineBreakAfterText_ = true;
+  bool blankPending_ = false;    // white space seen since the last words
+  bool lineEndPending_ = false;  // a line end among it
+  bool lastWide_ = false;        // the last character written is double-byte
   bool inScript_ = false;
   bool suppressed_ = false;
   bool barPending_ = false;

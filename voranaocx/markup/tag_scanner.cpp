@@ -44,9 +44,11 @@ bool CTagScanner::Next(MarkupToken& token) {
     if (end == std::string_view::npos) end = markup_.size();
     pos_ = end;
     size_t first = start;
-    while (first < end && IsSpace(markup_[first])) ++first;
-    if (first == end) continue;
-    if (first > start && markup_[first - 1] == ' ') --first;
+    if (whiteSpace_ == WhiteSpace::kTrim) {
+      while (first < end && IsSpace(markup_[first])) ++first;
+      if (first == end) continue;
+      if (first > start && markup_[first - 1] == ' ') --first;
+    }
     token = MarkupToken();
     token.kind = MarkupToken::Kind::kText;
     token.text = markup_.substr(first, end - first);

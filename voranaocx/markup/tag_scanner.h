@@ -20,7 +20,8 @@ struct MarkupToken {
   Kind kind = Kind::kText;
   std::string_view name;  // tags: up to the first blank, "/" or ">"
   std::string_view text;  // text runs: leading white space dropped, but one
-                          // blank kept when a blank stood right before the text
+                          // blank kept when a blank stood right before the
+                          // text (all of it kept when the scanner keeps it)
   std::array<MarkupAttribute, kMaxAttributes> attributes{};
   size_t attributeCount = 0;
 
@@ -30,10 +31,15 @@ struct MarkupToken {
 
 class CTagScanner {
  public:
-  explicit CTagScanner(std::string_view markup) : markup_(markup) {}
+  // Pages keep their white space, which a browser shows as a blank; data
+  // files (the XML of office documents) do not.
+  enum class WhiteSpace { kTrim, kKeep };
+  explicit CTagScanner(std::string_view markup, WhiteSpace whiteSpace = WhiteSpace::kTrim)
+      : markup_(markup), whiteSpace_(whiteSpace) {}
 
   // The next token; false at the end. Comments are skipped; runs of white
-  // space alone give no token; a "<" that cannot open a tag is text.
+  // space alone give no token unless kept; a "<" that cannot open a tag is
+  // text.
   bool Next(MarkupToken& token);
   // Moves on to the next end tag named endName (ignoring case) without
   // looking inside: script bodies are not markup.
@@ -45,6 +51,7 @@ class CTagScanner {
   void ReadAttributes(MarkupToken& token);
 
   std::string_view markup_;
+  WhiteSpace whiteSpace_;
   size_t pos_ = 0;
 };
 

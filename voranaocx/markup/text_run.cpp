@@ -6,23 +6,21 @@
 #include "platform/codepage.h"
 #include "platform/unicode/unicode_to_sjis.h"
 #include "voranaocx/markup/entity_table.h"
+#include "voranaocx/markup/html5_entities.h"
 
 namespace voranaocx {
 
 namespace {
-constexpr size_t kMaxEntityName = 15;
+constexpr size_t kMaxEntityName = 32;  // the longest name of HTML5's list
+constexpr size_t kMaxReferenceDigits = 15;
 constexpr char32_t kPastLastCharacter = 0x110000;
 
-// The length of "&name;" at the start of text when name is a known entity,
-// with its replacement; 0 otherwise.
-size_t MatchEntity(std::string_view text, std::string_view& replacement) {
+// The name of "&name;" at the start of text; empty when there is none.
+std::string_view EntityName(std::string_view text) {
   size_t i = 1;
   while (i < text.size() && i <= kMaxEntityName && std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
-  if (i == 1 || i >= text.size() || text[i] != ';') return 0;
-  auto found = LookupEntity(text.substr(1, i - 1));
-  if (!found) return 0;
-  replacement = *found;
-  return i + 1;
+  if (i == 1 || i >= text.size() || text[i] != ';') return {};
+  return text.substr(1, i - 1);
 }
 
 // The length of "&#digits;" or "&#xhex;" at the start of text, with the
@@ -34,7 +32,7 @@ size_t MatchCharacterReference(std::string_view text, char32_t& code) {
   size_t i = hex ? 3 : 2;
   const size_t digitsStart = i;
   code = 0;
-  for (; i < text.size() && i <= kMaxEntityName; ++i) {
+  for (; i < text.size() && i <= kMaxReferenceDigits; ++i) {
     const int digit = std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
                       : hex && std::isxdigit(static_cast<unsigned char>(text[i]))
                           ? std::tolower(static_cast<unsigned char>(text[i])) - 'a' + 10
@@ -53,6 +51,21 @@ uint16_t AppendCharacter(char32_t code, std::string& out) {
   if (code == 0) out += platform::kSjisSubstitute;
   else platform::AppendUnicodeAsSjis(code, out);
   return FirstCharacter(std::string_view(out).substr(start));
+}
+
+// Appends the text of entity name: the short table's own text, else the
+// characters of HTML5's list; false, with nothing written, for an unknown
+// name. last becomes the last character written, when there is one.
+bool AppendEntity(std::string_view name, std::string& out, uint16_t& last) {
+  if (auto text = LookupEntity(name)) {
+    out.append(*text);
+    last = static_cast<unsigned char>(text->back());
+    return true;
+  }
+  const std::span<const char32_t> codes = Html5Entity(name);
+  for (char32_t code : codes)
+    if (uint16_t written = AppendCharacter(code, out)) last = written;
+  return !codes.empty();
 }
 }  // namespace
 
@@ -77,10 +90,9 @@ uint16_t AppendTextRun(std::string_view run, std::string& out, bool keepLineEnds
     } else if (c == '\r' || c == '\n') {
       if (keepLineEnds) out += "\r\n";
       i += (c == '\r' && i + 1 < n && run[i + 1] == '\n') ? 2 : 1;
-    } else if (std::string_view replacement; c == '&' && (entityLength = MatchEntity(run.substr(i), replacement)) > 0) {
-      out.append(replacement);
-      last = static_cast<unsigned char>(replacement.back());
-      i += entityLength;
+    } else if (std::string_view name; c == '&' && !(name = EntityName(run.substr(i))).empty() &&
+                                      AppendEntity(name, out, last)) {
+      i += name.size() + 2;
     } else if (char32_t code; c == '&' && (entityLength = MatchCharacterReference(run.substr(i), code)) > 0) {
       if (code == '\n' || code == '\r') {
         if (keepLineEnds && code == '\n') out += "\r\n";
