@@ -11,7 +11,7 @@
 
 const char* const kCliUsage =
     "usage: kelpra-cli [-K:keyword] [-F:types] [-P:paths] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
-    "                  [--log] [--max-lines N] [-o RESULT.tax] [--] [PATH...]\n"
+    "                  [--html] [--log] [--max-lines N] [-o RESULT.tax] [--] [PATH...]\n"
     "       kelpra-cli [--log] RESULT.tax\n"
     "  PATH        a folder to dive or a file to search (default: the current folder)\n"
     "  -K:text     keyword (empty: list the files)\n"
@@ -21,6 +21,8 @@ const char* const kCliUsage =
     "  -C1/-C0     search inside archives or not\n"
     "  -M1/-M0     keyword expression mode or plain keyword\n"
     "  -Tn         search method number n (listed below)\n"
+    "  --html      read HTML pages (.html/mht) as documents: text without tags and\n"
+    "              entities, as the HTML check box of the file conditions does\n"
     "  --log       print the search log after the result\n"
     "  --max-lines most hit lines to list\n"
     "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n";
@@ -92,6 +94,9 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
     bool option = !pathsOnly && word.size() >= 2 && word[0] == '-';
     if (option && word == "--") {
       pathsOnly = true;
+    } else if (option && word == "--html") {
+      arguments.html = true;
+      diving = true;
     } else if (option && word == "--log") {
       arguments.printLog = true;
     } else if (option && (word == "--help" || word == "-h")) {

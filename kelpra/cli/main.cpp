@@ -13,6 +13,7 @@
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/dive_run.h"
+#include "kelpra/dive/document_kinds.h"
 #include "kelpra/dive/keyword_text.h"
 #include "kelpra/dive/tag_file.h"
 #include "kelpra/shell/kelpra_app.h"
@@ -67,6 +68,7 @@ int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage
   if (!unheld.empty()) return Fail(UnheldCharacterMessage(unheld));
   CFindDlgState& dialog = app.FindDialog();
   ApplySwitches(arguments.request, dialog.request);
+  if (arguments.html) dialog.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
   dialog.texts = arguments.request.texts;
   if (dialog.texts.paths.empty()) dialog.texts.paths.push_back(".");
   CValidation validation = dialog.Validate();

@@ -29,8 +29,6 @@ constexpr std::array<CKindBox, 5> kKindBoxes = {{{kKindSystem, "ｼｽﾃﾑ･�
                                                  {kKindDocument, "文書ﾌｧｲﾙ"},
                                                  {kKindOther, "その他"}}};
 constexpr std::array<const char*, 5> kDateCaptions = {"なし", "今日", "昨日", "今週", "任意"};
-// The HTML row's box exists but is not shown: only the settings switch it.
-constexpr int kHiddenDocumentControl = 1026;
 
 int& KindSwitch(CFileCondition& record, int bit) {
   switch (bit) {
@@ -59,16 +57,11 @@ CFileSpecDialog::CFileSpecDialog(CFileCondition& record, CGuiHooks& hooks, QWidg
 
   auto* documentGroup = new QGroupBox(QStringLiteral("文書ﾌｧｲﾙ"), this);
   auto* documentLayout = new QGridLayout(documentGroup);
-  int shown = 0;
   for (size_t i = 0; i < kDocumentKinds.size(); ++i) {
     documents_[i] = new QCheckBox(FromUtf8(kDocumentKinds[i].caption), documentGroup);
     documents_[i]->setChecked(record.documentSwitches[i]);
-    if (kDocumentKinds[i].control == kHiddenDocumentControl) {
-      documents_[i]->hide();
-      continue;
-    }
+    const int shown = static_cast<int>(i);
     documentLayout->addWidget(documents_[i], shown / 4, shown % 4);
-    ++shown;
   }
   layout->addWidget(documentGroup);
 

@@ -22,6 +22,7 @@ class CFileSpecDialog : public QDialog {
 
   // For tests: the controls by their meaning.
   QCheckBox& KindBox(int bit);
+  QCheckBox& DocumentBox(int row) { return *documents_[static_cast<size_t>(row)]; }
   QRadioButton& DateButton(CDateCondition condition) { return *dateButtons_[static_cast<size_t>(condition)]; }
   QLineEdit& FromDate() { return *boxes_[0]; }
   QLineEdit& ToDate() { return *boxes_[2]; }

@@ -157,4 +157,21 @@ TEST_F(FindDialogTest, TheOpenDocumentCaptionsAreSpelledRight) {
   EXPECT_TRUE(captions.filter("documemts").isEmpty());
 }
 
+// HTML pages are read as raw lines unless the user switches the conversion
+// on; its box is there to do it.
+TEST_F(FindDialogTest, TheHtmlDocumentBoxIsShownAndSwitchesTheConversion) {
+  CFileCondition& record = State().request.conditions;
+  const int row = DocumentKindRow("html");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(record.documentSwitches[static_cast<size_t>(row)], 0);
+  CFileSpecDialog conditions(record, window->Hooks(), window.get());
+  conditions.show();
+  QCheckBox& html = conditions.DocumentBox(row);
+  EXPECT_TRUE(html.isVisible());
+  EXPECT_EQ(html.text(), "HTML (.html/mht)");
+  html.setChecked(true);
+  conditions.accept();
+  EXPECT_EQ(record.documentSwitches[static_cast<size_t>(row)], 1);
+}
+
 }  // namespace
