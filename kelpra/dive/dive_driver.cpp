@@ -11,6 +11,7 @@
 #include "kelpra/common/ui_hooks.h"
 #include "kelpra/dive/archive_kinds.h"
 #include "platform/codepage.h"
+#include "platform/find.h"
 #include "platform/fs.h"
 
 namespace {
@@ -317,7 +318,7 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
 
 int CDiveDriver::OpenFile() {
   const std::string& path = CurrentFile().Path();
-  bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
+  bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0 && !TooLargeToConvert(path);
   CTextConverter* converter =
       workArea_.Converter(document ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes);
   reader_.lineNumbering = lineNumbering;
@@ -333,6 +334,18 @@ int CDiveDriver::OpenFile() {
       default: return ReportOpenFailure(path, error);
     }
   }
+}
+
+bool CDiveDriver::TooLargeToConvert(const std::string& path) {
+  platform::FindData data;
+  if (!platform::StatPath(path, data)) return false;
+  int64_t size = static_cast<int64_t>(uint64_t{data.sizeHigh} << 32 | data.sizeLow);
+  if (size <= options_.documentConvertLimit) return false;
+  char text[96];
+  std::snprintf(text, sizeof text, " document over %lld MB: read as plain text",
+                static_cast<long long>(options_.documentConvertLimit >> 20));
+  list_.Log().AppendLogLine((NameText(path) + text).view(), true);
+  return true;
 }
 
 int CDiveDriver::ReportOpenFailure(const std::string& path, int error) {

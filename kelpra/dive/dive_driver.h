@@ -91,6 +91,8 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   int AppendStep(const CFileRecord& record, const CRecordedStep& step);
   // The extracted target has been read: optFTRemain says whether it goes.
   void SettleExtracted(const std::string& target, bool hadHits);
+  // Whether path is a document too large to convert whole; says so in the log.
+  bool TooLargeToConvert(const std::string& path);
   int ReportOpenFailure(const std::string& path, int error);
   void ShowSummary(int walkResult);
 

@@ -2,6 +2,8 @@
 // the defaults are the settings' defaults.
 #pragma once
 
+#include <cstdint>
+
 struct CDiveOptions {
   int maxLines = 5000;        // iMaxLines: most hit lines a result may hold
   int readSize = 102400;      // iReadSize in bytes
@@ -13,6 +15,9 @@ struct CDiveOptions {
   int extractedFate = 0;      // optFTRemain: 0 delete, 1 delete unless hit, other keep
   int positionDisplay = 1;    // OptDispNum: 1 line number, 2 byte position
   bool showFolders = true;    // fDir
+  // A document is converted whole in memory; a larger one is read as plain
+  // text instead, so that its memory stays bounded and its end is searched.
+  int64_t documentConvertLimit = int64_t{256} << 20;
 
   static constexpr int kLineTextMax = 128;
   // A read size outside these bounds becomes the default.

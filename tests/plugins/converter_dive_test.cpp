@@ -130,6 +130,23 @@ TEST_F(ConverterDive, DocumentsOfASwitchedOnKindAreConvertedWhole) {
             "(" + std::to_string(line) + ")" + text.substr(lineStart, lineEnd - lineStart));
 }
 
+// A document over the bound is not converted whole in memory: it is read
+// as plain text to its end, and the log says so.
+TEST_F(ConverterDive, ADocumentOverTheBoundIsReadAsPlainTextWithALogLine) {
+  std::string head = "<html><body><p>" + std::string(1 << 20, 'x') + "</p>\n";
+  std::string tail = "<p>末尾の検索語</p></body></html>\n";
+  std::string page = env.tree.Write("area/big.html", head + tail);
+  dive.options.documentConvertLimit = 1 << 20;
+  dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  ASSERT_TRUE(dive.Prepare("x", "*.html", area));
+  dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  dive.Run({{static_cast<int64_t>(head.size()), 3}});
+  // The raw line, UTF-8 read as such: no document label, a code label.
+  EXPECT_EQ(Result()["big.html <utf>"], "(2)" + platform::Utf8ToCp932(tail.substr(0, tail.size() - 1)));
+  EXPECT_NE(dive.Log().find(platform::Utf8ToCp932(page) + " document over 1 MB: read as plain text"), std::string::npos)
+      << dive.Log();
+}
+
 TEST_F(ConverterDive, ADocumentIsConvertedToATextFileForAnEditor) {
   std::string page = env.tree.Write("area/page.html", "<p>本文</p>\n");
   std::string path = page;
