@@ -45,7 +45,9 @@ int NextStreamMember(ArchiverStream* stream, ArchiverStreamMember* member) {
   for (;;) {
     switch (stream->reader->Next(info)) {
       case StepResult::kEnd: return ARCHIVER_END;
-      case StepResult::kDamaged: return ARCHIVER_ERROR_ARCHIVE;
+      case StepResult::kDamaged:
+        FillDamageRecord(stream->reader->Damage(), member->record);
+        return ARCHIVER_ERROR_ARCHIVE;
       case StepResult::kMember: break;
     }
     std::memset(member, 0, sizeof *member);

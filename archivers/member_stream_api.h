@@ -43,7 +43,8 @@ typedef ArchiverStream* (*ArchiverOpenStreamFn)(const char* path);
 typedef ArchiverStream* (*ArchiverOpenStreamFromFn)(ArchiverStreamRead read, void* context, const char* name);
 /* Moves to the next member, skipping what is left of the current one's
    bytes: ARCHIVER_OK, ARCHIVER_END, or ARCHIVER_ERROR_ARCHIVE where damage
-   stops the listing. A member whose name a record cannot hold is passed. */
+   stops the listing, with the reason in record.fileName (may be empty). A
+   member whose name a record cannot hold is passed. */
 typedef int (*ArchiverNextStreamMemberFn)(ArchiverStream* stream, ArchiverStreamMember* member);
 /* Reads the current member's bytes: the count placed, 0 at its end, -1
    when they are damaged (bad CRC, truncated, unsupported method). */

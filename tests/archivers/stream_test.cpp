@@ -197,6 +197,30 @@ TEST_F(ArchiveStreams, NoArchiveOpensNothingAndDamageIsTold) {
   EXPECT_EQ(zip.openFrom([](void*, void*, size_t) -> long { return -1; }, nullptr, "a.zip"), nullptr);
 }
 
+// Where damage ends a listing, the record says why in libarchive's words.
+TEST_F(ArchiveStreams, DamageThatEndsAListingGivesItsReason) {
+  struct Case {
+    int kind;
+    const char* fixture;
+    const char* reason;
+  };
+  for (const Case& c : {Case{kZip, "truncated.zip", "Truncated ZIP file header"},
+                        Case{kZip, "brokendir.zip", "Damaged Zip archive"},
+                        Case{kTar, "truncated.tar.gz", "truncated gzip input"}}) {
+    SCOPED_TRACE(c.fixture);
+    StreamFunctions f = Functions(c.kind);
+    ArchiverStream* stream = f.open(Fixture(c.fixture).c_str());
+    ASSERT_NE(stream, nullptr);
+    ArchiverStreamMember member;
+    int rc;
+    while ((rc = f.next(stream, &member)) == ARCHIVER_OK) {
+    }
+    EXPECT_EQ(rc, ARCHIVER_ERROR_ARCHIVE);
+    EXPECT_STREQ(member.record.fileName, c.reason);
+    f.close(stream);
+  }
+}
+
 // Streams share nothing: two at once over one archive each go their own way.
 TEST_F(ArchiveStreams, TwoStreamsAtOnceAreIndependent) {
   StreamFunctions f = Functions(kTar);
