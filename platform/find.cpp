@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,6 +32,8 @@ bool StatAt(int dir, const char* name, FindData& data) {
   uint32_t attributes = S_ISDIR(st.st_mode) ? kAttrFolder : kAttrArchive;
   if (!(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
   data.attributes = attributes;
+  data.device = static_cast<uint64_t>(st.st_dev);
+  data.inode = static_cast<uint64_t>(st.st_ino);
   data.creationTime = ToLocalSeconds(st.st_ctime);
   data.accessTime = ToLocalSeconds(st.st_atime);
   data.writeTime = ToLocalSeconds(st.st_mtime);
@@ -64,6 +67,23 @@ FolderEnum& FolderEnum::operator=(FolderEnum&& other) noexcept {
     other.fd_ = -1;
   }
   return *this;
+}
+
+bool OutputFileOf(int fd, OutputFile& file) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The kernel names the file behind the descriptor.
+  std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::string path(PATH_MAX, '\0');
+  ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
+  if (length <= 0 || static_cast<size_t>(length) >= path.size() || path[0] != '/') return false;
+  path.resize(static_cast<size_t>(length));
+  size_t slash = path.rfind('/');
+  file.folder = path.substr(0, slash + 1);
+  file.name = path.substr(slash + 1);
+  file.device = static_cast<uint64_t>(st.st_dev);
+  file.inode = static_cast<uint64_t>(st.st_ino);
+  return true;
 }
 
 bool FolderEnum::Open(const std::string& folder) {

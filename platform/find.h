@@ -26,6 +26,8 @@ struct FindDetails {
   uint32_t sizeHigh = 0;
   uint32_t sizeLow = 0;
   bool isLink = false;  // a symbolic link; a walk never enters one
+  uint64_t device = 0;  // which file it is, links followed
+  uint64_t inode = 0;
   // Attributes, times and size are not read yet: a walk that needs only the
   // name leaves them to whoever shows them.
   bool detailsPending = false;
@@ -39,6 +41,16 @@ struct FindData : FindDetails {
 // Symbolic links are followed; isLink tells that one was. False for anything
 // but a folder or a regular file: a pipe, device or socket is never read.
 bool StatPath(const std::string& path, FindData& data);
+
+// The regular file that descriptor fd writes to, as a folder (ending in '/')
+// and a name, with its device and inode; false when it is no regular file.
+struct OutputFile {
+  std::string folder;
+  std::string name;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+bool OutputFileOf(int fd, OutputFile& file);
 
 // Entries of one folder in the order the file system returns them, without
 // "." and "..", pipes, devices and sockets. Names come first; the record is

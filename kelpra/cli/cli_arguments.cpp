@@ -27,6 +27,19 @@ const char* const kCliUsage =
     "  --max-lines most hit lines to list\n"
     "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n";
 
+const char* const kCliRules =
+    "A file named as PATH is searched whatever its name; a walk skips dot files, program\n"
+    "files (.exe .com .cmd), with types *.* or * also *.gif;*.jpg;*.jpeg;*.png;*.bmp;*.class,\n"
+    "and the file standard output goes to. Types: * any characters (dots too), ? one\n"
+    "character, letters in either case. Method 0 ignores case; what a method ignores in the\n"
+    "text (spaces with -T1) it ignores in the keyword too. A hit line shows up to 128 bytes.\n"
+    "-M1 expressions: A && B both, A || B either, A % B one of the two, ! A not, ( ) group;\n"
+    "inside a keyword ? one character, * any run, M[J]K optional part, M[J|K] alternatives,\n"
+    "M[^J] M not followed by J, \\ escapes the next symbol (\\t TAB, \\n line break, \\x41 byte).\n"
+    "Keywords need an operator between them. &&, || and % have equal rank, left to right:\n"
+    "'passwd || shadow && group' is '(passwd || shadow) && group'; write\n"
+    "'passwd || (shadow && group)' for the other grouping.\n";
+
 namespace {
 
 // The value of a two-way switch ("0" or "1"), else -1.

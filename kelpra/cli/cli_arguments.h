@@ -26,3 +26,5 @@ struct CCliArguments {
 CCliArguments ParseCliArguments(const std::vector<std::string>& words);
 
 extern const char* const kCliUsage;
+// What --help adds: which files are read, the types, methods and expressions.
+extern const char* const kCliRules;

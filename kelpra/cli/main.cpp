@@ -14,12 +14,14 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/dive_run.h"
 #include "kelpra/dive/document_kinds.h"
+#include "kelpra/dive/file_scan.h"
 #include "kelpra/dive/keyword_text.h"
 #include "kelpra/dive/tag_file.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/find.h"
 #include "platform/fs.h"
 #include "platform/memory.h"
 
@@ -47,6 +49,7 @@ int UsageError(std::string_view text) {
 
 void PrintHelp(const CSearchMethodList& methods) {
   std::string help = kCliUsage;
+  help += kCliRules;
   help += "search methods (-Tn):\n";
   for (size_t i = 0; i < methods.Count(); ++i)
     help += "  " + std::to_string(i) + "  " + platform::Cp932ToUtf8(methods.Name(i).view()) + "\n";
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
   if (!arguments.error.empty()) return UsageError(arguments.error);
   std::string saveTo = FullPath(arguments.saveTo);
 
+  // As grep does, the file that standard output is sent to is not searched.
+  if (platform::OutputFile output; platform::OutputFileOf(STDOUT_FILENO, output)) SetOutputFile(std::move(output));
   CTerminalHooks hooks(isatty(STDERR_FILENO));
   InstallUiHooks(&hooks);
   CKeywordSetup keywords;

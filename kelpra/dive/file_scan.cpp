@@ -13,7 +13,16 @@ namespace {
 CDFileSpec excludedFiles("*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.class");
 bool excludedInForce = true;
 
+platform::OutputFile outputFile;
+
+// Whether a named file's record is the output file.
+bool IsOutputFile(const platform::FindData& data) {
+  return !outputFile.name.empty() && data.inode == outputFile.inode && data.device == outputFile.device;
+}
+
 }  // namespace
+
+void SetOutputFile(platform::OutputFile file) { outputFile = std::move(file); }
 
 CDFileSpec& ExcludedFiles() { return excludedFiles; }
 void SetExcludedFilesInForce(bool inForce) { excludedInForce = inForce; }
@@ -80,9 +89,11 @@ int CFileScan::ListFiles(const std::string& folder, const CDFileSpec& types) {
   if (!OpenFolder(folder)) return 0;
   files.reserve(state_.folder.Count());
   const CWildcardSet& typeSet = types_.For(types);
+  bool outputHere = !outputFile.name.empty() && folder == outputFile.folder;
   while (state_.folder.Next()) {
     std::string_view name = state_.folder.Name();
     if (name[0] == '.' || state_.folder.KnownFolder() == 1) continue;
+    if (outputHere && name == outputFile.name) continue;
     matched_.clear();
     typeSet.Match(name, matched_);
     if (matched_.empty() || !AcceptEntry()) continue;
@@ -124,6 +135,10 @@ int CFileScan::FindNamedFile(const std::string& path) {
   Enumerate(1);
   platform::FindData data;
   if (!StatNamed(path, data) || (data.attributes & conditions_.excludedAttributes) || !InDateRange(data)) return 0;
+  if (IsOutputFile(data)) {
+    UiHooks().PathError(path, "input file is also the output");
+    return 0;
+  }
   state_.data = std::move(data);
   return 1;
 }

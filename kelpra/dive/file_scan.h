@@ -120,6 +120,10 @@ class CFileScan {
 
 };
 
+// The file the front end writes its output into (standard output sent to a
+// file): never searched, since it grows from what the dive finds.
+void SetOutputFile(platform::OutputFile file);
+
 // Files never searched when the file types accept them only through "*.*"
 // or "*". The program keeps one list; deleting a folder tree suspends it.
 CDFileSpec& ExcludedFiles();

@@ -2,7 +2,10 @@
 // rules for the files it finds, and the file types.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/codepage.h"
 #include "tests/cli/cli_run.h"
@@ -85,6 +88,69 @@ TEST(KelpraCliBinary, HitsInAFileHoldingNulBytesPrintAsABinaryMatchWithoutArchiv
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, tree.Path("x.tar") + ": binary file matches\n");
   EXPECT_TRUE(cli_test::Holds(run.err, "1 files - 2 lines")) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelpraCliOutput, TheFileThatStandardOutputGoesToIsNotSearched) {
+  testing_support::TempTree tree;
+  std::string a = tree.Write("a.txt", "KEY\n");
+  std::string out = tree.Path("out.txt");
+  std::string run = cli_test::CliCommand("-K:KEY " + Quoted(tree.Root()), cli_test::SharedHome());
+  // Twice: the second dive finds the first one's output in the folder.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(testing_support::RunCommand(run + " > " + Quoted(out) + " 2>/dev/null").status, 0);
+  std::string written;
+  ASSERT_TRUE(platform::ReadWholeFile(out, written));
+  EXPECT_EQ(written, a + "(1):KEY\n");
+  // Named, it is refused with a reason; the other files are searched.
+  std::string named = cli_test::CliCommand("-K:KEY " + Quoted(out) + " " + Quoted(a), cli_test::SharedHome());
+  std::string errors = tree.Path("errors");
+  EXPECT_EQ(testing_support::RunCommand(named + " >> " + Quoted(out) + " 2>" + Quoted(errors)).status, 2);
+  ASSERT_TRUE(platform::ReadWholeFile(out, written));
+  EXPECT_EQ(written, a + "(1):KEY\n" + a + "(1):KEY\n");
+  std::string said;
+  ASSERT_TRUE(platform::ReadWholeFile(errors, said));
+  EXPECT_TRUE(cli_test::Holds(said, "kelpra-cli: " + out + ": input file is also the output\n")) << said;
+}
+
+TEST(KelpraCliDepth, AFolderDeeperThanPathMaxIsWalkedAndSearched) {
+  testing_support::TempTree tree;
+  std::string part(200, 'd');
+  // Made from folder to folder: the whole path is past PATH_MAX.
+  std::string relative;
+  int dir = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_EQ(::mkdirat(dir, part.c_str(), 0700), 0);
+    int next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(dir);
+    dir = next;
+    relative += (i ? "/" : "") + part;
+  }
+  int fd = ::openat(dir, "deep.txt", O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(::write(fd, "KEY\n", 4), 4);
+  ::close(fd);
+  ::close(dir);
+  std::string deep = tree.Root() + "/" + relative + "/deep.txt";
+  ASSERT_GT(deep.size(), 4096u);
+  std::string shallow = tree.Write("a.txt", "KEY\n");
+  CliStreams run = RunCliApart("-K:KEY " + Quoted(tree.Root()) + " | LC_ALL=C sort");
+  EXPECT_EQ(run.out, shallow + "(1):KEY\n" + deep + "(1):KEY\n");
+  EXPECT_FALSE(cli_test::Holds(run.err, "File name too long")) << run.err;
+  EXPECT_EQ(testing_support::RunCommand("rm -rf " + Quoted(tree.Root() + "/" + part)).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KelpraCliHelp, DescribesTheExpressionLanguageAndTheWalk) {
+  std::string help = RunCli("--help").out;
+  for (const char* part : {"A && B", "A || B", "A % B", "! A", "M[J]K", "M[J|K]", "M[^J]", "\\ escapes",
+                           "equal rank, left to right", "'passwd || (shadow && group)'", "Method 0 ignores case",
+                           "a walk skips dot files", "up to 128 bytes", "? one\ncharacter"})
+    EXPECT_TRUE(cli_test::Holds(help, part)) << part;
 }
 
 }  // namespace
