@@ -9,7 +9,7 @@
 
 namespace {
 
-// Name start of a list or chain: after the first separator when it comes
+// Name start of a typed folder list: after the first separator when it comes
 // before the list mark, else the whole text is the name.
 size_t StartAfterFirstSeparatorBefore(std::string_view path, size_t mark) {
   size_t first = path.find(CDFile::kSeparator);

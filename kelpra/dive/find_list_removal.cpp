@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "kelpra/dive/file_condition.h"
-#include "kelpra/dive/file_spec.h"
 #include "kelpra/dive/find_list.h"
 #include "platform/fs.h"
 
