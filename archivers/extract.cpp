@@ -38,9 +38,9 @@ int FindMember(MemberReader& reader, const std::string& name, MemberInfo& info, 
   }
 }
 
-int CopyData(MemberReader& reader, SafeOutputFile& out, uint64_t limit, const CancelCheck& cancelled) {
+int CopyData(MemberReader& reader, SafeOutputFile& out, uint64_t limit, const CancelCheck& cancelled,
+             uint64_t& written) {
   std::vector<char> block(kOutputBlock);
-  uint64_t written = 0;
   for (;;) {
     if (cancelled()) return ARCHIVER_ERROR_CANCEL;
     long n = reader.Read(block.data(), block.size());
@@ -60,7 +60,14 @@ int WriteMember(MemberReader& reader, const MemberInfo& info, const std::string&
   uint64_t limit = info.sizeDeclared ? info.size : sizeCap;
   SafeOutputFile out;
   if (int rc = out.Open(destination, outputPath); rc != ARCHIVER_OK) return rc;
-  if (int rc = CopyData(reader, out, limit, cancelled); rc != ARCHIVER_OK) return rc;
+  uint64_t written = 0;
+  int rc = CopyData(reader, out, limit, cancelled, written);
+  // Damaged data is kept as far as it could be read, and still told.
+  if (rc == ARCHIVER_ERROR_ARCHIVE && written > 0) {
+    int committed = out.Commit(info.modified);
+    return committed == ARCHIVER_OK ? rc : committed;
+  }
+  if (rc != ARCHIVER_OK) return rc;
   return out.Commit(info.modified);
 }
 

@@ -20,7 +20,9 @@ using CancelCheck = std::function<bool()>;
 // Writes the member below the destination (its folders kept for ZIP and
 // TAR, its file name alone for the others). A member that outgrows its
 // declared size or sizeCap stops with ARCHIVER_ERROR_LIMIT. Returns
-// ARCHIVER_OK or an ARCHIVER_ERROR code; on any error no file is left.
+// ARCHIVER_OK or an ARCHIVER_ERROR code; on any error no file is left,
+// except where the data is damaged: the bytes read before are written and
+// the result is ARCHIVER_ERROR_ARCHIVE.
 // readers keeps the archive open for the next command. damage receives the
 // reader's reason when the result is ARCHIVER_ERROR_ARCHIVE.
 int ExtractMember(Kind kind, const ExtractCommand& command, uint64_t sizeCap, const CancelCheck& cancelled,

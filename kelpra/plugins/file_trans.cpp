@@ -1,5 +1,6 @@
 #include "kelpra/plugins/file_trans.h"
 
+#include "archivers/archiver_api.h"
 #include "kelpra/dive/file_spec.h"
 #include "kelpra/plugins/dll_arc.h"
 #include "platform/fs.h"
@@ -17,8 +18,12 @@ int CFileTrans::ExtractCurrent(const std::string& member, std::string& outPath) 
   if (plugin_->CurrentFile().Path() != Path() && !plugin_->Attach(Path())) return -1;
   std::string root;
   int result = plugin_->Extract(member, outPath, root);
-  if (result == 0) extractionRoot_ = root;
+  if (result == 0 || HoldsDamagedMember(result, outPath)) extractionRoot_ = root;
   return result;
+}
+
+bool CFileTrans::HoldsDamagedMember(int result, const std::string& outPath) {
+  return result == ARCHIVER_ERROR_ARCHIVE && !outPath.empty() && platform::FileExists(outPath);
 }
 
 void CFileTrans::Cleanup() {

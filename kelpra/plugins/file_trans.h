@@ -27,6 +27,9 @@ class CFileTrans : public CDFile {
   // Extracts member through the plug-in: its result (0 success) with the
   // file at outPath; the extraction root is kept for Cleanup.
   virtual int ExtractCurrent(const std::string& member, std::string& outPath);
+  // Whether an extraction that ended in result left what could be read of
+  // a damaged member at outPath.
+  static bool HoldsDamagedMember(int result, const std::string& outPath);
   // Deletes the extraction root with everything below it.
   virtual void Cleanup();
 

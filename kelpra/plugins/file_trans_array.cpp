@@ -245,7 +245,8 @@ bool CFileTransArray::ExtractMember(CFileTransArc& archive, const platform::Find
   int result = archive.ExtractCurrent(member.name, outPath);
   if (result != 0) {
     ReportExtractionFailure(archive, where, result);
-    return false;
+    // What could be read of a damaged member is searched.
+    if (!CFileTrans::HoldsDamagedMember(result, outPath)) return false;
   }
   platform::FindData extracted;
   if (platform::StatPath(outPath, extracted)) expandedBytes_ += uint64_t{extracted.sizeHigh} << 32 | extracted.sizeLow;

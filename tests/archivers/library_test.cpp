@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -366,7 +367,7 @@ TEST_F(Archivers, ALinkAlreadyInTheDestinationIsNeverFollowed) {
   EXPECT_EQ(ReadAll(work + "hello.txt"), kHello);
 }
 
-TEST_F(Archivers, DamagedArchivesListWhatCanBeReadAndLeaveNoFile) {
+TEST_F(Archivers, DamagedArchivesListAndWriteWhatCanBeRead) {
   struct DamagedCase {
     int kind;
     const char* fixture;
@@ -382,7 +383,8 @@ TEST_F(Archivers, DamagedArchivesListWhatCanBeReadAndLeaveNoFile) {
     std::string destination = tree_.Folder(std::string("damaged-") + c.fixture) + "/";
     for (const auto& record : listing.records) {
       int rc = Library(c.kind).Extract(Fixture(c.fixture), destination, record.fileName);
-      if (rc != ARCHIVER_OK) {
+      // Damaged data leaves the bytes read before it; other failures nothing.
+      if (rc != ARCHIVER_OK && rc != ARCHIVER_ERROR_ARCHIVE) {
         EXPECT_FALSE(fs::exists(destination + record.fileName)) << record.fileName;
       }
     }
@@ -394,7 +396,23 @@ TEST_F(Archivers, DamagedArchivesListWhatCanBeReadAndLeaveNoFile) {
   std::string last = badCrc.records.back().fileName;
   std::string destination = tree_.Folder("badcrc") + "/";
   EXPECT_EQ(Library(kArj).Extract(Fixture("badcrc.arj"), destination, last), ARCHIVER_ERROR_ARCHIVE);
+  // The reader gives none of a member whose check fails: nothing is written.
   EXPECT_EQ(TreeOf(destination), std::vector<std::string>{});
+}
+
+// A compressed file cut short: the member is written up to the cut, and
+// the result still says the archive is damaged.
+TEST_F(Archivers, ACompressedFileCutShortGivesItsBytesUpToTheCut) {
+  std::string whole;
+  for (int i = 0; i < 300000; ++i) whole += "line " + std::to_string(i) + "\n";
+  std::string text = tree_.Write("cut/text.txt", whole);
+  ASSERT_EQ(std::system(("gzip -n -c '" + text + "' | head -c 400000 > '" + text + ".gz'").c_str()), 0);
+  std::string destination = tree_.Folder("cut-out") + "/";
+  EXPECT_EQ(Library(kTar).Extract(text + ".gz", destination, "text.txt"), ARCHIVER_ERROR_ARCHIVE);
+  std::string part = ReadAll(destination + "text.txt");
+  EXPECT_GT(part.size(), whole.size() / 2);
+  EXPECT_LT(part.size(), whole.size());
+  EXPECT_EQ(whole.compare(0, part.size(), part), 0);
 }
 
 TEST_F(Archivers, AMemberLargerThanItsHeaderSaysStopsWithoutAFile) {

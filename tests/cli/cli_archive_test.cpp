@@ -136,6 +136,33 @@ TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
                         "kelpra-cli: " + area + "truncated.zip: damaged archive (Truncated ZIP file header)"}));
 }
 
+// A gzip'd text cut short (zgrep finds the lines before the cut): the
+// lines that can be read are searched, and the damage is told.
+TEST(CliDamagedArchive, AGzipCutShortIsSearchedUpToTheCut) {
+  testing_support::TempTree home, tree;
+  std::string whole;
+  for (int i = 0; i < 300000; ++i) whole += "line " + std::to_string(i) + (i % 1000 == 0 ? " 検索語\n" : "\n");
+  std::string text = tree.Write("whole.txt", whole);
+  std::string cut = tree.Folder("area") + "/cut.txt.gz";
+  ASSERT_EQ(std::system(("gzip -n -c '" + text + "' | head -c 400000 > '" + cut + "'").c_str()), 0);
+  testing_support::CommandRun zgrep = testing_support::RunCommand("zcat '" + cut + "' 2>/dev/null | grep -c 検索語");
+  std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                        " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
+                        "/kelpra-cli -K:検索語 -C1 '" + cut + "' 2>'" + home.Path("stderr") + "'";
+  testing_support::CommandRun run = testing_support::RunCommand(command);
+  EXPECT_EQ(run.status, 2);
+  std::vector<std::string> lines = SortedLines(run.out);
+  // libarchive stops at the last whole block it decoded, a little before gzip does.
+  long lost = std::stol(zgrep.out) - static_cast<long>(lines.size());
+  EXPECT_GT(lines.size(), 100u);
+  EXPECT_GE(lost, 0);
+  EXPECT_LE(lost, 70);
+  std::ifstream in(home.Path("stderr"));
+  std::string errors(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(errors.find("kelpra-cli: " + cut + ": damaged archive (truncated gzip input)\n"), std::string::npos)
+      << errors;
+}
+
 // A work folder that cannot be made is told once, with the system's
 // reason; the plain files are searched all the same.
 TEST(CliWorkFolder, OneThatCannotBeMadeIsToldOnceAndTheStatusIsTwo) {
