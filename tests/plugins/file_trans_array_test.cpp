@@ -165,7 +165,10 @@ TEST_F(ArchiveDive, NestingEndsAtAFixedDepth) {
   tree.Write("area/n.zip", archive);
   std::vector<std::string> files = SearchedFiles();
   EXPECT_EQ(files.size(), static_cast<size_t>(CFileTransArray::kMaxNesting));
-  EXPECT_NE(dive.Log().find("arc nesting too deep:"), std::string::npos);
+  // Named by the chain a user sees, not by a file of the work folder.
+  std::string chain = tree.Path("area/n.zip");
+  for (int level = 0; level < CFileTransArray::kMaxNesting; ++level) chain += ">n.zip";
+  EXPECT_NE(dive.Log().find(chain + " arc nesting too deep:"), std::string::npos) << dive.Log();
 }
 
 TEST_F(ArchiveDive, AnArchiveHoldingItselfEnds) {
