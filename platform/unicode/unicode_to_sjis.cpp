@@ -29,14 +29,13 @@ size_t Utf16Cell(unsigned char high, unsigned char low, char* input) {
 // The Shift_JIS form of every BMP character, a row of 256 at a time.
 class FoldedRows {
  public:
+  // The form is kept in the cell itself, so that a writer copies a fixed
+  // count of bytes and moves on by the length.
   struct Cell {
-    uint16_t offset = 0;  // into the row's bytes
-    uint8_t length = 0;   // 0: dropped
+    char bytes[kLongestSjisForm] = {};
+    uint8_t length = 0;  // 0: dropped
   };
-  struct Row {
-    std::array<Cell, 256> cells;
-    std::string bytes;
-  };
+  using Row = std::array<Cell, 256>;
 
   FoldedRows() : cp932_("CP932", "UTF-16LE", &Utf16Cell) {}
 
@@ -74,11 +73,13 @@ class FoldedRows {
     std::lock_guard<std::mutex> hold(fillLock_);
     if (!owned_[high]) {
       auto row = std::make_unique<Row>();
+      std::string form;
       for (unsigned low = 0; low < 256; ++low) {
-        Cell& cell = row->cells[low];
-        cell.offset = static_cast<uint16_t>(row->bytes.size());
-        if (!Resolve(static_cast<char32_t>(high << 8 | low), row->bytes)) row->bytes += kSjisSubstitute;
-        cell.length = static_cast<uint8_t>(row->bytes.size() - cell.offset);
+        form.clear();
+        if (!Resolve(static_cast<char32_t>(high << 8 | low), form)) form = kSjisSubstitute;
+        Cell& cell = (*row)[low];
+        std::memcpy(cell.bytes, form.data(), form.size());
+        cell.length = static_cast<uint8_t>(form.size());
       }
       owned_[high] = std::move(row);
       rows_[high].store(owned_[high].get(), std::memory_order_release);
@@ -128,9 +129,10 @@ class Sink {
       Put(static_cast<char>(code));
       return;
     }
-    const FoldedRows::Row& row = rows_.RowOf(static_cast<unsigned char>(code >> 8));
-    const FoldedRows::Cell cell = row.cells[code & 0xFF];
-    Put(row.bytes.data() + cell.offset, cell.length);
+    const FoldedRows::Cell& cell = rows_.RowOf(static_cast<unsigned char>(code >> 8))[code & 0xFF];
+    if (sizeof buffer_ - used_ < sizeof cell.bytes) Flush();
+    std::memcpy(buffer_ + used_, cell.bytes, sizeof cell.bytes);
+    used_ += cell.length;
   }
   void PutAny(char32_t code) {
     if (code <= 0xFFFF && !IsSurrogate(code)) return PutBmp(code);
