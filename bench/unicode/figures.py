@@ -33,6 +33,12 @@ OUT = os.path.join(ROOT, "bench", "out", "unicode")
 GETA = "\u3013"
 
 
+# Elements that end a line or a cell: the text on either side of them is
+# not one word (html.parser itself joins it).
+BLOCKS = {"p", "div", "br", "dt", "dd", "li", "td", "th", "tr", "table", "pre", "title", "ul", "ol", "blockquote",
+          "h1", "h2", "h3", "h4", "h5", "h6"}
+
+
 class PageText(html.parser.HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=True)
@@ -41,10 +47,14 @@ class PageText(html.parser.HTMLParser):
     def handle_starttag(self, tag, attrs):
         if tag in ("script", "style"):
             self.skip += 1
+        elif tag in BLOCKS:
+            self.parts.append("\n")
 
     def handle_endtag(self, tag):
         if tag in ("script", "style") and self.skip:
             self.skip -= 1
+        elif tag in BLOCKS:
+            self.parts.append("\n")
 
     def handle_data(self, data):
         if not self.skip:
