@@ -55,6 +55,7 @@ TEST(UnicodeToSjis, FoldsToWhatAReaderAccepts) {
       {"鷗外 內 𠮷野家", "鴎外 内 吉野家"},
       {"𝐀𝐁", "AB"},                          // mathematical letters beyond the BMP
       {"ß Æ ø ł", "ss AE o l"},
+      {"x ≤ y ≥ z ≈ 1 ⟶ a⋅b", "x ≦ y ≧ z ≒ 1 → a・b"},  // mathematics as Japanese text sets it
   };
   for (const Case& c : cases) EXPECT_EQ(platform::Utf8AsSjis(c.in), Sjis(c.want)) << c.in;
 }
