@@ -239,7 +239,7 @@ bool CFileTransArray::ExtractMember(CFileTransArc& archive, const platform::Find
   uint64_t declared = uint64_t{member.sizeHigh} << 32 | member.sizeLow;
   if (declared > expandLimit_ - std::min(expandedBytes_, expandLimit_)) {
     limitReached_ = true;
-    ReportExtractionFailure(archive, where, ARCHIVER_ERROR_LIMIT);
+    ReportBudgetSpent(where);
     return false;
   }
   int result = archive.ExtractCurrent(member.name, outPath);
@@ -261,19 +261,23 @@ void CFileTransArray::ReportExtractionFailure(CFileTransArc& archive, const std:
     case ARCHIVER_ERROR_ARCHIVE:
       ReportDamage(archive, archive.Archiver().LastOutput());
       return;
-    case ARCHIVER_ERROR_LIMIT: {
-      char text[64];
-      std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
-      LogArchive(found_->Path(), std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
-      UiHooks().PathError(found_->Path() + ">" + where, std::string(text) + ": the rest of the archive is not searched");
+    case ARCHIVER_ERROR_LIMIT:
+      UiHooks().PathError(found_->Path() + ">" + where, "larger than its header says or than 4 GiB: not searched");
       return;
-    }
     case ARCHIVER_ERROR_WRITE:
       UiHooks().PathError(found_->Path() + ">" + where, "cannot be written to the work folder");
       return;
     default:
       return;
   }
+}
+
+// The found archive's budget ends its dive: the rest of it is not searched.
+void CFileTransArray::ReportBudgetSpent(const std::string& where) {
+  char text[64];
+  std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
+  LogArchive(found_->Path(), std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
+  UiHooks().PathError(found_->Path() + ">" + where, std::string(text) + ": the rest of the archive is not searched");
 }
 
 void CFileTransArray::ReportDamage(CFileTransArc& archive, std::string_view reason) {

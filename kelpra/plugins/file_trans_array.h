@@ -77,6 +77,7 @@ class CFileTransArray : public CWorkArea {
   bool ExtractMember(CFileTransArc& archive, const platform::FindData& member, const std::string& where,
                      std::string& outPath);
   void ReportExtractionFailure(CFileTransArc& archive, const std::string& where, int result);
+  void ReportBudgetSpent(const std::string& where);
   // Once per archive and dive: a log line and "PATH: damaged archive (reason)".
   void ReportDamage(CFileTransArc& archive, std::string_view reason);
   void LogArchive(std::string_view path, std::string_view text);

@@ -326,6 +326,9 @@ TEST_F(ArchiveDive, TheExpansionLimitCountsEachExtractedByteOnce) {
   EXPECT_EQ(files.size(), 30u);
   EXPECT_EQ(files.back(), "c.zip>d.txt");
   EXPECT_NE(dive.Log().find("a.zip arc expand limit: 0 MB, stopped at b.lzh>29.txt"), std::string::npos) << dive.Log();
+  // Standard error names the member too.
+  EXPECT_EQ(dive.hooks.pathErrors.back(),
+            area + "/a.zip>b.lzh>29.txt: arc expand limit: 0 MB: the rest of the archive is not searched");
 }
 
 TEST(WorkAreaLifetime, ExtractedFilesAreRemovedAtTheEnd) {
