@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the normal build, then the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# fuzz inputs through those programs (scripts/replay-corpora.sh).
 # Where clang and libFuzzer are installed, every fuzz target then runs for a
 # few seconds, so a new crash shows early (the full campaign: fuzz/run.sh 600).
 # KELPRA_QUICK=1 skips the sanitizer pass and the fuzzing round.
@@ -12,6 +13,7 @@ scripts/build.sh build
 if [ "${KELPRA_QUICK:-0}" != 1 ]; then
   scripts/build.sh build-asan -DKELPRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
+  scripts/replay-corpora.sh build-asan
 fi
 if [ "${KELPRA_QUICK:-0}" != 1 ] && dpkg -s clang libfuzzer-14-dev >/dev/null 2>&1; then
   fuzz/run.sh "${KELPRA_FUZZ_SECONDS:-10}"

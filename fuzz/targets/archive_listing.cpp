@@ -16,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto reader = OpenMemberReader(kind, input.path());
     if (!reader) continue;
     MemberInfo info;
-    while (reader->Next(info) == StepResult::kMember) {
+    long n = 0;
+    // After a failed data read the dive drops the reader, as here: asked for
+    // the next header then, libarchive 3.6.2's CAB reader follows a null
+    // pointer.
+    while (n >= 0 && reader->Next(info) == StepResult::kMember) {
       size_t total = 0;
-      long n;
       while (total < kMostPerMember && (n = reader->Read(buffer, sizeof buffer)) > 0) total += static_cast<size_t>(n);
     }
   }
