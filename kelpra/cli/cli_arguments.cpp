@@ -13,6 +13,8 @@ const char* const kCliUsage =
     "usage: kelpra-cli [-K:keyword] [-F:types] [-P:paths] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
     "                  [--html] [--log] [--max-lines N] [-o RESULT.tax] [--] [PATH...]\n"
     "       kelpra-cli [--log] RESULT.tax\n"
+    "       kelpra-cli --index [--index-db DIR] PATH...   (add or refresh trees in the index)\n"
+    "       kelpra-cli --index-status [--index-db DIR]\n"
     "  PATH        a folder to dive or a file to search (default: the current folder)\n"
     "  -K:text     keyword (empty: list the files)\n"
     "  -F:types    file types, ';'-separated wildcards (default *.*)\n"
@@ -25,7 +27,9 @@ const char* const kCliUsage =
     "              entities, as the HTML check box of the file conditions does\n"
     "  --log       print the search log after the result\n"
     "  --max-lines most hit lines to list\n"
-    "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n";
+    "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n"
+    "  --indexed   dive through the index: only files it cannot rule out are read\n"
+    "  --index-db DIR  the index's folder (default ~/.local/share/kelpra/index)\n";
 
 const char* const kCliRules =
     "A file named as PATH is searched whatever its name; a walk skips dot files, program\n"
@@ -123,6 +127,14 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       }
       arguments.maxLines = static_cast<int>(value);
       ++i;
+    } else if (option && (word == "--index" || word == "--index-status" || word == "--indexed")) {
+      (word == "--index" ? arguments.index.build : word == "--indexed" ? arguments.index.indexed : arguments.index.status) = true;
+    } else if (option && word == "--index-db") {
+      if (i + 1 >= words.size() || words[i + 1].empty()) {
+        arguments.error = "--index-db needs a folder";
+        return arguments;
+      }
+      arguments.index.folder = words[++i];
     } else if (option && word == "-o") {
       if (i + 1 >= words.size() || words[i + 1].empty()) {
         arguments.error = "-o needs a file name";

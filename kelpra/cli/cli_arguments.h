@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kelpra/cli/index_commands.h"
 #include "kelpra/dive/dive_request.h"
 
 struct CCliArguments {
@@ -15,6 +16,7 @@ struct CCliArguments {
   int maxLines = 0;    // 0: the settings' value
   std::string saveTo;  // -o: write the dive's result to this tag file
   std::string tagFile; // a tag file to print instead of diving
+  CIndexSwitches index;
   std::string error;   // a usage error to report with the usage text
 };
 

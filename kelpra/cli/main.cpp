@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -80,13 +81,20 @@ int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
   std::string why;
   if (int refused = CheckExpression(dialog.request, language, &why)) return Fail(MessageUtf8(refused), why);
+  if (arguments.index.build) return BuildIndex(app, dialog.request, IndexFolder(arguments.index));
 
+  CIndexedDive indexed(app);
+  if (arguments.index.indexed && !dialog.request.keywordEmpty) {
+    if (std::optional<CGrepRequest> grep = MatcherRequest(dialog.request, dialog.methods, language))
+      indexed.Begin(dialog.request, *grep, IndexFolder(arguments.index));
+  }
   SetDiveRunning(true);
   app.Driver().PrepareDive(dialog.request);
   CDiveOutcome outcome =
       RunPreparedDive(app.Driver(), dialog.request, dialog.methods, language, app.DiveOptions().readSize);
   app.EndDive();
   if (outcome == CDiveOutcome::kSkipped) return Fail("the keyword cannot be searched for");
+  indexed.SayPassed();
   return kListed;
 }
 
@@ -163,6 +171,14 @@ int main(int argc, char** argv) {
 
   int status;
   std::string summary;
+  if (arguments.index.status || arguments.index.build) {
+    status = arguments.index.status ? PrintIndexStatus(IndexFolder(arguments.index))
+                                    : Dive(app, arguments, keywords.Language());
+    hooks.ClearProgress();
+    app.Exit();
+    InstallUiHooks(nullptr);
+    return status;
+  }
   if (!arguments.tagFile.empty()) {
     status = CanRead(arguments.tagFile) && app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kError;
     summary = LastLogLine(app.Result());

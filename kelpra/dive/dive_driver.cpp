@@ -209,6 +209,7 @@ int CDiveDriver::DiveFiles(const std::string& folder) {
 }
 
 int CDiveDriver::DiveFoundFile(const std::string& path) {
+  if (fileFilter_ && !fileFilter_->Wanted(path)) return 1;
   expansion_.currentFile.SetPath(path);
   for (int more = workArea_.FirstTarget(expansion_); more; more = workArea_.NextTarget(expansion_)) {
     if (!DiveTarget()) {

@@ -14,6 +14,7 @@
 #include "kelpra/dive/dive_options.h"
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/dive/file_condition.h"
+#include "kelpra/dive/file_filter.h"
 #include "kelpra/dive/file_reader.h"
 #include "kelpra/dive/file_record.h"
 #include "kelpra/dive/file_scan.h"
@@ -73,6 +74,9 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   // The find data of the file entry being added.
   const platform::FindData& FoundData() const { return scanner_.Data(); }
 
+  // Asked before every found file is read; none reads them all.
+  void SetFileFilter(CFileFilter* filter) { fileFilter_ = filter; }
+
   // Not settings: a file listing dive turns both off while it runs.
   bool lineNumbering = true;
   bool textCapture = true;
@@ -116,4 +120,5 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   SearchFileFn searchFile_;
   bool newFolder_ = false;
   CExpansion expansion_;
+  CFileFilter* fileFilter_ = nullptr;
 };

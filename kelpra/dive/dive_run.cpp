@@ -19,20 +19,26 @@ int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& languag
   return refused;
 }
 
-CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,
-                             const CKeywordLanguage& language, int readSize) {
-  if (request.keywordEmpty) return Outcome(driver.RunDive(nullptr, 0, 0));
+std::optional<CGrepRequest> MatcherRequest(const CDiveRequest& request, CSearchMethodList& methods,
+                                           const CKeywordLanguage& language) {
   methods.Select(request.searchMethod);
   CDString keyword = request.keyword;
   if (request.expressionMode) {
     try {
       keyword = language.registered.Expand(keyword, language.metaChars);
     } catch (const CMacroException&) {
-      return CDiveOutcome::kSkipped;  // the dialog's check refuses such an expression first
+      return std::nullopt;  // the dialog's check refuses such an expression first
     }
   }
-  CGrepRequest grep{keyword, request.expressionMode != 0, methods.DecodeSelected(), language.metaChars};
-  auto matcher = std::make_unique<CGrepEngin_SIMPLE>(driver, std::move(grep));
+  return CGrepRequest{keyword, request.expressionMode != 0, methods.DecodeSelected(), language.metaChars};
+}
+
+CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,
+                             const CKeywordLanguage& language, int readSize) {
+  if (request.keywordEmpty) return Outcome(driver.RunDive(nullptr, 0, 0));
+  std::optional<CGrepRequest> grep = MatcherRequest(request, methods, language);
+  if (!grep) return CDiveOutcome::kSkipped;
+  auto matcher = std::make_unique<CGrepEngin_SIMPLE>(driver, std::move(*grep));
   if (!matcher->Prepare()) return CDiveOutcome::kSkipped;
   return Outcome(driver.RunDive([&matcher] { return matcher->SearchFile(); }, readSize, 1));
 }

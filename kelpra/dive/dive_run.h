@@ -4,9 +4,11 @@
 // lives until the dive is over.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "kelpra/dive/dive_driver.h"
+#include "kelpra/keywords/grep_engine.h"
 #include "kelpra/keywords/meta_string_array.h"
 #include "kelpra/keywords/metachars.h"
 #include "kelpra/keywords/search_method_list.h"
@@ -28,6 +30,12 @@ struct CKeywordLanguage {
 // message that refuses it (613, 614, 615, 656). A plain keyword passes.
 // With why, a syntax error (613) also says what was expected and where.
 int CheckExpression(const CDiveRequest& request, const CKeywordLanguage& language, std::string* why = nullptr);
+
+// What the matcher is asked for a keyword request: the expression with the
+// registered keywords expanded, the method selected; none when a reference
+// cannot be expanded.
+std::optional<CGrepRequest> MatcherRequest(const CDiveRequest& request, CSearchMethodList& methods,
+                                           const CKeywordLanguage& language);
 
 // Runs the dive that PrepareDive set up; the caller ends the dive.
 CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, CSearchMethodList& methods,

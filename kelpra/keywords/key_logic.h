@@ -63,6 +63,9 @@ class CKeyLogic {
   int Evaluate();
   const std::string& TokenString() const { return tokens_; }
   int TokenCount() const { return static_cast<int>(tokens_.size()); }
+  // The token at index: an operand's keyword or piece, or an operator. For
+  // readers of a compiled expression's structure (the index's queries).
+  const CKeyBlock& Block(int index) const { return blocks_[index]; }
   // Releases every token.
   void Clear();
 

@@ -1,0 +1,46 @@
+// kelpra-cli's index switches: --index adds or refreshes trees, --index-status
+// lists them, --indexed dives through the index.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kelpra/dive/dive_request.h"
+#include "kelpra/index/indexed_filter.h"
+#include "kelpra/keywords/grep_engine.h"
+#include "kelpra/shell/kelpra_app.h"
+
+struct CIndexSwitches {
+  bool build = false;    // --index
+  bool status = false;   // --index-status
+  bool indexed = false;  // --indexed
+  std::string folder;    // --index-db DIR
+};
+
+// The index's folder: --index-db, else $XDG_DATA_HOME/kelpra/index.
+std::string IndexFolder(const CIndexSwitches& switches);
+
+// Refreshes the request's paths (validated, with areaPaths) in the index and
+// says what it did on standard error: an exit status.
+int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder);
+int PrintIndexStatus(const std::string& folder);
+
+// What an indexed dive holds while it runs: the area refreshed first, then
+// the filter that passes over found files the index rules out.
+class CIndexedDive {
+ public:
+  explicit CIndexedDive(CKelpraApp& app) : app_(app) {}
+  ~CIndexedDive();
+  CIndexedDive(const CIndexedDive&) = delete;
+  CIndexedDive& operator=(const CIndexedDive&) = delete;
+
+  // False, having said why on standard error, when the dive goes without
+  // the index (an area outside the indexed trees, no index, other reading).
+  bool Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder);
+  // After the dive: how many found files the index spared it.
+  void SayPassed() const;
+
+ private:
+  CKelpraApp& app_;
+  std::unique_ptr<kindex::CIndexedFilter> filter_;
+};

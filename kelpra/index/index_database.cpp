@@ -1,0 +1,139 @@
+#include "kelpra/index/index_database.h"
+
+#include <cstdio>
+#include <cinttypes>
+
+#include "kelpra/index/index_fold.h"
+#include "kelpra/index/index_terms.h"
+#include "kelpra/index/stored_text.h"
+
+namespace kindex {
+namespace {
+
+// Texts longer than this are not split into terms (their positions would
+// take more memory than the text): they are candidates of every query.
+constexpr size_t kLongestIndexedText = 64u << 20;
+constexpr size_t kBatchBytes = 64u << 20;
+constexpr int kBatchFiles = 2000;
+
+std::string TreeKey(const std::string& path) { return PathTerm(kTreeKeyPrefix, path); }
+
+std::string EncodeTree(const CTreeRecord& tree) {
+  char numbers[48];
+  std::snprintf(numbers, sizeof numbers, "%" PRId64 " %" PRId64 " ", tree.files, tree.refreshed);
+  return numbers + tree.path;
+}
+
+bool DecodeTree(const std::string& text, CTreeRecord& tree) {
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%" SCNd64 " %" SCNd64 " %n", &tree.files, &tree.refreshed, &used) != 2)
+    return false;
+  tree.path = text.substr(static_cast<size_t>(used));
+  return !tree.path.empty();
+}
+
+}  // namespace
+
+CIndexDatabase::CIndexDatabase(const std::string& folder) : readable_(folder) {}
+
+CStampMap CIndexDatabase::Stamps() const {
+  const Xapian::Database& db = database();
+  CStampMap stamps;
+  stamps.reserve(db.get_doccount());
+  for (auto it = db.valuestream_begin(kSlotStamp); it != db.valuestream_end(kSlotStamp); ++it) {
+    CFileStamp stamp;
+    if (!DecodeStamp(*it, stamp)) continue;
+    stamps.emplace(db.get_document(it.get_docid()).get_value(kSlotFoundFile), stamp);
+  }
+  return stamps;
+}
+
+std::unordered_set<std::string> CIndexDatabase::Candidates(const CCandidateQuery& query) const {
+  const Xapian::Database& db = database();
+  std::unordered_set<std::string> found;
+  Xapian::Query asked(Xapian::Query::OP_OR, query.everything ? Xapian::Query::MatchAll : query.query,
+                      Xapian::Query(std::string(kAlwaysCandidate)));
+  Xapian::Enquire enquire(db);
+  enquire.set_query(asked);
+  enquire.set_weighting_scheme(Xapian::BoolWeight());
+  enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+  Xapian::MSet matches = enquire.get_mset(0, db.get_doccount());
+  for (auto it = matches.begin(); it != matches.end(); ++it) found.insert(it.get_document().get_value(kSlotFoundFile));
+  return found;
+}
+
+std::vector<CTreeRecord> CIndexDatabase::Trees() const {
+  const Xapian::Database& db = database();
+  std::vector<CTreeRecord> trees;
+  std::string prefix(kTreeKeyPrefix);
+  for (auto it = db.metadata_keys_begin(prefix); it != db.metadata_keys_end(prefix); ++it) {
+    CTreeRecord tree;
+    if (DecodeTree(db.get_metadata(*it), tree)) trees.push_back(std::move(tree));
+  }
+  return trees;
+}
+
+bool CIndexDatabase::StoredText(const std::string& name, std::string& text) const {
+  const Xapian::Database& db = database();
+  std::string id = PathTerm(kIdPrefix, name);
+  Xapian::PostingIterator it = db.postlist_begin(id);
+  if (it == db.postlist_end(id)) return false;
+  return ExpandText(db.get_document(*it).get_data(), text);
+}
+
+CIndexWriter::CIndexWriter(const std::string& folder) : writable_(folder, Xapian::DB_CREATE_OR_OPEN) {}
+
+Xapian::Document CIndexWriter::NewDocument(const std::string& name) const {
+  Xapian::Document document;
+  document.add_boolean_term(PathTerm(kIdPrefix, name));
+  document.add_boolean_term(PathTerm(kFoundFilePrefix, foundFile_));
+  document.add_value(kSlotFoundFile, foundFile_);
+  return document;
+}
+
+void CIndexWriter::BeginFoundFile(const std::string& path, const CFileStamp& stamp) {
+  RemoveFoundFile(path);
+  foundFile_ = path;
+  stamp_ = stamp;
+  Xapian::Document document = NewDocument(path);
+  document.add_value(kSlotStamp, EncodeStamp(stamp));
+  writable_.replace_document(PathTerm(kIdPrefix, path), document);
+  ++pendingFiles_;
+}
+
+void CIndexWriter::AddText(const std::string& chain, std::string_view text) {
+  std::string name = chain.empty() ? foundFile_ : foundFile_.substr(0, foundFile_.rfind('/') + 1) + chain;
+  Xapian::Document document = NewDocument(name);
+  if (chain.empty()) {
+    document.add_value(kSlotStamp, EncodeStamp(stamp_));
+  } else {
+    document.add_value(kSlotChain, chain);
+  }
+  if (text.size() > kLongestIndexedText) {
+    document.add_boolean_term(std::string(kAlwaysCandidate));
+  } else {
+    AddTextTerms(document, FoldText(text));
+    document.set_data(CompressText(text));
+  }
+  writable_.replace_document(PathTerm(kIdPrefix, name), document);
+  pendingBytes_ += text.size();
+}
+
+void CIndexWriter::RemoveFoundFile(const std::string& path) { writable_.delete_document(PathTerm(kFoundFilePrefix, path)); }
+
+void CIndexWriter::SetTree(const CTreeRecord& tree) { writable_.set_metadata(TreeKey(tree.path), EncodeTree(tree)); }
+
+void CIndexWriter::SetReading(const std::string& reading) { writable_.set_metadata(std::string(kReadingKey), reading); }
+
+void CIndexWriter::CommitIfDue() {
+  if (pendingBytes_ < kBatchBytes && pendingFiles_ < kBatchFiles) return;
+  Commit();
+}
+
+void CIndexWriter::Commit() {
+  writable_.commit();
+  pendingBytes_ = 0;
+  pendingFiles_ = 0;
+}
+
+}  // namespace kindex

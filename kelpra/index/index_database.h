@@ -1,0 +1,83 @@
+// The index database: what it knows of the found files, the candidates of a
+// query, the trees it holds; and, opened for writing, the way files and
+// members go in and out. Xapian does the storing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <xapian.h>
+
+#include "kelpra/index/candidate_query.h"
+#include "kelpra/index/index_schema.h"
+
+namespace kindex {
+
+struct CTreeRecord {
+  std::string path;  // a folder, with its trailing '/'
+  int64_t files = 0;
+  int64_t refreshed = 0;  // seconds since 1970
+};
+
+using CStampMap = std::unordered_map<std::string, CFileStamp>;
+
+// Reading side; also the base of the writer.
+class CIndexDatabase {
+ public:
+  // Throws Xapian::Error when the folder holds no database.
+  explicit CIndexDatabase(const std::string& folder);
+  virtual ~CIndexDatabase() = default;
+
+  // Every found file with the stamp it was read at.
+  CStampMap Stamps() const;
+  // The found files whose text, or one of whose members' texts, the query
+  // matches.
+  std::unordered_set<std::string> Candidates(const CCandidateQuery& query) const;
+  std::vector<CTreeRecord> Trees() const;
+  // How files were read when they went in (the document switches): a dive
+  // that reads them otherwise cannot go by their texts.
+  std::string Reading() const { return database().get_metadata(std::string(kReadingKey)); }
+  // The stored text of a document by its name: a path, or a member chain.
+  bool StoredText(const std::string& name, std::string& text) const;
+
+ protected:
+  CIndexDatabase() = default;
+  virtual const Xapian::Database& database() const { return readable_; }
+
+ private:
+  Xapian::Database readable_;
+};
+
+class CIndexWriter : public CIndexDatabase {
+ public:
+  // Creates the folder's database when there is none; throws Xapian::Error.
+  explicit CIndexWriter(const std::string& folder);
+
+  // A found file goes in anew: whatever it held before goes.
+  void BeginFoundFile(const std::string& path, const CFileStamp& stamp);
+  // The text read from the found file itself (chain empty) or from one of
+  // its members.
+  void AddText(const std::string& chain, std::string_view text);
+  void RemoveFoundFile(const std::string& path);
+  void SetTree(const CTreeRecord& tree);
+  void SetReading(const std::string& reading);
+  // Commits at a batch's end and at the end: a killed run keeps the index
+  // as it was at the last commit.
+  void CommitIfDue();
+  void Commit();
+
+ private:
+  const Xapian::Database& database() const override { return writable_; }
+  Xapian::Document NewDocument(const std::string& name) const;
+
+  Xapian::WritableDatabase writable_;
+  std::string foundFile_;
+  CFileStamp stamp_;
+  size_t pendingBytes_ = 0;
+  int pendingFiles_ = 0;
+};
+
+}  // namespace kindex

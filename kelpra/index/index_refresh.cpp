@@ -1,0 +1,99 @@
+#include "kelpra/index/index_refresh.h"
+
+#include "kelpra/common/dive_state.h"
+#include "kelpra/index/file_stamp.h"
+
+namespace kindex {
+
+std::string ReadingOf(const CDiveRequest& request) {
+  std::string reading = "documents=" + std::to_string(request.conditions.document) + " switches=";
+  for (int on : request.conditions.documentSwitches) reading += on ? '1' : '0';
+  return reading;
+}
+
+bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& counts) {
+  counts_ = &counts;
+  stamps_ = writer_.Stamps();
+  seen_.clear();
+  // Every file a dive of any kind could read, its text read as the given
+  // document switches read it.
+  request.keyword = CDString("index");
+  request.keywordEmpty = 0;
+  request.expressionMode = 0;
+  request.fileTypes.SetText("*.*");
+  request.subFolders = 1;
+  request.archives = 1;
+  CFileCondition& conditions = request.conditions;
+  conditions.hidden = conditions.other = conditions.program = conditions.system = 1;
+  conditions.dateFrom = conditions.dateTo = 0;
+  conditions.dateCondition = CDateCondition::kNone;
+  writer_.SetReading(ReadingOf(request));
+
+  bool numbering = driver_.lineNumbering, capture = driver_.textCapture;
+  driver_.lineNumbering = driver_.textCapture = false;
+  driver_.SetFileFilter(this);
+  SetDiveRunning(true);
+  driver_.PrepareDive(request);
+  int walked = driver_.RunDive([this] { return ReadTarget(); }, readSize, 1);
+  driver_.EndDive();
+  driver_.SetFileFilter(nullptr);
+  driver_.lineNumbering = numbering;
+  driver_.textCapture = capture;
+
+  if (walked) {
+    std::vector<std::string> folders;
+    for (const std::string& path : request.areaPaths)
+      if (!path.empty() && path.back() == '/') folders.push_back(path);
+    RemoveGone(folders);
+    for (const std::string& folder : folders) {
+      int64_t files = 0;
+      for (const std::string& path : seen_) files += path.starts_with(folder);
+      writer_.SetTree({folder, files, static_cast<int64_t>(time(nullptr))});
+    }
+  }
+  writer_.Commit();
+  counts_ = nullptr;
+  return walked != 0;
+}
+
+bool CIndexRefresh::Wanted(const std::string& path) {
+  CFileStamp stamp;
+  if (!StampOf(path, stamp)) return true;  // the walk names the reason
+  seen_.insert(path);
+  auto known = stamps_.find(path);
+  if (known != stamps_.end() && known->second == stamp) {
+    ++counts_->unchanged;
+    return false;
+  }
+  // Batches end between found files, so a commit never holds half of one.
+  writer_.CommitIfDue();
+  writer_.BeginFoundFile(path, stamp);
+  ++counts_->read;
+  return true;
+}
+
+int CIndexRefresh::ReadTarget() {
+  std::string text;
+  while (driver_.ReadNext() > 0) {
+    const CGrepBlock& block = driver_.Block();
+    text.append(reinterpret_cast<const char*>(block.bytes) + block.scanStart,
+                static_cast<size_t>(block.valid - block.scanStart));
+    if (driver_.CheckCancel()) return 0;
+  }
+  writer_.AddText(driver_.Expansion().displayChain, text);
+  return 1;
+}
+
+void CIndexRefresh::RemoveGone(const std::vector<std::string>& folders) {
+  for (const auto& [path, stamp] : stamps_) {
+    if (seen_.count(path)) continue;
+    for (const std::string& folder : folders) {
+      if (!path.starts_with(folder)) continue;
+      writer_.RemoveFoundFile(path);
+      ++counts_->removed;
+      break;
+    }
+  }
+}
+
+}  // namespace kindex

@@ -1,0 +1,48 @@
+// Brings the index up to date for some folders and files: a dive's walk with
+// every kind of file and archives on, which reads (through the dive's own
+// readers and converters) only what is new or changed since it went in, and
+// then removes what has gone.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "kelpra/dive/dive_driver.h"
+#include "kelpra/dive/dive_request.h"
+#include "kelpra/index/index_database.h"
+
+namespace kindex {
+
+struct CRefreshCounts {
+  int64_t read = 0;       // found files read anew
+  int64_t unchanged = 0;  // found files the index holds as they are
+  int64_t removed = 0;    // found files gone since
+};
+
+// How a request reads files, as the index records it: a dive that reads
+// them otherwise cannot go by the index's texts.
+std::string ReadingOf(const CDiveRequest& request);
+
+class CIndexRefresh : private CFileFilter {
+ public:
+  CIndexRefresh(CIndexWriter& writer, CDiveDriver& driver) : writer_(writer), driver_(driver) {}
+
+  // request: the folders (trailing '/') and files in area and areaPaths,
+  // the document switches in conditions; the rest is set here. False when
+  // the refresh was stopped (what was read so far is kept).
+  bool Run(CDiveRequest request, int readSize, CRefreshCounts& counts);
+
+ private:
+  bool Wanted(const std::string& path) override;
+  int ReadTarget();
+  void RemoveGone(const std::vector<std::string>& folders);
+
+  CIndexWriter& writer_;
+  CDiveDriver& driver_;
+  CStampMap stamps_;
+  std::unordered_set<std::string> seen_;
+  CRefreshCounts* counts_ = nullptr;
+};
+
+}  // namespace kindex

@@ -1,0 +1,39 @@
+#include "kelpra/index/index_schema.h"
+
+#include <cstdio>
+#include <cinttypes>
+
+namespace kindex {
+namespace {
+
+constexpr size_t kLongestPlainTerm = 230;  // Xapian refuses terms over 245 bytes
+constexpr size_t kKeptStart = 150;
+
+uint64_t Fnv1a(std::string_view text) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
+  return hash;
+}
+
+}  // namespace
+
+std::string PathTerm(std::string_view prefix, std::string_view path) {
+  std::string term(prefix);
+  if (prefix.size() + path.size() <= kLongestPlainTerm) return term.append(path);
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "#%016" PRIx64 "%04zx", Fnv1a(path), path.size() & 0xFFFF);
+  return term.append(path.substr(0, kKeptStart)).append(hash);
+}
+
+std::string EncodeStamp(const CFileStamp& stamp) {
+  char text[72];
+  std::snprintf(text, sizeof text, "%" PRId64 " %" PRId64 " %" PRIu64, stamp.size, stamp.mtime, stamp.inode);
+  return text;
+}
+
+bool DecodeStamp(std::string_view text, CFileStamp& stamp) {
+  std::string copy(text);
+  return std::sscanf(copy.c_str(), "%" SCNd64 " %" SCNd64 " %" SCNu64, &stamp.size, &stamp.mtime, &stamp.inode) == 3;
+}
+
+}  // namespace kindex

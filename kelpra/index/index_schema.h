@@ -1,0 +1,44 @@
+// How the index keeps a file: one Xapian document per file read and per
+// archive member read. A found file's document (its "stamp" says which size,
+// modification time and inode it was read at) and its members' documents
+// share the found file's path term, so a changed file's documents go at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kindex {
+
+// Value slots.
+enum : unsigned {
+  kSlotFoundFile = 0,  // the found file's path
+  kSlotStamp = 1,      // only on a found file's own document
+  kSlotChain = 2,      // an archive member's display chain
+};
+
+// Term prefixes: Q the document's own name (a path, or a path with its
+// member chain), P the found file it belongs to, X a text too long to
+// index: a candidate of every query.
+constexpr std::string_view kIdPrefix = "Q";
+constexpr std::string_view kFoundFilePrefix = "P";
+constexpr std::string_view kAlwaysCandidate = "XALL";
+// Metadata keys: the trees indexed, and how files were read.
+constexpr std::string_view kTreeKeyPrefix = "tree:";
+constexpr std::string_view kReadingKey = "reading";
+
+// A term naming a path: the path itself while Xapian's term length allows,
+// else its start and a hash of the whole.
+std::string PathTerm(std::string_view prefix, std::string_view path);
+
+struct CFileStamp {
+  int64_t size = 0;
+  int64_t mtime = 0;
+  uint64_t inode = 0;
+  bool operator==(const CFileStamp&) const = default;
+};
+
+std::string EncodeStamp(const CFileStamp& stamp);
+bool DecodeStamp(std::string_view text, CFileStamp& stamp);
+
+}  // namespace kindex

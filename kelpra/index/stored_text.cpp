@@ -1,0 +1,45 @@
+#include "kelpra/index/stored_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include <zlib.h>
+
+namespace kindex {
+namespace {
+constexpr size_t kLengthBytes = 8;
+}
+
+std::string CompressText(std::string_view text) {
+  uLongf room = compressBound(static_cast<uLong>(text.size()));
+  std::string stored(kLengthBytes + room, '\0');
+  uint64_t length = text.size();
+  std::memcpy(stored.data(), &length, kLengthBytes);
+  // Level 1: the index is written as fast as files are read; texts shrink
+  // about as much as at higher levels.
+  if (compress2(reinterpret_cast<Bytef*>(stored.data() + kLengthBytes), &room,
+                reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()), 1) != Z_OK)
+    return {};
+  stored.resize(kLengthBytes + room);
+  return stored;
+}
+
+bool ExpandText(std::string_view stored, std::string& text) {
+  if (stored.size() < kLengthBytes) return false;
+  uint64_t length;
+  std::memcpy(&length, stored.data(), kLengthBytes);
+  // A length no compressed text of this size can give is damage.
+  if (length > (stored.size() - kLengthBytes) * 1100 + 64) return false;
+  text.assign(length, '\0');
+  auto room = static_cast<uLongf>(length);
+  if (uncompress(reinterpret_cast<Bytef*>(text.data()), &room,
+                 reinterpret_cast<const Bytef*>(stored.data() + kLengthBytes),
+                 static_cast<uLong>(stored.size() - kLengthBytes)) != Z_OK ||
+      room != length) {
+    text.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kindex

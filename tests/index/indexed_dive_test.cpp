@@ -1,0 +1,98 @@
+// kelpra-cli through the index prints what a plain dive prints, line for
+// line, and stays so as files change, come and go between dives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/xdg.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+class IndexedDive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string source = std::getenv("KELPRA_SOURCE");
+    namespace fs = std::filesystem;
+    fs::create_directories(tree_.Path("area"));
+    fs::copy(source + "/samples", tree_.Path("area/samples"), fs::copy_options::recursive);
+    fs::copy(source + "/tests/fixtures/archives", tree_.Path("area/archives"), fs::copy_options::recursive);
+    fs::copy(source + "/tests/fixtures/office", tree_.Path("area/office"), fs::copy_options::recursive);
+    area_ = tree_.Path("area");
+  }
+
+  testing_support::CommandRun Cli(const std::string& arguments) {
+    return testing_support::RunCommand("env XDG_CONFIG_HOME=" + tree_.Path("config") + " XDG_DATA_HOME=" +
+                                       tree_.Path("data") + " XDG_CACHE_HOME=" + tree_.Path("cache") + " " +
+                                       platform::ExecutableFolder() + "/kelpra-cli " + arguments + " 2>/dev/null");
+  }
+
+  // The dive's arguments, plain and through the index: the same lines.
+  void ExpectSameDive(const std::string& arguments) {
+    testing_support::CommandRun plain = Cli(arguments + " '" + area_ + "'");
+    testing_support::CommandRun indexed = Cli("--indexed " + arguments + " '" + area_ + "'");
+    EXPECT_EQ(indexed.status, plain.status) << arguments;
+    EXPECT_EQ(indexed.out, plain.out) << arguments;
+  }
+
+  testing_support::TempTree tree_;
+  std::string area_;
+};
+
+TEST_F(IndexedDive, PrintsThePlainDivesLinesForEveryKindOfRequest) {
+  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+  const char* requests[] = {
+      "-K:検索",      "-K:開発",       "-K:テスト",          "-K:ｹﾝｻｸ",        "-K:ＫＥＬＰＲＡ",  "-K:kelpra",
+      "-K:の",        "-K:xyzzyq",     "-T1 -K:'検 索'",     "-M1 -K:'検索 || 開発'", "-M1 -K:'検索 && テスト'",
+      "-M1 -K:'!検索'", "-M1 -K:'検*行'", "-M1 -K:'検索[^テ]'", "-C0 -K:検索",     "-F:'*.txt' -K:検索",
+      "-S0 -K:検索",
+  };
+  for (const char* request : requests) ExpectSameDive(request);
+}
+
+TEST_F(IndexedDive, FollowsFilesThatChangeComeAndGo) {
+  tree_.Write("area/notes/changed.txt", "古い行\n");
+  std::string gone = tree_.Write("area/notes/gone.txt", "消える検索語\n");
+  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+  ExpectSameDive("-K:検索語");
+
+  tree_.Write("area/notes/changed.txt", "新しい検索語の行\n");
+  std::filesystem::remove(gone);
+  tree_.Write("area/notes/new.txt", "来た検索語\n");
+  ExpectSameDive("-K:検索語");
+  testing_support::CommandRun indexed = Cli("--indexed -K:検索語 '" + area_ + "'");
+  EXPECT_NE(indexed.out.find("changed.txt"), std::string::npos);
+  EXPECT_NE(indexed.out.find("new.txt"), std::string::npos);
+  EXPECT_EQ(indexed.out.find("gone.txt"), std::string::npos);
+}
+
+TEST_F(IndexedDive, ReadsOnlyTheFilesTheIndexCannotRuleOut) {
+  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+  testing_support::CommandRun rare = testing_support::RunCommand(
+      "env XDG_CONFIG_HOME=" + tree_.Path("config") + " XDG_DATA_HOME=" + tree_.Path("data") + " XDG_CACHE_HOME=" +
+      tree_.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli --indexed -K:xyzzyq '" + area_ +
+      "' 2>&1 >/dev/null");
+  size_t at = rare.out.find("the index ruled out ");
+  ASSERT_NE(at, std::string::npos) << rare.out;
+  EXPECT_GT(std::stoi(rare.out.substr(at + 20)), 20) << rare.out;
+}
+
+TEST_F(IndexedDive, ListsTheIndexedTrees) {
+  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+  testing_support::CommandRun status = Cli("--index-status");
+  EXPECT_EQ(status.status, 0);
+  EXPECT_NE(status.out.find(area_ + "/\t"), std::string::npos) << status.out;
+}
+
+TEST_F(IndexedDive, DivesWithoutTheIndexOutsideItsTrees) {
+  testing_support::CommandRun indexed = Cli("--indexed -K:検索 '" + area_ + "'");
+  testing_support::CommandRun plain = Cli("-K:検索 '" + area_ + "'");
+  EXPECT_EQ(indexed.out, plain.out);
+  EXPECT_EQ(indexed.status, 0);
+}
+
+}  // namespace
