@@ -32,9 +32,9 @@ std::string LocalTime(int64_t seconds) {
 }
 
 // Refreshes the request's area; false (said why) when it could not be done.
-bool Refresh(CKelpraApp& app, kindex::CIndexWriter& writer, const CDiveRequest& request,
+bool Refresh(CKelpraApp& app, const CTerminalHooks& hooks, kindex::CIndexWriter& writer, const CDiveRequest& request,
              kindex::CRefreshCounts& counts) {
-  kindex::CIndexRefresh refresh(writer, app.Driver());
+  kindex::CIndexRefresh refresh(writer, app.Driver(), [&hooks] { return hooks.ErrorCount(); });
   return refresh.Run(request, app.DiveOptions().readSize, counts);
 }
 
@@ -44,7 +44,7 @@ std::string IndexFolder(const CIndexSwitches& switches) {
   return switches.folder.empty() ? platform::ProgramDataFolder() + "/index" : switches.folder;
 }
 
-int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder) {
+int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder) {
   if (!platform::CreatePrivateFolder(folder)) {
     Say(folder + ": " + std::strerror(errno));
     return 2;
@@ -52,7 +52,7 @@ int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& 
   try {
     kindex::CIndexWriter writer(folder);
     kindex::CRefreshCounts counts;
-    bool finished = Refresh(app, writer, request, counts);
+    bool finished = Refresh(app, hooks, writer, request, counts);
     std::fprintf(stderr, "kelpra-cli: index %s: %lld files read, %lld unchanged, %lld removed%s\n", folder.c_str(),
                  static_cast<long long>(counts.read), static_cast<long long>(counts.unchanged),
                  static_cast<long long>(counts.removed), finished ? "" : " (interrupted: what was read is kept)");
@@ -97,7 +97,7 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       return false;
     }
     kindex::CRefreshCounts counts;
-    if (!Refresh(app_, writer, request, counts)) return false;
+    if (!Refresh(app_, hooks_, writer, request, counts)) return false;
     filter_ = std::make_unique<kindex::CIndexedFilter>(writer.Stamps(), writer.Candidates(kindex::CandidateQuery(grep)),
                                                        request.archives != 0);
     app_.Driver().SetFileFilter(filter_.get());

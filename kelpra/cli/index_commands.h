@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/index/indexed_filter.h"
 #include "kelpra/keywords/grep_engine.h"
@@ -22,14 +23,14 @@ std::string IndexFolder(const CIndexSwitches& switches);
 
 // Refreshes the request's paths (validated, with areaPaths) in the index and
 // says what it did on standard error: an exit status.
-int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder);
+int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder);
 int PrintIndexStatus(const std::string& folder);
 
 // What an indexed dive holds while it runs: the area refreshed first, then
 // the filter that passes over found files the index rules out.
 class CIndexedDive {
  public:
-  explicit CIndexedDive(CKelpraApp& app) : app_(app) {}
+  CIndexedDive(CKelpraApp& app, const CTerminalHooks& hooks) : app_(app), hooks_(hooks) {}
   ~CIndexedDive();
   CIndexedDive(const CIndexedDive&) = delete;
   CIndexedDive& operator=(const CIndexedDive&) = delete;
@@ -42,5 +43,6 @@ class CIndexedDive {
 
  private:
   CKelpraApp& app_;
+  const CTerminalHooks& hooks_;
   std::unique_ptr<kindex::CIndexedFilter> filter_;
 };

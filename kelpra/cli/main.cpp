@@ -67,7 +67,7 @@ std::string FullPath(const std::string& path) {
   return path.empty() || path[0] == '/' ? path : CDFile::Join(platform::CurrentFolder(), path);
 }
 
-int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage& language) {
+int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& arguments, const CKeywordLanguage& language) {
   const std::string& unheld = arguments.request.unheldKeywordCharacter;
   if (!unheld.empty()) return Fail(UnheldCharacterMessage(unheld));
   CFindDlgState& dialog = app.FindDialog();
@@ -81,9 +81,9 @@ int Dive(CKelpraApp& app, const CCliArguments& arguments, const CKeywordLanguage
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
   std::string why;
   if (int refused = CheckExpression(dialog.request, language, &why)) return Fail(MessageUtf8(refused), why);
-  if (arguments.index.build) return BuildIndex(app, dialog.request, IndexFolder(arguments.index));
+  if (arguments.index.build) return BuildIndex(app, hooks, dialog.request, IndexFolder(arguments.index));
 
-  CIndexedDive indexed(app);
+  CIndexedDive indexed(app, hooks);
   if (arguments.index.indexed && !dialog.request.keywordEmpty) {
     if (std::optional<CGrepRequest> grep = MatcherRequest(dialog.request, dialog.methods, language))
       indexed.Begin(dialog.request, *grep, IndexFolder(arguments.index));
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   std::string summary;
   if (arguments.index.status || arguments.index.build) {
     status = arguments.index.status ? PrintIndexStatus(IndexFolder(arguments.index))
-                                    : Dive(app, arguments, keywords.Language());
+                                    : Dive(app, hooks, arguments, keywords.Language());
     hooks.ClearProgress();
     app.Exit();
     InstallUiHooks(nullptr);
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     status = CanRead(arguments.tagFile) && app.OpenTagFile(arguments.tagFile) == CTagFileStatus::kOk ? kListed : kError;
     summary = LastLogLine(app.Result());
   } else {
-    status = Dive(app, arguments, keywords.Language());
+    status = Dive(app, hooks, arguments, keywords.Language());
     summary = hooks.PaneText(0);
   }
   summary += " in " + app.FindDialog().request.area.Path();

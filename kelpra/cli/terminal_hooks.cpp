@@ -90,7 +90,7 @@ void CTerminalHooks::PathError(std::string_view path, std::string_view reason) {
   std::string line = "kelpra-cli: ";
   line.append(path).append(": ").append(reason) += '\n';
   std::fputs(line.c_str(), stderr);
-  errorsMet_ = true;
+  ++errorCount_;
 }
 
 bool CTerminalHooks::PumpOneEvent() {

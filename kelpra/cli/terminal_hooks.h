@@ -37,7 +37,8 @@ class CTerminalHooks : public CUiHooks {
   // Erases the progress line so that ordinary output starts on a clean line.
   void ClearProgress();
   // Whether a path could not be read, and whether Ctrl+C stopped the dive.
-  bool ErrorsMet() const { return errorsMet_; }
+  bool ErrorsMet() const { return errorCount_ > 0; }
+  long ErrorCount() const { return errorCount_; }
   bool Interrupted() const;
 
  private:
@@ -47,7 +48,7 @@ class CTerminalHooks : public CUiHooks {
 
   bool showProgress_;
   bool progressShown_ = false;
-  bool errorsMet_ = false;
+  long errorCount_ = 0;
   bool interrupted_ = false;
   std::array<std::string, 6> panes_;
   CoarseClock::time_point lastDraw_{};

@@ -121,6 +121,15 @@ void CIndexWriter::AddText(const std::string& chain, std::string_view text) {
 
 void CIndexWriter::RemoveFoundFile(const std::string& path) { writable_.delete_document(PathTerm(kFoundFilePrefix, path)); }
 
+void CIndexWriter::MarkAlwaysRead(const std::string& path) {
+  std::string id = PathTerm(kIdPrefix, path);
+  Xapian::PostingIterator it = writable_.postlist_begin(id);
+  if (it == writable_.postlist_end(id)) return;
+  Xapian::Document document = writable_.get_document(*it);
+  document.add_boolean_term(std::string(kAlwaysCandidate));
+  writable_.replace_document(*it, document);
+}
+
 void CIndexWriter::SetTree(const CTreeRecord& tree) { writable_.set_metadata(TreeKey(tree.path), EncodeTree(tree)); }
 
 void CIndexWriter::SetReading(const std::string& reading) { writable_.set_metadata(std::string(kReadingKey), reading); }

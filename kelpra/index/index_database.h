@@ -62,6 +62,8 @@ class CIndexWriter : public CIndexDatabase {
   // its members.
   void AddText(const std::string& chain, std::string_view text);
   void RemoveFoundFile(const std::string& path);
+  // The found file is a candidate of every query from now on.
+  void MarkAlwaysRead(const std::string& path);
   void SetTree(const CTreeRecord& tree);
   void SetReading(const std::string& reading);
   // Commits at a batch's end and at the end: a killed run keeps the index

@@ -36,6 +36,7 @@ bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& coun
   driver_.PrepareDive(request);
   int walked = driver_.RunDive([this] { return ReadTarget(); }, readSize, 1);
   driver_.EndDive();
+  EndFoundFile();
   driver_.SetFileFilter(nullptr);
   driver_.lineNumbering = numbering;
   driver_.textCapture = capture;
@@ -65,9 +66,12 @@ bool CIndexRefresh::Wanted(const std::string& path) {
     ++counts_->unchanged;
     return false;
   }
+  EndFoundFile();
   // Batches end between found files, so a commit never holds half of one.
   writer_.CommitIfDue();
   writer_.BeginFoundFile(path, stamp);
+  reading_ = path;
+  errorsBefore_ = errorCount_();
   ++counts_->read;
   return true;
 }
@@ -82,6 +86,11 @@ int CIndexRefresh::ReadTarget() {
   }
   writer_.AddText(driver_.Expansion().displayChain, text);
   return 1;
+}
+
+void CIndexRefresh::EndFoundFile() {
+  if (!reading_.empty() && errorCount_() != errorsBefore_) writer_.MarkAlwaysRead(reading_);
+  reading_.clear();
 }
 
 void CIndexRefresh::RemoveGone(const std::vector<std::string>& folders) {

@@ -4,6 +4,7 @@
 // then removes what has gone.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,7 +27,11 @@ std::string ReadingOf(const CDiveRequest& request);
 
 class CIndexRefresh : private CFileFilter {
  public:
-  CIndexRefresh(CIndexWriter& writer, CDiveDriver& driver) : writer_(writer), driver_(driver) {}
+  // errorCount: how many read errors the front end has been told of so far.
+  // A found file whose reading met one is read by every indexed dive, which
+  // then meets the error again as a plain dive would.
+  CIndexRefresh(CIndexWriter& writer, CDiveDriver& driver, std::function<long()> errorCount)
+      : writer_(writer), driver_(driver), errorCount_(std::move(errorCount)) {}
 
   // request: the folders (trailing '/') and files in area and areaPaths,
   // the document switches in conditions; the rest is set here. False when
@@ -37,12 +42,17 @@ class CIndexRefresh : private CFileFilter {
   bool Wanted(const std::string& path) override;
   int ReadTarget();
   void RemoveGone(const std::vector<std::string>& folders);
+  // The found file read last is done: marked when its reading met an error.
+  void EndFoundFile();
 
   CIndexWriter& writer_;
   CDiveDriver& driver_;
   CStampMap stamps_;
   std::unordered_set<std::string> seen_;
   CRefreshCounts* counts_ = nullptr;
+  std::function<long()> errorCount_;
+  std::string reading_;  // the found file being read, or empty
+  long errorsBefore_ = 0;
 };
 
 }  // namespace kindex

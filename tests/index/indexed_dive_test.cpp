@@ -92,7 +92,7 @@ TEST_F(IndexedDive, DivesWithoutTheIndexOutsideItsTrees) {
   testing_support::CommandRun indexed = Cli("--indexed -K:検索 '" + area_ + "'");
   testing_support::CommandRun plain = Cli("-K:検索 '" + area_ + "'");
   EXPECT_EQ(indexed.out, plain.out);
-  EXPECT_EQ(indexed.status, 0);
+  EXPECT_EQ(indexed.status, plain.status);
 }
 
 }  // namespace
