@@ -14,8 +14,9 @@
 #   - the refresh after one file is touched: kelpra-cli --index, an indexed
 #     dive, and recollindex;
 #   - on a tree of SMALL_FILES small files (default 100,000; 0 skips it): the
-#     index's build, then an indexed dive with nothing changed against a plain
-#     dive.
+#     index's build, then with nothing changed its refresh and an indexed
+#     dive against a plain dive (Recoll is not run on it, to keep the run
+#     near ten minutes).
 #   bench/index/run.sh [OUT]   (default bench/out/index)
 # CORPUS_MB sizes the corpus (default 20, to keep the run near ten minutes); KELPRA_CLI names another
 # kelpra-cli. Everything, the trees and databases included, stays in OUT;
@@ -183,11 +184,13 @@ PY
   small_db=$out/kelpra-db-small
   rm -rf "$small_db"
   s_build=$(timed "$out/small-index" "$cli" --index --index-db "$small_db" "$small")
+  s_refresh=$(timed "$out/small-refresh" "$cli" --index --index-db "$small_db" "$small")
   s_indexed=$(timed "$out/small-indexed" "$cli" --indexed --index-db "$small_db" -C1 -K:第12345号 "$small")
   s_plain=$(timed "$out/small-plain" "$cli" -C1 -K:第12345号 "$small")
   s_diff=$( (diff "$out/small-plain.out" "$out/small-indexed.out" || true) | grep -c '^[<>]' || true)
   say ""
   say "$small_files small files: kelpra-cli --index ${s_build} s (peak $(peak_mb "$out/small-index") MB, index $(bytes_mb "$small_db") MB)"
-  say "  nothing changed: indexed dive ${s_indexed} s (peak $(peak_mb "$out/small-indexed") MB), plain dive ${s_plain} s," \
+  say "  nothing changed: kelpra-cli --index ${s_refresh} s ($(tail -n 1 "$out/small-refresh.err"))"
+  say "                   indexed dive ${s_indexed} s (peak $(peak_mb "$out/small-indexed") MB), plain dive ${s_plain} s," \
       "ratio $(ratio "$s_indexed" "$s_plain"), differing lines $s_diff"
 fi
