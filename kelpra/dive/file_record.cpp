@@ -3,15 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codepage.h"
+
 namespace {
 
-// A hit line's text: up to 128 bytes before the first CR or LF, control
-// bytes shown as blanks.
+// Where a text cut at most bytes ends without splitting a double-byte
+// character; the text starts at a character.
+size_t CharacterEnd(const unsigned char* text, size_t most) {
+  size_t end = 0;
+  while (end < most) {
+    size_t next = end + (platform::IsSjisLead(text[end]) ? 2 : 1);
+    if (next > most) break;
+    end = next;
+  }
+  return end;
+}
+
+// A hit line's text: up to 128 bytes before the first CR or LF, cut at a
+// character, control bytes shown as blanks.
 size_t CutLineText(char (&line)[CDiveOptions::kLineTextMax], const unsigned char* text, int available) {
   size_t readable = static_cast<size_t>(std::max(available, 0));
   size_t n = std::min(sizeof line, readable);
+  bool lineEnds = false;
   for (int lineEnd : {'\n', '\r'})
-    if (const void* at = std::memchr(text, lineEnd, n)) n = static_cast<size_t>(static_cast<const unsigned char*>(at) - text);
+    if (const void* at = std::memchr(text, lineEnd, n)) {
+      n = static_cast<size_t>(static_cast<const unsigned char*>(at) - text);
+      lineEnds = true;
+    }
+  if (!lineEnds) n = CharacterEnd(text, n);
   auto blankControls = [](char* __restrict to, const unsigned char* __restrict from, size_t count) {
     // Every byte below a blank is a control byte: the larger of the two.
     for (size_t i = 0; i < count; ++i) to[i] = static_cast<char>(std::max<unsigned char>(from[i], ' '));

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "platform/codepage.h"
 #include "tests/support/dive_harness.h"
 
 namespace {
@@ -101,6 +102,17 @@ TEST(ReadLocate, LineStartingBeforeTheBlockShowsTheTextAroundItsFirstHit) {
   EXPECT_EQ(lines[0], "(2)ccccccKEY");
   EXPECT_EQ(lines[1], "(3)next KEY");
   EXPECT_EQ(dive.list.Entries()[2].marks[0].start, 6);
+}
+
+TEST(ReadLocate, ALongLineIsCutAtACharacterNotInsideOne) {
+  std::string kanji = platform::Utf8ToCp932("検");
+  std::string wide;
+  for (int i = 0; i < 100; ++i) wide += kanji;
+  DiveHarness dive;
+  // 1 + 63 * 2 bytes fit; the 64th character would end one byte past the limit.
+  std::vector<std::string> lines = HitLines(dive, "x" + wide + "\n", {{1, 2}});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "(1)x" + wide.substr(0, 126));
 }
 
 TEST(ReadLocate, HitFarIntoALineThatGoesOnInTheNextBlock) {
