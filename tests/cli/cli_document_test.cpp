@@ -96,3 +96,18 @@ TEST_F(CliDocumentDive, FindsWordsInEveryTextPartOfAMail) {
 }
 
 }  // namespace
+
+// HTML pages are raw lines by default; --html reads them as documents, so a
+// word split by a tag, written with an entity or a reference, is found.
+TEST_F(CliDocumentDive, HtmlSwitchReadsPagesAsDocuments) {
+  tree.Write("page/p.html", "<html><body><p>全文<b>検索</b> caf&eacute; &#x65E5;&#26412;</p></body></html>\n");
+  const std::string base = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                           " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
+                           "/kelpra-cli ";
+  const std::string page = " '" + tree.Path("page") + "' 2>/dev/null";
+  for (const char* keyword : {"全文検索", "cafe", "日本"}) {
+    EXPECT_EQ(testing_support::RunCommand(base + "-K:" + keyword + page).out, "") << keyword;
+    EXPECT_NE(testing_support::RunCommand(base + "--html -K:" + keyword + page).out.find("p.html"), std::string::npos)
+        << keyword;
+  }
+}
