@@ -12,7 +12,7 @@ CDeletePromptDialog::CDeletePromptDialog(const std::string& path, bool offerAll,
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Kelpra"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("次のファイルを削除しますか？"), this));
+  layout->addWidget(new QLabel(FromUtf8(DeletePromptText(path)), this));
   auto* shown = new QLineEdit(FromName(path), this);
   shown->setReadOnly(true);
   shown->setMinimumWidth(360);

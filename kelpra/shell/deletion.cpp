@@ -82,6 +82,13 @@ bool EmptyFolder(int fd, const std::string& path, const CDeletePrompt& prompt, i
 
 }  // namespace
 
+std::string DeletePromptText(const std::string& path) {
+  struct stat status {};
+  // A link is removed as a link: it is asked for as a file.
+  bool folder = lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return folder ? "次のフォルダを削除しますか？" : "次のファイルを削除しますか？";
+}
+
 bool IsSafeToDelete(std::string_view path) {
   if (!path.starts_with('/')) return false;
   size_t separators = 0;

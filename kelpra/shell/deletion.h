@@ -17,6 +17,9 @@ using CDeletePrompt = std::function<CDeleteAnswer(const std::string& path, bool 
 // itself can never be named, however the path is spelt.
 bool IsSafeToDelete(std::string_view path);
 
+// The question before deleting path, naming a folder as a folder (UTF-8).
+std::string DeletePromptText(const std::string& path);
+
 enum class CDeleteResult { kDeleted, kKept, kRefused, kFailed };
 
 // Moves a path to the desktop's trash; false when it could not.

@@ -2,10 +2,12 @@
 // the search log window.
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 
 #include "kelpra/dive/result_cells.h"
+#include "kelpra/gui/delete_prompt_dialog.h"
 #include "kelpra/gui/entry_launcher.h"
 #include "kelpra/gui/search_log_dialog.h"
 #include "platform/codepage.h"
@@ -132,6 +134,18 @@ TEST_F(ViewCommandsTest, TheHitsOfABinaryFileShowAsOneItemSayingSo) {
   file = ItemOf("bin.txt");
   List().View().Close(file);
   EXPECT_EQ(List().View().Open(file), 1);
+}
+
+TEST_F(ViewCommandsTest, TheDeletePromptNamesAFolderAsAFolder) {
+  Start();
+  auto question = [&](const std::string& path) {
+    CDeletePromptDialog dialog(path, false, window.get());
+    QStringList texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    return texts.join("|");
+  };
+  EXPECT_EQ(question(env.tree.Path("docs/sub")), "次のフォルダを削除しますか？");
+  EXPECT_EQ(question(env.tree.Path("docs/a.txt")), "次のファイルを削除しますか？");
 }
 
 TEST_F(ViewCommandsTest, HeaderBarClearSelectionAndSwitchesFollowTheirSettings) {
