@@ -95,6 +95,26 @@ TEST_F(CliDocumentDive, FindsWordsInEveryTextPartOfAMail) {
   EXPECT_EQ(Dive("大阪支店"), mail + "(19):二番目の部分は大阪支店からの連絡です。\n");
 }
 
+// Real TeX output of Debian's texlive-lang-japanese (ruby, JIS2004 forms)
+// and small PDFs of the same structure as larger ones (TeX's Latin fonts,
+// beamer's nested saves): each word a user looks for is found on its line.
+TEST_F(CliDocumentDive, FindsWordsInTexPdfs) {
+  const std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/pdf/";
+  for (const char* name : {"texlive/test-toc.pdf", "texlive/sample-2004jis.pdf", "latin_fonts.pdf", "nested_saves.pdf"})
+    std::filesystem::copy_file(fixtures + name, tree.Path("area/" + std::filesystem::path(name).filename().string()));
+  const std::string area = tree.Path("area") + "/";
+  struct Case {
+    const char* keyword;
+    std::string line;
+  } cases[] = {
+      {"日本国憲法", area + "test-toc.pdf <pdf>(3):1 日本国憲法前文（にほんこくけんぽうぜんぶん）\n"},
+      {"葛餅", area + "sample-2004jis.pdf <pdf>(2):葛餅で蓬餅で、かつ煎餅！\n"},
+      {"documentclass", area + "latin_fonts.pdf <pdf>(3):\\documentclass{jarticle}\n"},
+      {"日本語", area + "nested_saves.pdf <pdf>(2):How to do日本語\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Dive(c.keyword), c.line) << c.keyword;
+}
+
 }  // namespace
 
 // HTML pages are raw lines by default; --html reads them as documents, so a

@@ -4,6 +4,10 @@
 
 namespace voranaocx {
 
-std::string ConvertPdf(const ConverterInput& input) { return pdf::CPdfReader().Convert(ReadWholeOpenFile(input.file)); }
+std::string ConvertPdf(const ConverterInput& input) {
+  pdf::CPdfReader::Options options;
+  options.ruby = input.ruby;
+  return pdf::CPdfReader(options).Convert(ReadWholeOpenFile(input.file));
+}
 
 }  // namespace voranaocx

@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <iterator>
+#include <span>
 
 namespace voranaocx::pdf {
 
 namespace {
 
-struct CidRange {
-  uint16_t sjis;
-  uint16_t cid;
-  uint16_t count;
+struct WideCid {
+  uint32_t cid;
+  char32_t unicode;
 };
-constexpr CidRange kCidRanges[] = {
-#include "voranaocx/pdf/cid_ranges.inc"
+#include "voranaocx/pdf/cid_unicode.inc"
+
+struct CollectionTable {
+  std::span<const uint16_t> bmp;
+  std::span<const WideCid> wide;
 };
-constexpr uint32_t kCidCount = 9000;
+constexpr CollectionTable kCollections[] = {
+    {kJapan1Bmp, kJapan1Wide}, {kKorea1Bmp, kKorea1Wide}, {kGB1Bmp, kGB1Wide}, {kCNS1Bmp, kCNS1Wide}};
 
 struct Glyph {
   const char* name;
@@ -37,16 +41,6 @@ constexpr std::pair<uint16_t, uint16_t> kVerticalRanges[] = {
     {0xED44, 0xED44}, {0xED46, 0xED46}, {0xED48, 0xED48}, {0xED62, 0xED62}, {0xED83, 0xED83}, {0xED85, 0xED85},
     {0xED87, 0xED87}, {0xED8E, 0xED8E}, {0xED95, 0xED96}};
 
-const std::vector<uint16_t>& CidTable() {
-  static const std::vector<uint16_t> table = [] {
-    std::vector<uint16_t> t(kCidCount, kWhiteSquare);
-    for (const CidRange& r : kCidRanges)
-      for (uint32_t k = 0; k < r.count && r.cid + k < kCidCount; ++k) t[r.cid + k] = static_cast<uint16_t>(r.sjis + k);
-    return t;
-  }();
-  return table;
-}
-
 using CodeTable = std::array<const char*, 256>;
 
 const std::array<CodeTable, 3>& EncodingTables() {
@@ -65,7 +59,21 @@ const std::array<CodeTable, 3>& EncodingTables() {
 
 }  // namespace
 
-uint16_t CidToSjis(uint32_t cid) { return cid < kCidCount ? CidTable()[cid] : kWhiteSquare; }
+CidCollection CidCollectionOf(std::string_view ordering) {
+  if (ordering == "Korea1") return CidCollection::kKorea1;
+  if (ordering == "GB1") return CidCollection::kGB1;
+  if (ordering == "CNS1") return CidCollection::kCNS1;
+  return CidCollection::kJapan1;
+}
+
+char32_t CidToUnicode(CidCollection collection, uint32_t cid) {
+  const CollectionTable& table = kCollections[static_cast<size_t>(collection)];
+  if (cid >= table.bmp.size()) return 0;
+  if (table.bmp[cid] != 0) return table.bmp[cid];
+  const auto it = std::lower_bound(table.wide.begin(), table.wide.end(), cid,
+                                   [](const WideCid& w, uint32_t c) { return w.cid < c; });
+  return it != table.wide.end() && it->cid == cid ? it->unicode : 0;
+}
 
 const char* GlyphText(std::string_view name) {
   // The table is generated in name order.

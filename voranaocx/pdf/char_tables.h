@@ -1,6 +1,6 @@
-// The built-in character tables of page text: Adobe-Japan1 CIDs to
-// Shift_JIS, Latin glyph names to plain text, ligatures, and the vertical
-// forms of the "90pv" and "83pv" encodings.
+// The built-in character tables of page text: the CIDs of the Adobe
+// character collections to Unicode, Latin glyph names to plain text, and the
+// vertical forms of the "90pv" and "83pv" encodings.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,12 @@ constexpr uint16_t kWhiteSquare = 0x81A0;  // "□": a character without a known
 
 enum class SimpleEncoding { kStandard, kMacRoman, kWinAnsi };
 
-// Shift_JIS code of a CID below 9000 (one byte when below 0x100); "□" for
-// CIDs no code reaches.
-uint16_t CidToSjis(uint32_t cid);
+// The character collections whose CIDs have tables of their own.
+enum class CidCollection : uint8_t { kJapan1, kKorea1, kGB1, kCNS1 };
+// The collection of a CIDSystemInfo /Ordering; Japan1 for any other.
+CidCollection CidCollectionOf(std::string_view ordering);
+// The Unicode value of a CID of a collection, or 0 for none.
+char32_t CidToUnicode(CidCollection collection, uint32_t cid);
 // The plain text of a glyph name ("Aacute" gives "A"), or nullptr for a name
 // outside the table. The text may be empty.
 const char* GlyphText(std::string_view name);

@@ -18,7 +18,8 @@ std::vector<std::string_view> FilterNames(const Value* filter) {
   if (!filter) return names;
   if (filter->Is(Value::Kind::kName)) names.push_back(filter->text);
   if (filter->Is(Value::Kind::kArray))
-    for (const Value& item : filter->items) names.push_back(item.Is(Value::Kind::kName) ? item.text : "?");
+    for (const Value& item : filter->items)
+      names.push_back(item.Is(Value::Kind::kName) ? std::string_view(item.text) : std::string_view("?"));
   return names;
 }
 }  // namespace

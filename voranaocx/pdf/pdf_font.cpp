@@ -1,31 +1,65 @@
 #include "voranaocx/pdf/pdf_font.h"
 
-#include "voranaocx/pdf/char_tables.h"
+#include <algorithm>
+#include <cmath>
+
+#include "voranaocx/pdf/font_program.h"
 
 namespace voranaocx::pdf {
 
+namespace {
+// A hostile /W array cannot make the table larger than this.
+constexpr size_t kMaxWidthRanges = 65536;
+
+bool IsName(const Value* value) { return value && value->Is(Value::Kind::kName); }
+bool IsNumber(const Value* value) { return value && value->Is(Value::Kind::kNumber); }
+}  // namespace
+
 EncodingKind EncodingKindOf(std::string_view name) {
-  auto starts = [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; };
+  auto starts = [&](std::string_view prefix) { return name.starts_with(prefix); };
   if (starts("Identity")) return EncodingKind::kIdentity;
   if (starts("H") || starts("V")) return EncodingKind::kJis;
   if (starts("WinAnsiEncoding")) return EncodingKind::kWinAnsi;
   if (starts("MacRomanEncoding")) return EncodingKind::kMacRoman;
-  if (starts("UniJIS-UCS2")) return EncodingKind::kUcs2;
+  // The Unicode CMaps of every collection: "UniJIS-UCS2-H", "UniKS-UTF16-V".
+  if (starts("Uni") && name.find("-UCS2") != std::string_view::npos) return EncodingKind::kUcs2;
+  if (starts("Uni") && name.find("-UTF16") != std::string_view::npos) return EncodingKind::kUtf16;
   if (starts("90ms") || starts("78ms") || starts("90pv") || starts("83pv")) return EncodingKind::kShiftJis;
   if (starts("EUC")) return EncodingKind::kEucJp;
   return EncodingKind::kStandard;
 }
 
+bool IsVerticalEncoding(std::string_view name) { return name == "V" || name.ends_with("-V"); }
+
 CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const ToUnicodeMap> toUnicode)
     : toUnicode_(std::move(toUnicode)) {
   const Value* encoding = document.Resolve(dict.Get("Encoding"));
-  if (encoding && encoding->Is(Value::Kind::kName)) {
+  if (IsName(encoding)) {
     kind_ = EncodingKindOf(encoding->text);
-    vertical_ = encoding->text.starts_with("90pv") || encoding->text.starts_with("83pv");
+    hasBaseEncoding_ = true;
+    verticalForms_ = encoding->text.starts_with("90pv") || encoding->text.starts_with("83pv");
+    writesVertically_ = IsVerticalEncoding(encoding->text);
   } else if (encoding && encoding->Is(Value::Kind::kDict)) {
-    const Value* base = encoding->Get("BaseEncoding");
-    if (base && base->Is(Value::Kind::kName)) kind_ = EncodingKindOf(base->text);
-    ReadDifferences(document, *encoding);
+    const Value* type = encoding->Get("Type");
+    if (IsName(type) && type->text == "CMap") {
+      // An embedded CMap: its name tells the codes, WMode the writing mode.
+      const Value* name = document.Resolve(encoding->Get("CMapName"));
+      kind_ = IsName(name) ? EncodingKindOf(name->text) : EncodingKind::kStandard;
+      hasBaseEncoding_ = true;
+      writesVertically_ = encoding->NumberOr("WMode", 0) == 1;
+    } else {
+      const Value* base = document.Resolve(encoding->Get("BaseEncoding"));
+      if (IsName(base)) {
+        kind_ = EncodingKindOf(base->text);
+        hasBaseEncoding_ = true;
+      }
+      ReadDifferences(document, *encoding);
+    }
+  }
+  const Value* descendants = document.Resolve(dict.Get("DescendantFonts"));
+  if (descendants && descendants->Is(Value::Kind::kArray) && !descendants->items.empty()) {
+    const Value* descendant = document.Resolve(&descendants->items.front());
+    if (descendant && descendant->Is(Value::Kind::kDict)) ReadDescendant(document, *descendant);
   }
   const double first = dict.NumberOr("FirstChar", 0);
   const double last = dict.NumberOr("LastChar", 255);
@@ -36,9 +70,10 @@ CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const 
     widths_.reserve(count);
     for (size_t k = 0; k < count; ++k) {
       const Value* w = document.Resolve(&widths->items[k]);
-      widths_.push_back(w && w->Is(Value::Kind::kNumber) ? w->number : 600);
+      widths_.push_back(IsNumber(w) ? w->number : 600);
     }
   }
+  if (!hasBaseEncoding_) ReadBuiltInEncoding(document, dict);
 }
 
 void CPdfFont::ReadDifferences(Document& document, const Value& encoding) {
@@ -57,9 +92,88 @@ void CPdfFont::ReadDifferences(Document& document, const Value& encoding) {
   }
 }
 
+void CPdfFont::ReadDescendant(Document& document, const Value& descendant) {
+  const Value* info = document.Resolve(descendant.Get("CIDSystemInfo"));
+  const Value* ordering = info && info->Is(Value::Kind::kDict) ? document.Resolve(info->Get("Ordering")) : nullptr;
+  if (ordering && ordering->Is(Value::Kind::kString)) {
+    collection_ = CidCollectionOf(ordering->text);
+    // The CIDs of an "Identity" ordering are the program's glyph numbers:
+    // only the ToUnicode map knows their text.
+    hasCollection_ = ordering->text != "Identity" || !toUnicode_;
+  }
+  defaultWidth_ = descendant.NumberOr("DW", 1000);
+  const Value* dw2 = document.Resolve(descendant.Get("DW2"));
+  if (dw2 && dw2->Is(Value::Kind::kArray) && dw2->items.size() == 2) {
+    const Value* advance = document.Resolve(&dw2->items[1]);
+    if (IsNumber(advance) && advance->number != 0) verticalAdvance_ = std::fabs(advance->number);
+  }
+  const Value* widths = document.Resolve(descendant.Get("W"));
+  if (widths && widths->Is(Value::Kind::kArray)) ReadCidWidths(document, *widths);
+}
+
+// "c [w1 w2 ...]" gives CIDs from c one width each; "first last w" a range.
+void CPdfFont::ReadCidWidths(Document& document, const Value& widths) {
+  const auto& items = widths.items;
+  auto number = [&](size_t k, double& out) {
+    const Value* v = k < items.size() ? document.Resolve(&items[k]) : nullptr;
+    if (!IsNumber(v) || v->number < 0 || v->number > 0xFFFFFFFF) return false;
+    out = v->number;
+    return true;
+  };
+  for (size_t k = 0; k < items.size() && cidWidths_.size() < kMaxWidthRanges;) {
+    double first = 0;
+    if (!number(k, first)) break;
+    const Value* next = k + 1 < items.size() ? document.Resolve(&items[k + 1]) : nullptr;
+    if (next && next->Is(Value::Kind::kArray)) {
+      auto cid = static_cast<uint32_t>(first);
+      for (const Value& w : next->items) {
+        const Value* width = document.Resolve(&w);
+        if (IsNumber(width) && cidWidths_.size() < kMaxWidthRanges) cidWidths_.push_back({cid, cid, width->number});
+        ++cid;
+      }
+      k += 2;
+      continue;
+    }
+    double last = 0;
+    double width = 0;
+    if (!number(k + 1, last) || !number(k + 2, width) || last < first) break;
+    cidWidths_.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(last), width});
+    k += 3;
+  }
+  std::stable_sort(cidWidths_.begin(), cidWidths_.end(),
+                   [](const WidthRange& a, const WidthRange& b) { return a.first < b.first; });
+}
+
+void CPdfFont::ReadBuiltInEncoding(Document& document, const Value& dict) {
+  const Value* descriptor = document.Resolve(dict.Get("FontDescriptor"));
+  if (!descriptor || !descriptor->Is(Value::Kind::kDict)) return;
+  const Value* type1 = descriptor->Get("FontFile");
+  const Value* compact = descriptor->Get("FontFile3");
+  const Value* file = type1 ? type1 : compact;
+  if (!file || !file->Is(Value::Kind::kRef)) return;
+  PdfObject* program = document.Load(file->ref);
+  if (!program || !program->isStream) return;
+  if (!type1) {
+    const Value* subtype = program->value.Get("Subtype");
+    if (!IsName(subtype) || subtype->text != "Type1C") return;
+  }
+  const GlyphNames names = type1 ? Type1Encoding(document.StreamData(*program)) : CffEncoding(document.StreamData(*program));
+  for (size_t code = 0; code < names.size(); ++code)
+    if (!names[code].empty()) builtIn_[code] = GlyphText(names[code]);
+  document.Release(*program);
+}
+
 double CPdfFont::Width(uint8_t code) const {
   const int index = code - firstChar_;
   return index >= 0 && static_cast<size_t>(index) < widths_.size() ? widths_[index] : 600;
+}
+
+double CPdfFont::CidWidth(uint32_t cid) const {
+  auto it = std::upper_bound(cidWidths_.begin(), cidWidths_.end(), cid,
+                             [](uint32_t c, const WidthRange& r) { return c < r.first; });
+  if (it == cidWidths_.begin()) return defaultWidth_;
+  --it;
+  return cid <= it->last ? it->width : defaultWidth_;
 }
 
 }  // namespace voranaocx::pdf

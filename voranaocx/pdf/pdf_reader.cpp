@@ -22,13 +22,13 @@ uint32_t PagesOf(Document& document) {
   return pages && pages->Is(Value::Kind::kRef) ? pages->ref : 0;
 }
 
-void WritePages(Document& document, int spaceThreshold, std::string& out, size_t limit) {
+void WritePages(Document& document, const CPdfReader::Options& options, std::string& out, size_t limit) {
   FontCache fonts(document);
   FormCache forms(document, fonts);
   const std::vector<PageNode> nodes = WalkPageTree(document, PagesOf(document), fonts);
   size_t total = 0;
   for (const PageNode& node : nodes) total += node.contents.empty() ? 0 : 1;
-  CPdfTextExtractor extractor(spaceThreshold, &forms);
+  CPdfTextExtractor extractor(options.spaceThreshold, &forms, options.ruby);
   static const FontTable kNoFonts;
   ResourceScope scope{&kNoFonts, nullptr};
   size_t handled = 0;
@@ -86,7 +86,7 @@ std::string CPdfReader::Convert(std::string bytes) const {
     if (attempt == 1) AddObjectStreamMembers(document);
     if (!RootLoads(document)) continue;
     std::string out;
-    WritePages(document, options_.spaceThreshold, out, limit);
+    WritePages(document, options_, out, limit);
     return out;
   }
   return {};

@@ -12,6 +12,7 @@ class CPdfReader {
  public:
   struct Options {
     int spaceThreshold = 92;   // percent of the font size
+    int ruby = 1;              // ruby readings: 1 in parentheses, 2 in double angle brackets, else dropped
     std::string rc4Library;    // path of libcryptlib.so; empty: beside this code
   };
 

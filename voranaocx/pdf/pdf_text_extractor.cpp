@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/codepage.h"
-#include "platform/unicode/unicode_to_sjis.h"
-#include "voranaocx/pdf/char_tables.h"
-#include "voranaocx/pdf/unicode_to_sjis.h"
-#include "voranaocx/text/code_conversion.h"
 
 namespace voranaocx::pdf {
 
@@ -33,12 +28,20 @@ Matrix PopMatrix(OperandStack& operands) {
   m.a = operands.Pop();
   return m;
 }
+
+// (x, y) scaled to unit length; fallback for a vector of no length.
+Vector2 Unit(double x, double y, Vector2 fallback) {
+  const double length = std::hypot(x, y);
+  return length > 0 ? Vector2{x / length, y / length} : fallback;
+}
 }  // namespace
 
 void CPdfTextExtractor::Extract(std::string_view content, const ResourceScope& scope, std::string& out, size_t limit) {
   out_ = &out;
   limit_ = limit;
+  layout_.Begin(out, limit);
   Scan(content, scope);
+  layout_.Flush();
 }
 
 void CPdfTextExtractor::Scan(std::string_view content, const ResourceScope& scope) {
@@ -49,7 +52,7 @@ void CPdfTextExtractor::Scan(std::string_view content, const ResourceScope& scop
       case TokenKind::kNumber:
         s.operands.Push(t.number);
         if (s.inText && s.inArray) {
-          if (t.number < -220) AddPending(" ");
+          if (t.number < -220) s.pending.text += ' ';
           s.tjAdjustment += t.number;
         }
         break;
@@ -63,7 +66,9 @@ void CPdfTextExtractor::Scan(std::string_view content, const ResourceScope& scop
           std::string codes;
           if (t.kind == TokenKind::kString) DecodeLiteral(t.text, codes);
           else DecodeHex(t.text, codes);
-          AppendCodes(codes, t.kind == TokenKind::kString);
+          DecodeCodes(s.font, codes, t.kind == TokenKind::kString, s.pending);
+          // A very long show is shown in pieces rather than held whole.
+          if (s.pending.text.size() >= kMaxPending) Show();
         }
         break;
       case TokenKind::kArrayOpen:
@@ -98,14 +103,26 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const Resour
     s.textMatrix = s.lineMatrix = Matrix();
   } else if (op == "ET") {
     s.inText = false;
-    Write(s.pending);
-    s.pending.clear();
+    layout_.Write(s.pending.text);
+    s.pending.Clear();
   } else if (op == "q") {
-    s.savedCtm = s.ctm;
-    s.savedFont = s.font;
+    if (s.saved.size() < TextState::kMaxSaves)
+      s.saved.push_back({s.ctm, s.font, s.fontSize, s.horizontalScale, s.charSpacing, s.wordSpacing, s.leading});
+    else ++s.unkeptSaves;
   } else if (op == "Q") {
-    s.ctm = s.savedCtm;
-    s.font = s.savedFont;
+    if (s.unkeptSaves > 0) {
+      --s.unkeptSaves;
+    } else if (!s.saved.empty()) {
+      const SavedGraphics& g = s.saved.back();
+      s.ctm = g.ctm;
+      s.font = g.font;
+      s.fontSize = g.fontSize;
+      s.horizontalScale = g.horizontalScale;
+      s.charSpacing = g.charSpacing;
+      s.wordSpacing = g.wordSpacing;
+      s.leading = g.leading;
+      s.saved.pop_back();
+    }
   } else if (op == "cm") {
     s.ctm = Multiply(PopMatrix(s.operands), s.ctm);
   } else if (op == "Tf") {
@@ -124,7 +141,6 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const Resour
   } else if (op == "Tm") {
     s.textMatrix = s.lineMatrix = PopMatrix(s.operands);
   } else if (op == "T*") {
-    Write("\r\n");
     NextLine();
   } else if (op == "TL") {
     s.leading = s.operands.Pop();
@@ -141,9 +157,8 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const Resour
       s.charSpacing = s.operands.Pop();
       s.wordSpacing = s.operands.Pop();
     }
-    Write("\r\n");
     NextLine();
-    ShowDirect();
+    Show();
   } else if (op == "Tj" || op == "TJ") {
     Show();
   }
@@ -170,201 +185,71 @@ void CPdfTextExtractor::DrawForm(const ResourceScope& scope) {
   s.ctm = Multiply(form->matrix, s.ctm);
   s.inText = s.inArray = false;
   s.dictDepth = 0;
-  s.pending.clear();
+  s.pending.Clear();
   drawing_.push_back(form->number);
   Scan(forms_->Content(*form), form->scope);
   drawing_.pop_back();
   forms_->Done(*form);
-  Write(s.pending);  // a show the form left open, as ET would write it
-  outer.endX = s.endX;
-  outer.endY = s.endY;
-  outer.startX = s.startX;
-  outer.startY = s.startY;
-  outer.previous.swap(s.previous);
+  layout_.Write(s.pending.text);  // a show the form left open, as ET would write it
   s = std::move(outer);
 }
 
+// T* and the quote operators: a line break of the content's own.
 void CPdfTextExtractor::NextLine() {
   TextState& s = state_;
   s.textMatrix = s.lineMatrix = Translate(s.lineMatrix, 0, -s.leading);
   UpdatePosition();
-  s.endX = s.x;
-  s.endY = s.y;
+  layout_.Break({s.x, s.y});
 }
 
 void CPdfTextExtractor::UpdatePosition() {
   TextState& s = state_;
   const Matrix scaled{s.fontSize * s.horizontalScale / 100, 0, 0, s.fontSize, 0, 0};
-  const Matrix rendering = Multiply(Multiply(scaled, s.textMatrix), s.ctm);
-  s.x = rendering.e;
-  s.y = rendering.f;
-  s.deviceFontSize = std::fabs(rendering.d);
+  const Matrix r = Multiply(Multiply(scaled, s.textMatrix), s.ctm);
+  s.x = r.e;
+  s.y = r.f;
+  s.deviceFontSize = std::hypot(r.c, r.d);
+  const Vector2 right = Unit(r.a, r.b, {1, 0});
+  const Vector2 up = Unit(r.c, r.d, {0, 1});
+  if (s.font && s.font->WritesVertically()) {
+    // Vertical lines run down the page and carry their readings on the right.
+    s.along = {-up.x, -up.y};
+    s.up = right;
+  } else {
+    s.along = right;
+    s.up = up;
+  }
 }
 
 void CPdfTextExtractor::Show() {
   TextState& s = state_;
   UpdatePosition();
-  const bool overprint = std::fabs(s.x - s.startX) <= 1 && std::fabs(s.y - s.startY) <= 1 && s.pending == s.previous;
-  if (!overprint) {
-    if (std::fabs(s.y - s.endY) > 0.5 * s.deviceFontSize) Write("\r\n");
-    else if (s.y == s.endY && std::fabs(s.x - s.endX) > threshold_ * s.deviceFontSize) Write(" ");
-    s.startX = s.x;
-    s.startY = s.y;
-    s.previous.assign(s.pending, 0, kMaxPrevious);
-    ShowDirect();
-  }
-  s.pending.clear();
+  PlacedShow show;
+  show.start = {s.x, s.y};
+  show.size = s.deviceFontSize;
+  show.along = s.along;
+  show.up = s.up;
+  show.text = std::move(s.pending.text);
+  Advance();
+  show.end = {s.x, s.y};
+  layout_.Show(std::move(show));
+  s.pending.Clear();
   s.tjAdjustment = 0;
 }
 
-void CPdfTextExtractor::ShowDirect() {
+// Moves the text matrix past the pending glyphs: along x, or down y in vertical writing.
+void CPdfTextExtractor::Advance() {
   TextState& s = state_;
-  Write(s.pending);
-  Advance(s.pending);
-  s.pending.clear();
-  s.tjAdjustment = 0;
-}
-
-void CPdfTextExtractor::Advance(std::string_view text) {
-  TextState& s = state_;
-  double width = 0;
-  size_t characters = 0;
-  size_t spaces = 0;
-  for (size_t k = 0; k < text.size(); ++k, ++characters) {
-    const auto c = static_cast<unsigned char>(text[k]);
-    if (platform::IsSjisLead(c) && k + 1 < text.size()) {
-      width += 1000;
-      ++k;
-      continue;
-    }
-    if (c == ' ') ++spaces;
-    width += s.font ? s.font->Width(c) : 600;
+  const ShownText& p = s.pending;
+  const double spacing = s.charSpacing * static_cast<double>(p.glyphs) + s.wordSpacing * static_cast<double>(p.spaces);
+  if (s.font && s.font->WritesVertically()) {
+    const double ty = (p.advance + s.tjAdjustment) / 1000 * s.fontSize + spacing;
+    s.textMatrix = Translate(s.textMatrix, 0, -ty);
+  } else {
+    const double tx = ((p.advance - s.tjAdjustment) / 1000 * s.fontSize + spacing) * s.horizontalScale / 100;
+    s.textMatrix = Translate(s.textMatrix, tx, 0);
   }
-  const double tx = ((width - s.tjAdjustment) / 1000 * s.fontSize + s.charSpacing * characters +
-                     s.wordSpacing * spaces) * s.horizontalScale / 100;
-  s.textMatrix = Translate(s.textMatrix, tx, 0);
   UpdatePosition();
-  s.endX = s.x;
-  s.endY = s.y;
-}
-
-void CPdfTextExtractor::Write(std::string_view bytes) {
-  if (out_->size() >= limit_) return;
-  out_->append(bytes.substr(0, limit_ - out_->size()));
-}
-
-void CPdfTextExtractor::AddPending(std::string_view bytes) {
-  TextState& s = state_;
-  // A very long show is shown in pieces rather than dropped.
-  if (s.pending.size() + bytes.size() > kMaxPending) Show();
-  s.pending.append(bytes);
-}
-
-void CPdfTextExtractor::AppendUnicode(std::u16string_view units) {
-  std::string sjis;
-  platform::AppendUtf16AsSjis(units, sjis);
-  AddPending(sjis);
-}
-
-void CPdfTextExtractor::AppendCodes(std::string_view codes, bool literal) {
-  const CPdfFont* font = state_.font;
-  const EncodingKind kind = font ? font->Kind() : EncodingKind::kStandard;
-  std::string sjis;
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(codes[k]); };
-  switch (kind) {
-    case EncodingKind::kIdentity:
-      for (size_t k = 0; k + 1 < codes.size(); k += 2) {
-        const uint32_t cid = byte(k) << 8 | byte(k + 1);
-        if (font->ToUnicode()) {
-          AppendUnicode(font->ToUnicode()->Text(cid, 2));
-          continue;
-        }
-        sjis.clear();
-        if (cid <= 95) sjis += static_cast<char>(cid + 31);
-        else AppendSjisCode(CidToSjis(cid), sjis);
-        AddPending(sjis);
-      }
-      return;
-    case EncodingKind::kShiftJis:
-      if (!font->Vertical()) {
-        AddPending(codes);
-        return;
-      }
-      // "90pv" and "83pv" place vertical forms at codes of their own.
-      for (size_t k = 0; k < codes.size(); ++k) {
-        sjis.clear();
-        if (platform::IsSjisLead(byte(k)) && k + 1 < codes.size()) {
-          AppendSjisCode(UnverticalSjis(static_cast<uint16_t>(byte(k) << 8 | byte(k + 1))), sjis);
-          ++k;
-        } else {
-          sjis += codes[k];
-        }
-        AddPending(sjis);
-      }
-      return;
-    case EncodingKind::kEucJp:
-      for (size_t k = 0; k < codes.size();) {
-        const size_t length = byte(k) < 0x80 ? 1 : byte(k) == 0x8F ? 3 : 2;
-        sjis.clear();
-        EucJpToSjis(codes.substr(k, length), sjis);
-        AddPending(sjis);
-        k += length;
-      }
-      return;
-    case EncodingKind::kJis:
-      for (size_t k = 0; k + 1 < codes.size(); k += 2) {
-        sjis.clear();
-        if (byte(k) >= 0x21 && byte(k) <= 0x7E && byte(k + 1) >= 0x21 && byte(k + 1) <= 0x7E)
-          AppendJisAsSjis(byte(k), byte(k + 1), sjis);
-        else sjis += platform::kSjisSubstitute;
-        AddPending(sjis);
-      }
-      return;
-    case EncodingKind::kUcs2:
-      for (size_t k = 0; k + 1 < codes.size(); k += 2) {
-        const char16_t unit = static_cast<char16_t>(byte(k) << 8 | byte(k + 1));
-        AppendUnicode(std::u16string_view(&unit, 1));
-      }
-      return;
-    default:
-      for (size_t k = 0; k < codes.size(); ++k) AppendSimpleCode(byte(k), literal, codes, k);
-  }
-}
-
-// One-byte codes of the standard, WinAnsi and MacRoman kinds; k may advance
-// over the trail byte of a Shift_JIS pair in a hexadecimal string.
-void CPdfTextExtractor::AppendSimpleCode(uint8_t code, bool literal, std::string_view codes, size_t& k) {
-  const CPdfFont* font = state_.font;
-  if (!font) {
-    if (literal) {
-      AddPending(std::string_view(codes.data() + k, 1));
-      return;
-    }
-  }
-  if (!literal && code == 0) return;
-  if (font && font->ToUnicode()) {
-    AppendUnicode(font->ToUnicode()->Text(code, 1));
-    return;
-  }
-  if (const char* text = font ? font->Difference(code) : nullptr) {
-    AddPending(text);
-    return;
-  }
-  const EncodingKind kind = font ? font->Kind() : EncodingKind::kStandard;
-  if (literal || kind != EncodingKind::kStandard) {
-    const SimpleEncoding table = kind == EncodingKind::kMacRoman  ? SimpleEncoding::kMacRoman
-                                 : kind == EncodingKind::kWinAnsi ? SimpleEncoding::kWinAnsi
-                                                                  : SimpleEncoding::kStandard;
-    AddPending(EncodedGlyphText(table, code));
-    return;
-  }
-  // Hexadecimal strings of fonts without an encoding often carry Shift_JIS.
-  if (platform::IsSjisLead(code) && k + 1 < codes.size()) {
-    AddPending(codes.substr(k, 2));
-    ++k;
-    return;
-  }
-  AddPending(std::string_view(codes.data() + k, 1));
 }
 
 }  // namespace voranaocx::pdf

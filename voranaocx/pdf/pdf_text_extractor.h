@@ -1,7 +1,6 @@
 // Turns a page's content streams into text in content-stream order: strings
-// decoded through the current font into Shift_JIS, line breaks where the
-// text moves to another line, a space where a gap on the same line is wider
-// than the space threshold, overprinted duplicates (fake bold) dropped.
+// decoded through the current font into Shift_JIS and placed where the page
+// shows them, horizontally or vertically, laid out on lines by LineLayout.
 #pragma once
 
 #include <cstddef>
@@ -51,20 +50,23 @@ class FormSource {
 
 class CPdfTextExtractor {
  public:
-  // Pending text is written out whenever it reaches this many bytes.
+  // Pending text is shown whenever it reaches this many bytes.
   static constexpr size_t kMaxPending = 1024;
-  static constexpr size_t kMaxPrevious = 255;
 
   // Forms nested deeper than this are not drawn.
   static constexpr size_t kMaxFormDepth = 12;
 
   // threshold: the gap (percent of the font size) that makes a space; forms:
-  // where Do finds its forms (none drawn without it).
-  explicit CPdfTextExtractor(int spaceThreshold = 92, FormSource* forms = nullptr)
-      : threshold_(spaceThreshold / 100.0), forms_(forms) {}
+  // where Do finds its forms (none drawn without it); ruby: how readings are
+  // written (see LineLayout).
+  explicit CPdfTextExtractor(int spaceThreshold = 92, FormSource* forms = nullptr, int ruby = 1)
+      : forms_(forms), layout_(spaceThreshold / 100.0, ruby) {}
 
   // Back to the initial state, for the next page node.
-  void Reset() { state_ = TextState(); }
+  void Reset() {
+    state_ = TextState();
+    layout_.Reset();
+  }
   // Appends the text of one content stream to out, which never grows beyond
   // limit bytes.
   void Extract(std::string_view content, const ResourceScope& scope, std::string& out, size_t limit);
@@ -76,19 +78,13 @@ class CPdfTextExtractor {
   void DrawForm(const ResourceScope& scope);
   void NextLine();
   void Show();
-  void ShowDirect();
-  void Advance(std::string_view text);
+  void Advance();
   void UpdatePosition();
-  void Write(std::string_view bytes);
-  void AppendCodes(std::string_view codes, bool literal);
-  void AppendSimpleCode(uint8_t code, bool literal, std::string_view codes, size_t& k);
-  void AppendUnicode(std::u16string_view units);
-  void AddPending(std::string_view bytes);
 
-  double threshold_;
   FormSource* forms_;
   std::vector<uint32_t> drawing_;  // the forms being drawn, outermost first
   TextState state_;
+  LineLayout layout_;
   std::string* out_ = nullptr;
   size_t limit_ = 0;
 };

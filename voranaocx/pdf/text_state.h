@@ -1,10 +1,13 @@
 // The state a page's content streams are read with: matrices, text
-// settings, the current font, the operand stack, and what was shown last.
+// settings, the current font, the operand stack, and the show being built.
 #pragma once
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "voranaocx/pdf/code_decoder.h"
+#include "voranaocx/pdf/line_layout.h"
 #include "voranaocx/pdf/pdf_font.h"
 
 namespace voranaocx::pdf {
@@ -39,10 +42,22 @@ class OperandStack {
   size_t count_ = 0;
 };
 
-struct TextState {
-  Matrix ctm, savedCtm, textMatrix, lineMatrix;
+// What q saves and Q restores: the matrix and the text settings.
+struct SavedGraphics {
+  Matrix ctm;
   const CPdfFont* font = nullptr;
-  const CPdfFont* savedFont = nullptr;
+  double fontSize, horizontalScale, charSpacing, wordSpacing, leading;
+};
+
+struct TextState {
+  // Saves nested deeper than this are only counted, so that a hostile stream
+  // cannot grow the stack: their Q leaves the state as it is.
+  static constexpr size_t kMaxSaves = 64;
+
+  Matrix ctm, textMatrix, lineMatrix;
+  std::vector<SavedGraphics> saved;  // the q stack, innermost last
+  size_t unkeptSaves = 0;            // saves beyond kMaxSaves not yet restored
+  const CPdfFont* font = nullptr;
   double fontSize = 12;
   double deviceFontSize = 12;
   double horizontalScale = 100;
@@ -53,11 +68,11 @@ struct TextState {
   bool inText = false;
   bool inArray = false;
   int dictDepth = 0;  // inside "<<" ... ">>" operands of marked content
-  double x = 0, y = 0;        // where the next show starts, in device space
-  double endX = 0, endY = 0;  // where the previous show ended
-  double startX = 0, startY = 0;  // where the previous show started
-  std::string pending;
-  std::string previous;  // the previous show's text, up to 255 bytes
+  // Where the next show starts in device space, the font's height there,
+  // the writing direction and the side readings are set on (unit vectors).
+  double x = 0, y = 0;
+  Vector2 along{1, 0}, up{0, 1};
+  ShownText pending;
   std::string lastName;
   OperandStack operands;
 };

@@ -7,29 +7,54 @@ namespace {
 
 using namespace voranaocx::pdf;
 
-struct CidRun {
-  uint32_t firstCid;
-  uint32_t count;
-  uint16_t firstCode;
+struct CidCase {
+  CidCollection collection;
+  uint32_t cid;
+  char32_t unicode;
 };
 
-TEST(CidTableTest, GivesTheShiftJisCodesOfThePublishedCMap) {
-  const CidRun runs[] = {{231, 94, 0x20}, {326, 64, 0xA0}, {633, 63, 0x8140}, {8359, 63, 0xED40}};
-  for (const CidRun& run : runs)
-    for (uint32_t k = 0; k < run.count; ++k) EXPECT_EQ(CidToSjis(run.firstCid + k), run.firstCode + k) << run.firstCid + k;
+// Samples of poppler-data's tables: ASCII, kana, kanji of the JIS 90 and
+// JIS 2004 forms, the vertical forms, the last CID of Adobe-Japan1-7, and
+// the other collections' own characters.
+TEST(CidTableTest, GivesTheUnicodeOfEachCollectionsCids) {
+  const CidCase cases[] = {
+      {CidCollection::kJapan1, 34, 'A'},        {CidCollection::kJapan1, 96, 0x2019},
+      {CidCollection::kJapan1, 633, 0x3000},    {CidCollection::kJapan1, 843, 0x3042},
+      {CidCollection::kJapan1, 1481, 0x845B},   {CidCollection::kJapan1, 7652, 0x845B},
+      {CidCollection::kJapan1, 7799, 0x9905},   {CidCollection::kJapan1, 7887, 0xFE11},
+      {CidCollection::kJapan1, 23057, 0x9FA3},  {CidCollection::kKorea1, 3296, 0xD55C},
+      {CidCollection::kKorea1, 1238, 0xAE00},   {CidCollection::kGB1, 1771, 0x845B},
+      {CidCollection::kCNS1, 4339, 0x9905},
+  };
+  for (const CidCase& c : cases)
+    EXPECT_EQ(CidToUnicode(c.collection, c.cid), c.unicode) << static_cast<int>(c.collection) << " " << c.cid;
 }
 
-TEST(CidTableTest, MapsProportionalQuotesToFullWidthOnes) {
-  EXPECT_EQ(CidToSjis(96), 0x8166);
-  EXPECT_EQ(CidToSjis(98), 0x8165);
-  EXPECT_EQ(CidToSjis(108), 0x8167);
-  EXPECT_EQ(CidToSjis(122), 0x8168);
+TEST(CidTableTest, CidsBeyondTheBmpComeFromTheirOwnList) {
+  // Adobe-Japan1 CID 20000 and the first and last of its wide ones.
+  EXPECT_EQ(CidToUnicode(CidCollection::kJapan1, 19999), 0x9A23);
+  for (uint32_t cid = 0; cid < 23058; ++cid) {
+    const char32_t unicode = CidToUnicode(CidCollection::kJapan1, cid);
+    if (unicode > 0xFFFF) {
+      EXPECT_GE(unicode, 0x20000u) << cid;
+      return;
+    }
+  }
+  ADD_FAILURE() << "no CID beyond the BMP";
 }
 
-TEST(CidTableTest, UnreachedCidsGiveAWhiteSquare) {
-  EXPECT_EQ(CidToSjis(0), kWhiteSquare);
-  EXPECT_EQ(CidToSjis(8999 + 1), kWhiteSquare);
-  EXPECT_EQ(CidToSjis(0xFFFFFFFF), kWhiteSquare);
+TEST(CidTableTest, UnmappedAndUnknownCidsGiveNothing) {
+  EXPECT_EQ(CidToUnicode(CidCollection::kJapan1, 0), 0u);
+  EXPECT_EQ(CidToUnicode(CidCollection::kJapan1, 23058), 0u);
+  EXPECT_EQ(CidToUnicode(CidCollection::kKorea1, 0xFFFFFFFF), 0u);
+}
+
+TEST(CidTableTest, OrderingsSelectTheirCollections) {
+  EXPECT_EQ(CidCollectionOf("Korea1"), CidCollection::kKorea1);
+  EXPECT_EQ(CidCollectionOf("GB1"), CidCollection::kGB1);
+  EXPECT_EQ(CidCollectionOf("CNS1"), CidCollection::kCNS1);
+  EXPECT_EQ(CidCollectionOf("Japan1"), CidCollection::kJapan1);
+  EXPECT_EQ(CidCollectionOf("Japan2"), CidCollection::kJapan1);
 }
 
 TEST(GlyphTableTest, GivesPlainTexts) {

@@ -62,6 +62,10 @@ TEST(PdfReaderTest, SharedContentStreamIsExtractedOnce) {
   EXPECT_EQ(FixtureText("flate_two_pages.pdf"), "\r\nshared\n--1/2--\n\r\n二頁\n--2/2--\n");
 }
 
+TEST(PdfReaderTest, AFilterArrayOfOneNameIsDecoded) {
+  EXPECT_EQ(FixtureText("filter_array.pdf"), "\r\n配列のフィルター\n--1/1--\n");
+}
+
 TEST(PdfReaderTest, TextInFormsIsFoundWhereThePageDrawsIt) {
   // The header form has a font and a nested form of its own and is drawn
   // twice; the second form has no resources and draws itself; an image is
@@ -106,6 +110,45 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"jis_h.pdf", "大阪府"}, EncodingCase{"ucs2.pdf", "名古屋"},
                       EncodingCase{"type1_differences.pdf", "KelA Plain"},
                       // WinAnsi: an accented letter gives its base letter, the euro sign nothing.
-                      EncodingCase{"winansi.pdf", "Cafe  \" fin"}));
+                      EncodingCase{"winansi.pdf", "Cafe  \" fin"},
+                      // Korean through Adobe-Korea1: the hanja come out, the hangul have no Shift_JIS form.
+                      EncodingCase{"korean.pdf", "韓國"},
+                      // TeX's fonts: a CFF and a Type 1 font with encodings of their own, a
+                      // partial ToUnicode map, words a quarter em apart.
+                      EncodingCase{"latin_fonts.pdf", "\\do{document} and class"}));
+
+TEST(PdfReaderTest, ReadsCidsOfOtherCollectionsThroughTheirOwnTables) {
+  EXPECT_EQ(FixtureText("korean.pdf").find("祢唄"), std::string::npos) << "Korean CIDs read as Japanese ones";
+}
+
+// pxrubrica's samples of Debian's texlive-lang-japanese, as pLaTeX and dvipdfmx write them.
+TEST(PdfReaderTest, RubyReadingsFollowTheirBaseText) {
+  const std::string toc = FixtureText("texlive/test-toc.pdf");
+  for (const char* line : {"\r\n1 日本国憲法前文（にほんこくけんぽうぜんぶん）\r\n",
+                           "\r\n日本国民（にほんこくみん）は、正当（せいたう）に選挙（せんきよ）された"})
+    EXPECT_NE(toc.find(line), std::string::npos) << line << "\n" << toc;
+  voranaocx::pdf::CPdfReader::Options dropped;
+  dropped.ruby = 0;
+  const std::string bare = ConvertToUtf8(FixtureBytes("texlive/test-toc.pdf"), dropped);
+  EXPECT_NE(bare.find("\r\n日本国民は、正当に選挙された"), std::string::npos) << bare;
+  // Vertical writing: the columns are lines, their readings beside them.
+  const std::string vertical = FixtureText("texlive/test-sf.pdf");
+  EXPECT_NE(vertical.find("、仲由（ちゆうゆう）、"), std::string::npos) << vertical;
+  EXPECT_NE(vertical.find("\r\n仲由（ちゆうゆう） 仲由（ちゆうゆう）\r\n"), std::string::npos) << vertical;
+}
+
+TEST(PdfReaderTest, CidsBeyondTheShiftJisCMapAreRead) {
+  // The JIS2004 forms of pxchfon's sample.
+  EXPECT_NE(FixtureText("texlive/sample-2004jis.pdf").find("葛餅で蓬餅で、かつ煎餅！"), std::string::npos);
+}
+
+TEST(PdfReaderTest, NestedSavesRestoreTheirOwnMatrices) {
+  EXPECT_EQ(FixtureText("nested_saves.pdf"), "\r\nHow to do日本語\n--1/1--\n");
+}
+
+TEST(PdfReaderTest, VerticalTextRunsDownItsColumns) {
+  // One line per column, vertical forms as ordinary ones, the reading beside a column after it.
+  EXPECT_EQ(FixtureText("vertical.pdf"), "\r\n「縦書き」、（たて）\r\n文字\n--1/1--\n");
+}
 
 }  // namespace

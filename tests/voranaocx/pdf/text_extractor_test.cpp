@@ -37,8 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutTest,
     ::testing::Values(
         // Courier-like advance: 600/1000 of size 10 per character, so "ab" ends at x 112.
-        LayoutCase{"BT /F1 10 Tf 100 700 Td (ab) Tj 21.3 0 Td (cd) Tj ET", "\r\nab cd"},
-        LayoutCase{"BT /F1 10 Tf 100 700 Td (ab) Tj 20 0 Td (cd) Tj ET", "\r\nabcd"},
+        // Between kana (two-byte codes, 1000/1000 each) a space takes a gap
+        // over 0.92 of the size; between Latin letters one over a fifth.
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (\x82\xa0) Tj 19.3 0 Td (\x82\xa2) Tj ET", "\r\n\x82\xa0 \x82\xa2"},
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (\x82\xa0) Tj 18 0 Td (\x82\xa2) Tj ET", "\r\n\x82\xa0\x82\xa2"},
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (ab) Tj 14.1 0 Td (cd) Tj ET", "\r\nab cd"},
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (ab) Tj 13.5 0 Td (cd) Tj ET", "\r\nabcd"},
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (a) Tj 8.5 0 Td (\x82\xa0) Tj ET", "\r\na\x82\xa0"},
         LayoutCase{"BT /F1 10 Tf 12 TL 100 700 Td (ab) Tj T* (cd) Tj ET", "\r\nab\r\ncd"},
         LayoutCase{"BT /F1 10 Tf 100 700 Td (ab) Tj 0 -6 Td (cd) Tj ET", "\r\nab\r\ncd"},
         LayoutCase{"BT /F1 10 Tf 100 700 Td (ab) Tj 0 -4 Td (cd) Tj ET", "\r\nabcd"},
@@ -48,13 +53,72 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"BT /F1 10 Tf 100 700 Td (bold) Tj 0.5 0 Td (bold) Tj ET", "\r\nbold"},
         LayoutCase{"BT /F1 10 Tf 12 TL 100 700 Td (a) Tj (b) ' ET", "\r\na\r\nb"},
         // Scaled text space: the gap is measured on the page, not in text space.
-        LayoutCase{"BT /F1 1 Tf 10 0 0 10 100 700 Tm (ab) Tj 2.1 0 Td (cd) Tj ET", "\r\nabcd"},
-        LayoutCase{"BT /F1 1 Tf 10 0 0 10 100 700 Tm (ab) Tj 3.3 0 Td (cd) Tj ET", "\r\nab cd"},
+        LayoutCase{"BT /F1 1 Tf 10 0 0 10 100 700 Tm (\x82\xa0) Tj 1.9 0 Td (\x82\xa2) Tj ET", "\r\n\x82\xa0\x82\xa2"},
+        LayoutCase{"BT /F1 1 Tf 10 0 0 10 100 700 Tm (\x82\xa0) Tj 2.1 0 Td (\x82\xa2) Tj ET", "\r\n\x82\xa0 \x82\xa2"},
         // Outside a text object strings are no text; inline images are skipped whole.
         LayoutCase{"(outside) Tj BI /W 1 /H 1 ID BT (x) Tj ET EI BT 0 700 Td (in) Tj ET", "\r\nin"},
         // Marked-content dictionaries carry no page text.
         LayoutCase{"BT /Span << /ActualText (dup) /Lang (ja) >> BDC 0 700 Td (real) Tj EMC ET", "\r\nreal"},
-        LayoutCase{"BT (never shown) ET", "never shown"}));
+        LayoutCase{"BT (never shown) ET", "never shown"},
+        // Nested saves: each Q restores its own q, so the text is placed in
+        // the page's space again and not in the collapsed one.
+        LayoutCase{"q 0 0 0 0 0 0 cm q Q Q BT /F1 10 Tf 100 700 Td (ab) Tj 0 -20 Td (cd) Tj ET", "\r\nab\r\ncd"},
+        LayoutCase{"q 2 0 0 2 0 0 cm q 3 0 0 3 0 0 cm Q BT /F1 5 Tf 50 350 Td (ab) Tj ET Q BT /F1 10 Tf 100 700 Td (cd) Tj ET",
+                   "\r\nabcd"}));
+
+TEST(TextExtractorTest, SavesBeyondTheStackBoundAreCountedAndRestoredInTurn) {
+  const size_t depth = voranaocx::pdf::TextState::kMaxSaves + 40;
+  std::string content;
+  for (size_t k = 0; k < depth; ++k) content += "q ";
+  content += "0 0 0 0 0 0 cm ";
+  for (size_t k = 0; k < depth; ++k) content += "Q ";
+  content += "Q Q BT /F1 10 Tf 100 700 Td (ab) Tj 0 -20 Td (cd) Tj ET";
+  EXPECT_EQ(Extract(content), "\r\nab\r\ncd");
+}
+
+// Readings (size 5) set 9 units above base text of size 10; without a font
+// a kana advances by the size.
+struct ReadingCase {
+  const char* content;  // UTF-8, shown as Shift_JIS
+  int ruby;
+  const char* text;
+};
+
+class ReadingTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(ReadingTest, KeepsTheBaseTextTogether) {
+  CPdfTextExtractor extractor(92, nullptr, GetParam().ruby);
+  std::string out;
+  extractor.Extract(platform::Utf8ToCp932(GetParam().content), ResourceScope{}, out, 100000);
+  EXPECT_EQ(platform::Cp932ToUtf8(out), GetParam().text);
+}
+
+// A reading of each base character, shown before it, as pLaTeX's ruby packages do.
+constexpr char kMonoReadings[] =
+    "BT /F1 10 Tf 100 700 Td (前) Tj /F1 5 Tf 10 9 Td (に) Tj /F1 10 Tf 0 -9 Td (日) Tj "
+    "/F1 5 Tf 10 9 Td (ほん) Tj /F1 10 Tf 0 -9 Td (本) Tj 10 0 Td (語) Tj ET";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadingTest,
+    ::testing::Values(
+        ReadingCase{kMonoReadings, 1, "\r\n前日本（にほん）語"},
+        ReadingCase{kMonoReadings, 2, "\r\n前日本《にほん》語"},
+        ReadingCase{kMonoReadings, 0, "\r\n前日本語"},
+        // The reading of a line's first character comes before the line.
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (上) Tj /F1 5 Tf 0 -11 Td (し) Tj /F1 10 Tf 0 -9 Td (下) Tj (地) Tj ET", 1,
+                    "\r\n上\r\n下（し）地"},
+        // A base show going on past its reading: the reading goes after the character under it.
+        ReadingCase{"BT /F1 5 Tf 100 709 Td (かん) Tj /F1 10 Tf 0 -9 Td (漢字です) Tj ET", 1, "\r\n漢（かん）字です"},
+        // The reading shown after its base text, then a group of its own.
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (仲由) Tj /F1 5 Tf 2 9 Td (ちゆう) Tj /F1 10 Tf 18 -9 Td ( ) Tj "
+                    "/F1 10 Tf 10 0 Td (仲由) Tj /F1 5 Tf 2 9 Td (ちゆう) Tj ET", 1,
+                    "\r\n仲由（ちゆう） 仲由（ちゆう）"},
+        // Emphasis dots are dropped.
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (強) Tj /F1 5 Tf 2.5 9 Td (・) Tj /F1 10 Tf 7.5 -9 Td (調) Tj "
+                    "/F1 5 Tf 2.5 9 Td (・) Tj ET", 1, "\r\n強調"},
+        // Small text of its own lines, and the line after it, are no readings.
+        ReadingCase{"BT /F1 5 Tf 100 709 Td (注記) Tj 0 -6 Td (二行目) Tj /F1 10 Tf 0 -20 Td (本文) Tj ET", 1,
+                    "\r\n注記\r\n二行目\r\n本文"}));
 
 TEST(TextExtractorTest, AVeryLongShowIsWrittenWholeAndTheStreamGoesOn) {
   const std::string longText(3000, 'x');

@@ -1,0 +1,213 @@
+#include "voranaocx/pdf/line_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace voranaocx::pdf {
+
+namespace {
+// A reading is set at most this share of its base text's size, its baseline
+// this far above the base's (in shares of the base size): superscripts sit
+// lower, the next line is farther away.
+constexpr double kReadingScale = 0.7;
+constexpr double kReadingLowest = 0.6;
+constexpr double kReadingHighest = 1.6;
+// Gaps along a line, in shares of the size: between Latin letters a word
+// space; across it, what still counts as the same baseline.
+constexpr double kWordSpace = 0.2;
+constexpr double kSameBaseline = 0.01;
+constexpr double kNearBaseline = 0.2;
+
+constexpr char kOpenParenthesis[] = "\x81\x69";    // （
+constexpr char kCloseParenthesis[] = "\x81\x6A";   // ）
+constexpr char kOpenDoubleAngle[] = "\x81\x73";    // 《
+constexpr char kCloseDoubleAngle[] = "\x81\x74";   // 》
+
+double Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+Vector2 Minus(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+
+bool IsLatin(unsigned char c) { return c > 0x20 && c < 0x7F; }
+
+bool EndsLatin(std::string_view text) {
+  bool latin = false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    latin = IsLatin(c);
+    if (platform::IsSjisLead(c)) ++k;
+  }
+  return latin;
+}
+
+// Emphasis marks: dots, circles and triangles, sesame dots and characters
+// without a Shift_JIS form (the geta mark).
+bool IsMarks(std::string_view text) {
+  if (text.empty()) return false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if (platform::IsSjisLead(c) && k + 1 < text.size()) {
+      const unsigned code = c << 8 | static_cast<unsigned char>(text[++k]);
+      const bool mark = code == 0x8141 || code == 0x8145 || (code >= 0x819B && code <= 0x81A6) || code == 0x81AC;
+      if (!mark) return false;
+    } else if (c != '.' && c != ' ') {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+void LineLayout::Reset() {
+  start_ = end_ = Vector2();
+  previous_.clear();
+  lineSize_ = 0;
+  along_ = {1, 0};
+  up_ = {0, 1};
+}
+
+bool LineLayout::IsReadingAbove(const PlacedShow& run, Vector2 point, double size, Vector2 up) const {
+  if (size <= 0 || run.size > kReadingScale * size) return false;
+  const double rise = Dot(Minus(run.start, point), up);
+  return rise > kReadingLowest * size && rise <= kReadingHighest * size;
+}
+
+bool LineLayout::IsDuplicate(const PlacedShow& show) const {
+  return std::fabs(show.start.x - start_.x) <= 1 && std::fabs(show.start.y - start_.y) <= 1 && show.text == previous_;
+}
+
+void LineLayout::Show(PlacedShow show) {
+  std::optional<PlacedShow> reading;
+  if (held_) {
+    if (IsReadingAbove(*held_, show.start, show.size, show.up)) reading = std::move(held_);
+    else Place(*held_);
+    held_.reset();
+  }
+  if (IsDuplicate(show)) return;
+  if (reading) {
+    Place(show, &*reading);
+    return;
+  }
+  // A reading above the line, before or after its base text (which may
+  // stretch back to the line's start).
+  const bool nearLine = Dot(Minus(show.start, end_), along_) <= 2 * lineSize_;
+  if (nearLine && IsReadingAbove(show, end_, lineSize_, up_)) {
+    AddReading(show);
+    return;
+  }
+  if (StartsLine(show) && (lineSize_ == 0 || show.size <= kReadingScale * lineSize_)) {
+    held_ = std::move(show);
+    return;
+  }
+  Place(show);
+}
+
+bool LineLayout::StartsLine(const PlacedShow& show) const {
+  return std::fabs(Dot(Minus(show.start, end_), show.up)) > 0.5 * show.size;
+}
+
+void LineLayout::Place(const PlacedShow& show, const PlacedShow* reading) {
+  const Vector2 gap = Minus(show.start, end_);
+  const double across = std::fabs(Dot(gap, show.up));
+  const double along = Dot(gap, show.along);
+  if (StartsLine(show)) {
+    WriteReading();
+    Out("\r\n");
+  } else {
+    if (!reading_.empty() && Dot(show.start, show.along) >= readingEnd_ - 0.5 * readingSize_) WriteReading();
+    const bool latinPair = lastLatin_ && !show.text.empty() && IsLatin(static_cast<unsigned char>(show.text[0]));
+    if ((across <= kSameBaseline * show.size && along > threshold_ * show.size) ||
+        (latinPair && across <= kNearBaseline * show.size && along > kWordSpace * show.size))
+      Out(" ");
+  }
+  start_ = show.start;
+  end_ = show.end;
+  previous_.assign(show.text, 0, kMaxPrevious);
+  lineSize_ = show.size;
+  along_ = show.along;
+  up_ = show.up;
+  if (reading) AddReading(*reading);
+  OutBase(show);
+}
+
+// The base text of a show. When it goes on a character or more past the
+// waiting reading, the reading is written after the character under which
+// it ends (characters taken as equally wide); otherwise it waits, as the
+// next reading may continue it.
+void LineLayout::OutBase(const PlacedShow& show) {
+  const double from = Dot(show.start, show.along);
+  const double to = Dot(show.end, show.along);
+  if (reading_.empty() || to <= readingEnd_ + 0.5 * show.size || to <= from) {
+    Out(show.text);
+    return;
+  }
+  std::vector<size_t> starts;  // byte offset of each character
+  for (size_t k = 0; k < show.text.size(); ++k) {
+    starts.push_back(k);
+    if (platform::IsSjisLead(static_cast<unsigned char>(show.text[k]))) ++k;
+  }
+  const double share = std::clamp((readingEnd_ - from) / (to - from), 0.0, 1.0);
+  const auto characters = static_cast<size_t>(std::lround(share * static_cast<double>(starts.size())));
+  const size_t split = characters < starts.size() ? starts[characters] : show.text.size();
+  Out(std::string_view(show.text).substr(0, split));
+  WriteReading();
+  Out(std::string_view(show.text).substr(split));
+}
+
+void LineLayout::AddReading(const PlacedShow& show) {
+  if (ruby_ != 1 && ruby_ != 2) return;
+  if (IsMarks(show.text)) return;
+  const bool overprint = std::fabs(show.start.x - readingStart_.x) <= 1 &&
+                         std::fabs(show.start.y - readingStart_.y) <= 1 && show.text == lastReading_;
+  readingStart_ = show.start;
+  lastReading_ = show.text;
+  if (overprint) return;
+  // A reading set apart from the waiting one, whose base text is all shown,
+  // starts a group of its own.
+  const bool apart = Dot(show.start, show.along) > readingEnd_ + 1.2 * readingSize_;
+  if (!reading_.empty() && apart && Dot(end_, along_) >= readingEnd_ - 0.5 * readingSize_) WriteReading();
+  if (reading_.empty()) readingEnd_ = Dot(show.end, show.along);
+  reading_ += show.text;
+  readingEnd_ = std::max(readingEnd_, Dot(show.end, show.along));
+  readingSize_ = show.size;
+}
+
+void LineLayout::WriteReading() {
+  if (reading_.empty()) return;
+  Out(ruby_ == 1 ? kOpenParenthesis : kOpenDoubleAngle);
+  Out(reading_);
+  Out(ruby_ == 1 ? kCloseParenthesis : kCloseDoubleAngle);
+  reading_.clear();
+  lastReading_.clear();
+}
+
+void LineLayout::Break(Vector2 start) {
+  Flush();
+  Out("\r\n");
+  end_ = start;
+}
+
+void LineLayout::Write(std::string_view text) {
+  if (held_) {
+    Place(*held_);
+    held_.reset();
+  }
+  Out(text);
+}
+
+void LineLayout::Flush() {
+  if (held_) {
+    Place(*held_);
+    held_.reset();
+  }
+  WriteReading();
+}
+
+void LineLayout::Out(std::string_view bytes) {
+  if (bytes.empty() || out_->size() >= limit_) return;
+  out_->append(bytes.substr(0, limit_ - out_->size()));
+  lastLatin_ = EndsLatin(bytes);
+}
+
+}  // namespace voranaocx::pdf
