@@ -3,7 +3,9 @@
 namespace tozuri {
 
 LibraryState& Library() {
-  static LibraryState state;
+  // Each thread converts on its own: a host that reads files on several
+  // threads sets no mode or pump of one thread for another.
+  thread_local LibraryState state;
   return state;
 }
 

@@ -1,5 +1,6 @@
 // The library-wide state: running flag, background mode, owner window and the
-// host's message pump. One per process, used from one thread at a time.
+// host's message pump. One per thread: what a host sets on its own thread
+// holds for the conversions it runs there.
 #pragma once
 
 namespace tozuri {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "kelpra/dive/dive_options.h"
 #include "kelpra/dive/keyword_text.h"
 #include "kelpra/dive/tag_file_name.h"
 #include "platform/codepage.h"
@@ -11,7 +12,7 @@
 
 const char* const kCliUsage =
     "usage: kelpra-cli [-K:keyword] [-F:types] [-P:paths] [-S0|-S1] [-C0|-C1] [-M0|-M1] [-Tn]\n"
-    "                  [--html] [--log] [--max-lines N] [-o RESULT.tax] [--] [PATH...]\n"
+    "                  [--html] [--log] [--max-lines N] [-j N] [-o RESULT.tax] [--] [PATH...]\n"
     "       kelpra-cli [--log] RESULT.tax\n"
     "       kelpra-cli --index [--index-db DIR] PATH...   (add or refresh trees in the index)\n"
     "       kelpra-cli --index-status [--index-db DIR]\n"
@@ -27,6 +28,7 @@ const char* const kCliUsage =
     "              entities, as the HTML check box of the file conditions does\n"
     "  --log       print the search log after the result\n"
     "  --max-lines most hit lines to list\n"
+    "  -j N        threads that read files (default: the usable cores; 1 reads on one)\n"
     "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n"
     "  --indexed   dive through the index: only files it cannot rule out are read\n"
     "  --index-db DIR  the index's folder (default ~/.local/share/kelpra/index)\n";
@@ -48,6 +50,16 @@ namespace {
 
 // The value of a two-way switch ("0" or "1"), else -1.
 int OnOff(std::string_view value) { return value == "0" ? 0 : value == "1" ? 1 : -1; }
+
+// The number after words[i], from low to high, into value; i steps past it.
+bool TakeNumber(const std::vector<std::string>& words, size_t& i, long low, long high, int& value) {
+  char* end = nullptr;
+  long number = i + 1 < words.size() ? std::strtol(words[i + 1].c_str(), &end, 10) : 0;
+  if (!end || *end || number < low || number > high) return false;
+  value = static_cast<int>(number);
+  ++i;
+  return true;
+}
 
 // A method number of at most four digits, else -1.
 int MethodNumber(std::string_view value) {
@@ -118,15 +130,14 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       arguments.printLog = true;
     } else if (option && (word == "--help" || word == "-h")) {
       arguments.help = true;
-    } else if (option && word == "--max-lines") {
-      char* end = nullptr;
-      long value = i + 1 < words.size() ? std::strtol(words[i + 1].c_str(), &end, 10) : 0;
-      if (!end || *end || value < 1 || value > 100000000) {
-        arguments.error = "--max-lines needs a number from 1 to 100000000";
+    } else if (option && (word == "--max-lines" || word == "-j")) {
+      bool lines = word == "--max-lines";
+      int& value = lines ? arguments.maxLines : arguments.workers;
+      int most = lines ? 100000000 : CDiveOptions::kMaxWorkers;
+      if (!TakeNumber(words, i, 1, most, value)) {
+        arguments.error = word + " needs a number from 1 to " + std::to_string(most);
         return arguments;
       }
-      arguments.maxLines = static_cast<int>(value);
-      ++i;
     } else if (option && (word == "--index" || word == "--index-status" || word == "--indexed")) {
       (word == "--index" ? arguments.index.build : word == "--indexed" ? arguments.index.indexed : arguments.index.status) = true;
     } else if (option && word == "--index-db") {

@@ -13,6 +13,7 @@ struct CCliArguments {
   bool printLog = false;
   bool help = false;
   bool html = false;   // --html: read HTML pages as documents for this dive
+  int workers = -1;    // -j: threads reading ahead; -1 the settings' value
   int maxLines = 0;    // 0: the settings' value
   std::string saveTo;  // -o: write the dive's result to this tag file
   std::string tagFile; // a tag file to print instead of diving

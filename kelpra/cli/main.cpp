@@ -147,10 +147,9 @@ int main(int argc, char** argv) {
   if (arguments.request.searchMethod >= static_cast<int>(methods.Count()))
     return UsageError("no search method " + std::to_string(arguments.request.searchMethod) + " (see --help)");
   keywords.LoadRegistered(app);
-  if (arguments.maxLines > 0) {
-    app.Options().iMaxLines = arguments.maxLines;
-    app.ApplyOptions();
-  }
+  if (arguments.maxLines > 0) app.Options().iMaxLines = arguments.maxLines;
+  if (arguments.workers > 0) app.Options().iWorkers = arguments.workers;
+  if (arguments.maxLines > 0 || arguments.workers > 0) app.ApplyOptions();
 
   // Lines are printed as the dive settles them. Without -o nothing will
   // save the result, so printed entries leave it and memory stays flat.

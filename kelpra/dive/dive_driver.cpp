@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
@@ -12,6 +13,7 @@
 #include "kelpra/dive/archive_kinds.h"
 #include "platform/codepage.h"
 #include "platform/find.h"
+#include "platform/cores.h"
 #include "platform/fs.h"
 
 namespace {
@@ -70,6 +72,28 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
   return 1;
 }
 
+int CDiveDriver::WorkerCount() const {
+  return options_.workers > 0 ? std::min(options_.workers, CDiveOptions::kMaxWorkers) : platform::UsableCores();
+}
+
+int CDiveDriver::RunDiveOnWorkers(const MakeSearchFn& makeSearch, int readSize, int minimumBlock) {
+  int workers = WorkerCount();
+  if (workers > 1 && !keywordEmpty_ && readSize > minimumBlock) {
+    // Whether a converter is available is settled here, on the dive's
+    // thread; the workers only ask for converters of their own.
+    workArea_.Converter(CTextConverter::kKanjiCodes);
+    workArea_.Converter(CTextConverter::kDocuments);
+    CReadAhead::Setup setup{workers, readSize, minimumBlock, makeSearch,
+                            [this](int kind) { return workArea_.NewConverter(kind); }};
+    readAhead_ = std::make_unique<CReadAhead>(options_, std::move(setup));
+    // Without buffers for every worker the dive reads on its own.
+    if (!readAhead_->Started()) readAhead_.reset();
+  }
+  int result = RunDive(makeSearch(*this), readSize, minimumBlock);
+  readAhead_.reset();
+  return result;
+}
+
 int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock) {
   CUiHooks& ui = UiHooks();
   if (readSize > 0 && minimumBlock >= readSize) return 0;
@@ -99,6 +123,7 @@ int CDiveDriver::RunDive(SearchFileFn searchFile, int readSize, int minimumBlock
   } else {
     ui.SetPaneText(kPaneRequest, keyword_);
     result = WalkArea(area_);
+    if (result && readAhead_) result = AppendAllAhead();
   }
   searchFile_ = nullptr;
   if (ui.IsWindowClosed()) return result;
@@ -149,7 +174,7 @@ int CDiveDriver::WalkPaths() {
     }
     std::string folder = path.substr(0, path.rfind(CDFile::kSeparator) + 1);
     // Files named one after another in one folder share its entry.
-    if (folder != namedIn) newFolder_ = true;
+    if (folder != namedIn) StartFolder();
     namedIn = folder;
     if (!DiveNamedFile(path)) return 0;
   }
@@ -160,7 +185,9 @@ int CDiveDriver::DiveNamedFile(const std::string& path) {
   try {
     UiHooks().SetPaneName(kPaneMessage, path);
     if (!scanner_.FindNamedFile(path)) {
-      if (platform::KindOf(path) == platform::PathKind::kOther) UiHooks().PathError(path, "not a regular file");
+      if (platform::KindOf(path) != platform::PathKind::kOther) return 1;
+      if (!AppendAllAhead()) return 0;
+      UiHooks().PathError(path, "not a regular file");
       return 1;
     }
     return DiveFoundFile(path);
@@ -173,7 +200,7 @@ int CDiveDriver::DiveNamedFile(const std::string& path) {
 
 int CDiveDriver::DiveFolder(const std::string& folder) {
   try {
-    newFolder_ = true;
+    StartFolder();
     UiHooks().SetPaneName(kPaneMessage, folder);
     if (!DiveFiles(folder)) return 0;
     return subFolders_ ? DiveSubFolders(folder) : 1;
@@ -188,6 +215,8 @@ int CDiveDriver::DiveFiles(const std::string& folder) {
   if (typeSpec_.Count() == 0) return 1;
   if (!scanner_.ListFiles(folder, typeSpec_)) {
     int error = scanner_.LastError();
+    // What the walk says goes after what the files before it gave.
+    if (!AppendAllAhead()) return 0;
     if (platform::IsNotReadyError(error)) {
       list_.ReportDiveMessage(msg::kMediumNotReady);
       return 0;
@@ -223,32 +252,116 @@ int CDiveDriver::DiveFoundFile(const std::string& path) {
 }
 
 int CDiveDriver::DiveTarget() {
+  // Archive members are extracted one by one on this thread and read here.
+  if (readAhead_ && !keywordEmpty_ && !expansion_.extracted) return ReadAhead();
+  if (!AppendAllAhead()) return 0;
+  if (std::exchange(folderStarts_, false)) newFolder_ = true;
+  return DiveTargetHere();
+}
+
+int CDiveDriver::DiveTargetHere() {
   const std::string& target = CurrentFile().Path();
-  CUiHooks& ui = UiHooks();
-  if (ui.ShowsProgress()) ui.SetPaneName(kPaneMessage, expansion_.extracted ? expansion_.displayChain : target);
-  list_.CountScannedFile();
+  ShowTarget();
   if (keywordEmpty_) {
     int listed = list_.BeginFileEntry(*this, 1);
     list_.FileDone();
     return listed;
   }
   uint32_t hitLines = list_.Counters().hitLines;
-  int go = 1;
-  switch (OpenFile()) {
-    case 1:
-      record_.Reset();
-      record_.opened = true;
-      recorder_.Begin(record_, *this);
-      go = recorder_.Finish(searchFile_ ? searchFile_() : 1);
-      if (list_.Counters().hitLines > hitLines) AppendCodeLabel();
-      CloseFile();
-      break;
-    case 3: go = 0; break;
-    default: break;
-  }
+  int go = ReadHere(hitLines);
   if (expansion_.extracted) SettleExtracted(target, list_.Counters().hitLines > hitLines);
   list_.FileDone();
   return go;
+}
+
+void CDiveDriver::ShowTarget() {
+  CUiHooks& ui = UiHooks();
+  const CExpansion& target = Expansion();
+  if (ui.ShowsProgress()) ui.SetPaneName(kPaneMessage, target.extracted ? target.displayChain : target.currentFile.Path());
+  list_.CountScannedFile();
+}
+
+int CDiveDriver::ReadHere(uint32_t hitLinesBefore) {
+  switch (OpenFile()) {
+    case 1: {
+      record_.Reset();
+      record_.opened = true;
+      recorder_.Begin(record_, *this);
+      int go = recorder_.Finish(searchFile_ ? searchFile_() : 1);
+      if (list_.Counters().hitLines > hitLinesBefore) AppendCodeLabel();
+      CloseFile();
+      return go;
+    }
+    case 3: return 0;
+    default: return 1;
+  }
+}
+
+int CDiveDriver::ReadAhead() {
+  while (readAhead_->Full())
+    if (!AppendFirstAhead()) return 0;
+  CReadAheadFile& file = readAhead_->Add();
+  file.target = expansion_;
+  file.found = scanner_.Data();
+  file.startsFolder = std::exchange(folderStarts_, false);
+  file.converterKind = ConverterKind(expansion_.currentFile.Path(), file.readAsText);
+  readAhead_->Start(file);
+  return 1;
+}
+
+int CDiveDriver::AppendAllAhead() {
+  while (readAhead_ && !readAhead_->Empty())
+    if (!AppendFirstAhead()) return 0;
+  return 1;
+}
+
+int CDiveDriver::AppendFirstAhead() {
+  for (;;) {
+    CReadAheadFile* first = readAhead_->WaitForFirst([this] { return CheckCancel(); });
+    int go = first ? AppendAhead(*first) : 0;
+    if (first && !first->record.finished) {
+      readAhead_->Answer(*first, go);
+      if (go) continue;
+    } else if (first) {
+      readAhead_->RemoveFirst();
+    }
+    if (!go) SetDiveRunning(false);
+    return go;
+  }
+}
+
+int CDiveDriver::AppendAhead(CReadAheadFile& file) {
+  appendingAhead_ = &file;
+  CFileRecord& record = file.record;
+  if (!file.taken) {
+    file.taken = true;
+    if (file.startsFolder) newFolder_ = true;
+    ShowTarget();
+    file.hitLinesBefore = list_.Counters().hitLines;
+    // Opened again here, it says so itself.
+    if (file.readAsText && (record.opened || options_.noErrorDisplay)) LogReadAsText(CurrentFile().Path());
+  }
+  int go;
+  if (!record.opened) {
+    // A box that asks the user whether to try again opens the file here.
+    go = options_.noErrorDisplay ? ReportOpenFailure(CurrentFile().Path(), record.openError) != 3
+                                 : ReadHere(file.hitLinesBefore);
+  } else {
+    go = Deliver(record);
+    if (!record.finished) return go;
+    go = go ? record.searchResult : 0;
+    if (list_.Counters().hitLines > file.hitLinesBefore) AppendCodeLabel();
+  }
+  appending_ = nullptr;
+  appendingAhead_ = nullptr;
+  list_.FileDone();
+  return go;
+}
+
+int CDiveDriver::ConverterKind(const std::string& path, bool& readAsText) const {
+  bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
+  readAsText = document && TooLargeToConvert(path);
+  return document && !readAsText ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes;
 }
 
 int CDiveDriver::Deliver(CFileRecord& record) {
@@ -298,7 +411,7 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
       // Archive members cannot be found as files again.
       if (kind == CEntryKind::kHitLine || entry.member) continue;
       if (kind == CEntryKind::kFolder) {
-        newFolder_ = true;
+        StartFolder();
         folder = entry.path.Path();
         UiHooks().SetPaneName(kPaneMessage, folder);
         continue;
@@ -319,9 +432,10 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
 
 int CDiveDriver::OpenFile() {
   const std::string& path = CurrentFile().Path();
-  bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0 && !TooLargeToConvert(path);
-  CTextConverter* converter =
-      workArea_.Converter(document ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes);
+  bool readAsText = false;
+  int kind = ConverterKind(path, readAsText);
+  if (readAsText) LogReadAsText(path);
+  CTextConverter* converter = workArea_.Converter(kind);
   reader_.lineNumbering = lineNumbering;
   reader_.textCapture = textCapture;
   for (;;) {
@@ -337,16 +451,18 @@ int CDiveDriver::OpenFile() {
   }
 }
 
-bool CDiveDriver::TooLargeToConvert(const std::string& path) {
+bool CDiveDriver::TooLargeToConvert(const std::string& path) const {
   platform::FindData data;
   if (!platform::StatPath(path, data)) return false;
   int64_t size = static_cast<int64_t>(uint64_t{data.sizeHigh} << 32 | data.sizeLow);
-  if (size <= options_.documentConvertLimit) return false;
+  return size > options_.documentConvertLimit;
+}
+
+void CDiveDriver::LogReadAsText(const std::string& path) {
   char text[96];
   std::snprintf(text, sizeof text, " document over %lld MB: read as plain text",
                 static_cast<long long>(options_.documentConvertLimit >> 20));
   list_.Log().AppendLogLine((NameText(path) + text).view(), true);
-  return true;
 }
 
 int CDiveDriver::ReportOpenFailure(const std::string& path, int error) {

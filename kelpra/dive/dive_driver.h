@@ -17,6 +17,7 @@
 #include "kelpra/dive/file_filter.h"
 #include "kelpra/dive/file_reader.h"
 #include "kelpra/dive/file_record.h"
+#include "kelpra/dive/parallel/read_ahead.h"
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/dive/find_list.h"
 #include "kelpra/dive/text_converter.h"
@@ -29,12 +30,20 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
  public:
   // Reads the open file and returns 0 to stop the dive: the matcher's SearchFile.
   using SearchFileFn = std::function<int()>;
+  // Makes a matcher's SearchFile that reads through reader: the driver
+  // itself, or the reader of a worker thread.
+  using MakeSearchFn = std::function<SearchFileFn(CGrepReader& reader)>;
 
   CDiveDriver(CFindList& list, const CDiveOptions& options, CWorkArea& workArea);
 
   int PrepareDive(const CDiveRequest& request);
-  // A file listing dive passes no search, 0 and 0.
+  // A file listing dive passes no search, 0 and 0. The search reads through
+  // the driver, on the driver's thread.
   int RunDive(SearchFileFn searchFile, int readSize, int minimumBlock);
+  // A keyword dive whose files are read by options.workers threads (0: the
+  // cores the process may use) ahead of the walk, each with a matcher of
+  // its own; one worker reads on the driver's thread.
+  int RunDiveOnWorkers(const MakeSearchFn& makeSearch, int readSize, int minimumBlock);
   int WalkArea(const std::string& area);
   int DiveFolder(const std::string& folder);
   int DiveListed(CListEntryArray& old);
@@ -68,11 +77,12 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   // What the result list reads of the current candidate.
   bool NewFolderFlag() const { return newFolder_; }
   void SetNewFolderFlag(bool on) { newFolder_ = on; }
-  const CExpansion& Expansion() const { return expansion_; }
-  // The target being read or listed: the found file or an extracted member.
-  const CDFile& CurrentFile() const { return expansion_.currentFile; }
+  // The target being read, listed or appended: the found file or an
+  // extracted member.
+  const CExpansion& Expansion() const { return appendingAhead_ ? appendingAhead_->target : expansion_; }
+  const CDFile& CurrentFile() const { return Expansion().currentFile; }
   // The find data of the file entry being added.
-  const platform::FindData& FoundData() const { return scanner_.Data(); }
+  const platform::FindData& FoundData() const { return appendingAhead_ ? appendingAhead_->found : scanner_.Data(); }
 
   // Asked before every found file is read; none reads them all.
   void SetFileFilter(CFileFilter* filter) { fileFilter_ = filter; }
@@ -90,13 +100,33 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   int DiveSubFolders(const std::string& folder);
   // 1 go on, 0 stop: reads (or lists) the current target.
   int DiveTarget();
+  int DiveTargetHere();
+  // Pane 0 shows the target; one more file scanned.
+  void ShowTarget();
+  // Reads the current target on this thread: 1 go on, 0 stop.
+  int ReadHere(uint32_t hitLinesBefore);
+  // A folder began in the walk: its entry comes with its first listed file.
+  void StartFolder() { folderStarts_ = true; }
+  // Hands the current target to the workers.
+  int ReadAhead();
+  // Appends the window's first file: 1 go on, 0 the dive stops.
+  int AppendFirstAhead();
+  // Appends every file of the window, before what the walk does on its own.
+  int AppendAllAhead();
+  int AppendAhead(CReadAheadFile& file);
+  // The converter kind a target is read through; readAsText: a document
+  // too large to convert whole.
+  int ConverterKind(const std::string& path, bool& readAsText) const;
+  int WorkerCount() const;
   // Appends the record's steps to the result: 1 go on, 0 the dive stops.
   int Deliver(CFileRecord& record) override;
   int AppendStep(const CFileRecord& record, const CRecordedStep& step);
   // The extracted target has been read: optFTRemain says whether it goes.
   void SettleExtracted(const std::string& target, bool hadHits);
-  // Whether path is a document too large to convert whole; says so in the log.
-  bool TooLargeToConvert(const std::string& path);
+  // Whether path is a document too large to convert whole.
+  bool TooLargeToConvert(const std::string& path) const;
+  // Says in the log that the document at path is read as plain text.
+  void LogReadAsText(const std::string& path);
   int ReportOpenFailure(const std::string& path, int error);
   void ShowSummary(int walkResult);
 
@@ -116,6 +146,9 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   CFileRecorder recorder_{reader_, [this] { return CheckCancel(); }};
   CFileRecord record_;
   const CFileRecord* appending_ = nullptr;  // the record whose steps are being appended
+  std::unique_ptr<CReadAhead> readAhead_;   // during a dive with workers
+  CReadAheadFile* appendingAhead_ = nullptr;  // the window's file being appended
+  bool folderStarts_ = false;  // a folder began since the last target
   CFileScan scanner_;
   SearchFileFn searchFile_;
   bool newFolder_ = false;

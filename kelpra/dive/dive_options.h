@@ -18,12 +18,16 @@ struct CDiveOptions {
   // A document is converted whole in memory; a larger one is read as plain
   // text instead, so that its memory stays bounded and its end is searched.
   int64_t documentConvertLimit = int64_t{256} << 20;
+  // iWorkers: threads that read, convert and match files ahead of the
+  // walk; 0 the cores the process may use, 1 the dive reads on its own.
+  int workers = 0;
 
   static constexpr int kLineTextMax = 128;
   // A read size outside these bounds becomes the default.
   static constexpr int kMinReadSize = 1024;
   static constexpr int kMaxReadSize = 512000;
   static constexpr int kDefaultReadSize = 102400;
+  static constexpr int kMaxWorkers = 256;
   static int ClampReadSize(int bytes) {
     return bytes < kMinReadSize || bytes > kMaxReadSize ? kDefaultReadSize : bytes;
   }

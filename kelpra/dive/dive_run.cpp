@@ -37,8 +37,12 @@ CDiveOutcome RunPreparedDive(CDiveDriver& driver, const CDiveRequest& request, C
                              const CKeywordLanguage& language, int readSize) {
   if (request.keywordEmpty) return Outcome(driver.RunDive(nullptr, 0, 0));
   std::optional<CGrepRequest> grep = MatcherRequest(request, methods, language);
-  if (!grep) return CDiveOutcome::kSkipped;
-  auto matcher = std::make_unique<CGrepEngin_SIMPLE>(driver, std::move(*grep));
-  if (!matcher->Prepare()) return CDiveOutcome::kSkipped;
-  return Outcome(driver.RunDive([&matcher] { return matcher->SearchFile(); }, readSize, 1));
+  if (!grep || !CGrepEngin_SIMPLE(driver, *grep).Prepare()) return CDiveOutcome::kSkipped;
+  // Every reader, the driver's and each worker's, gets a matcher of its own.
+  auto makeSearch = [&grep](CGrepReader& reader) -> CDiveDriver::SearchFileFn {
+    auto matcher = std::make_shared<CGrepEngin_SIMPLE>(reader, *grep);
+    if (!matcher->Prepare()) return [] { return 0; };
+    return [matcher] { return matcher->SearchFile(); };
+  };
+  return Outcome(driver.RunDiveOnWorkers(makeSearch, readSize, 1));
 }

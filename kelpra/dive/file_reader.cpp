@@ -42,6 +42,9 @@ bool CFileReader::Open(const std::string& path, CTextConverter* converter) {
   currentLine_ = lineAtScanStart_ = 1;
   converter_ = nullptr;
   fileHoldsNoNul_ = fileIsPlainAscii_ = -1;
+  // What the last file's last block held says nothing of this one's: a
+  // document, read whole, never looks again.
+  blockHoldsNul_ = -1;
   readError_.clear();
   errno = 0;
   if (converter) {

@@ -4,14 +4,15 @@
 // with the converters through which a file is read.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "kelpra/common/dfile.h"
+#include "kelpra/dive/text_converter.h"
 #include "platform/find.h"
 
 struct CScanConditions;
-class CTextConverter;
 
 struct CExpansion {
   void* archive = nullptr;      // the outermost archive being expanded, or none
@@ -52,6 +53,10 @@ class CWorkArea {
   virtual void SetMemberSpec(std::string_view spec) { (void)spec; }
   // The converter of kind 6 or 7 when it is available, else none.
   virtual CTextConverter* Converter(int kind) { (void)kind; return nullptr; }
+  // A converter of kind 6 or 7 of its own, for a thread that reads files
+  // beside the dive's; none when the kind is not available. Safe to call
+  // from any thread once Converter(kind) was asked on the dive's thread.
+  virtual std::unique_ptr<CTextConverter> NewConverter(int kind) { (void)kind; return nullptr; }
   // Whether path is a file of the work folder, which the program may delete.
   virtual bool IsInWorkArea(const std::string& path) const { (void)path; return false; }
   // Extracts a result entry's chain again: 1 resolved, 0 failed.

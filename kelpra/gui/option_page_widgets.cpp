@@ -60,6 +60,12 @@ CDiveOptionPage::CDiveOptionPage(COptionWork& work, QWidget* parent) : COptionPa
   size->addWidget(new QLabel(QStringLiteral("KB"), this));
   size->addStretch();
   form->addRow(QStringLiteral("検索ﾊﾞｯﾌｧ"), size);
+  auto* workers = new QHBoxLayout;
+  workers_ = Spin("workers", this);
+  workers->addWidget(workers_);
+  workers->addWidget(new QLabel(QStringLiteral("(0: CPU数)"), this));
+  workers->addStretch();
+  form->addRow(QStringLiteral("並列検索ｽﾚｯﾄﾞ数"), workers);
   layout->addLayout(form);
   sound_ = Check(QStringLiteral("音で知らせる"), "sound", this);
   toTop_ = Check(QStringLiteral("ｳｨﾝﾄﾞｳをﾄｯﾌﾟにする"), "toTop", this);
@@ -81,6 +87,7 @@ void CDiveOptionPage::Load() {
   CDivePage page;
   page.Load(work_.record, work_.excluded);
   readSize_->setValue(page.readSizeKb);
+  workers_->setValue(page.workers);
   sound_->setChecked(page.sound);
   toTop_->setChecked(page.toTopWin);
   icon_->setChecked(page.icon);
@@ -93,13 +100,15 @@ void CDiveOptionPage::Load() {
 bool CDiveOptionPage::Save() {
   CDivePage page;
   page.readSizeKb = readSize_->value();
+  page.workers = workers_->value();
   page.sound = sound_->isChecked();
   page.toTopWin = toTop_->isChecked();
   page.icon = icon_->isChecked();
   page.metaHelp = metaHelp_->isChecked();
   page.noErrDsp = noErrors_->isChecked();
   page.fileEntries = fileEntries_->Entries();
-  if (!Accepted(page.Save(work_.record), readSize_)) return false;
+  std::string refusal = page.Save(work_.record);
+  if (!Accepted(refusal, CDivePage::kWorkers.Holds(page.workers) ? readSize_ : workers_)) return false;
   work_.excluded = ToName(excluded_->text());
   return true;
 }

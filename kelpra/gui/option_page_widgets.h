@@ -50,6 +50,7 @@ class CDiveOptionPage : public COptionPage {
 
  private:
   QSpinBox* readSize_;
+  QSpinBox* workers_;
   QCheckBox *sound_, *toTop_, *icon_, *metaHelp_, *noErrors_;
   QLineEdit* excluded_;
   CStringListEditor* fileEntries_;

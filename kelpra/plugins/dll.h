@@ -35,6 +35,7 @@ class CDLL : public CFileScan {
   virtual bool IsBound() const { return library_.IsLoaded(); }
   int Kind() const { return kind_; }
   const std::string& WorkFolder() const { return workFolder_; }
+  const std::string& LibraryFolder() const { return libraryFolder_; }
   const CDFile& CurrentFile() const { return currentFile_; }
 
  protected:

@@ -36,6 +36,14 @@ CDLLDoc* CDLLArray::Converter(int kind) const {
   return kind >= kKanjiConverterKind ? static_cast<CDLLDoc*>(GetPlugin(kind)) : nullptr;
 }
 
+std::unique_ptr<CDLLDoc> CDLLArray::NewConverter(int kind) const {
+  CDLL* wrapper = Wrapper(kind);
+  if (kind < kKanjiConverterKind || !wrapper) return nullptr;
+  auto converter = std::make_unique<CDLLDoc>();
+  if (!converter->Load(kind, {}, 1, wrapper->LibraryFolder())) return nullptr;
+  return converter;
+}
+
 bool CDLLArray::IsAvailable(int kind) const {
   if (!Wrapper(kind) || !switches_[static_cast<size_t>(kind)]) return false;
   return GetPlugin(kind)->IsBound();

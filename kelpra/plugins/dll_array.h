@@ -34,6 +34,9 @@ class CDLLArray {
   CDLL* Wrapper(int kind) const;
   CDLLArc* Archiver(int kind) const;
   CDLLDoc* Converter(int kind) const;
+  // A converter of kind bound apart from the table's, with no work folder:
+  // it reads texts and writes none. None when it cannot be bound.
+  std::unique_ptr<CDLLDoc> NewConverter(int kind) const;
   // Switched on by the user, and bound.
   bool IsAvailable(int kind) const;
   void SetSwitches(const std::array<bool, kPluginKindCount>& switches) { switches_ = switches; }

@@ -78,6 +78,11 @@ CTextConverter* CFileTransArray::Converter(int kind) {
   return IsAvailable(kind) ? plugins_.Converter(kind) : nullptr;
 }
 
+std::unique_ptr<CTextConverter> CFileTransArray::NewConverter(int kind) {
+  // Availability was settled on the dive's thread: only read here.
+  return IsAvailable(kind) ? plugins_.NewConverter(kind) : nullptr;
+}
+
 bool CFileTransArray::IsInWorkArea(const std::string& path) const {
   if (workFolder_.size() < 2 || path.compare(0, workFolder_.size() + 1, workFolder_ + "/") != 0) return false;
   // No part may climb back out.

@@ -49,6 +49,7 @@ class CFileTransArray : public CWorkArea {
   bool IsAvailable(int kind) const override { return plugins_.IsAvailable(kind); }
   void SetMemberSpec(std::string_view spec) override { plugins_.SetMemberSpec(spec); }
   CTextConverter* Converter(int kind) override;
+  std::unique_ptr<CTextConverter> NewConverter(int kind) override;
   bool IsInWorkArea(const std::string& path) const override;
   int ResolveChain(CChainRecord& chain, bool editor) override;
   int ConvertForEditor(std::string& path, int kind, bool inWorkArea) override;

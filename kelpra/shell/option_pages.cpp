@@ -10,6 +10,7 @@ std::string RangeMessage(const COptionRange& range) {
 
 void CDivePage::Load(const COptionRecord& record, const std::string& excluded) {
   readSizeKb = record.iReadSize / 1024;
+  workers = record.iWorkers;
   sound = record.fSound;
   toTopWin = record.fToTopWin;
   icon = record.fIcon;
@@ -21,7 +22,9 @@ void CDivePage::Load(const COptionRecord& record, const std::string& excluded) {
 
 std::string CDivePage::Save(COptionRecord& record) const {
   if (!kReadSizeKb.Holds(readSizeKb)) return RangeMessage(kReadSizeKb);
+  if (!kWorkers.Holds(workers)) return RangeMessage(kWorkers);
   record.iReadSize = readSizeKb * 1024;
+  record.iWorkers = workers;
   record.fSound = sound;
   record.fToTopWin = toTopWin;
   record.fIcon = icon;

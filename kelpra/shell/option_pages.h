@@ -20,7 +20,10 @@ std::string RangeMessage(const COptionRange& range);
 // The dive page.
 struct CDivePage {
   static constexpr COptionRange kReadSizeKb{1, 500};
+  // 0: as many as the cores the program may use.
+  static constexpr COptionRange kWorkers{0, 256};
   int readSizeKb = 0;
+  int workers = 0;
   int sound = 0, toTopWin = 0, icon = 0, metaHelp = 0, noErrDsp = 0;
   std::string extraFileSpec;  // applied by the dialog's OK, not here
   std::vector<std::string> fileEntries;

@@ -42,6 +42,7 @@ const CStoredKey kKeys[] = {
     {kFind, "fMetaHelp", &COptionRecord::fMetaHelp, 1},
     {kFind, "fNoErrDsp", &COptionRecord::fNoErrDsp, 1},
     {kFind, "iReadSize", &COptionRecord::iReadSize, 0, "", 1024},
+    {kFind, "iWorkers", &COptionRecord::iWorkers, 0},
     {kFind, "FindFileEnt", &COptionRecord::FindFileEnt},
     {kFind, "ExeParam", &COptionRecord::ExeParam},
     {kFind, "KickApps", &COptionRecord::KickApps},
@@ -200,6 +201,7 @@ bool COptionRecord::Save(const platform::Profile& profile) const {
 void COptionRecord::FillDiveOptions(CDiveOptions& options) const {
   options.maxLines = iMaxLines;
   options.readSize = iReadSize;
+  options.workers = iWorkers;
   options.crIsNewLine = bCRIsNewLine != 0;
   options.noErrorDisplay = fNoErrDsp != 0;
   options.sound = fSound != 0;

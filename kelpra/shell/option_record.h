@@ -46,6 +46,7 @@ class COptionRecord {
   // FindOption
   int fSound, fToTopWin, fIcon, fMetaHelp, fNoErrDsp;
   int iReadSize;  // bytes; stored in kilobytes
+  int iWorkers;   // threads reading files ahead of a dive; 0 the usable cores
   std::vector<std::string> FindFileEnt, ExeParam, KickApps;
   std::string Editor;
   int bCRIsNewLine;

@@ -147,6 +147,22 @@ TEST_F(ConverterDive, ADocumentOverTheBoundIsReadAsPlainTextWithALogLine) {
       << dive.Log();
 }
 
+// Whether a block holds NUL is the file's own: a document read after a file
+// whose hit block held one is converted text, never binary.
+TEST_F(ConverterDive, ADocumentAfterABinaryFileIsNoBinaryFile) {
+  env.tree.Write("area/a.dat", std::string("x\0", 2));
+  env.tree.Write("area/b.html", "<p>x</p>\n");
+  dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  ASSERT_TRUE(dive.Prepare("x", "a.dat;b.html", area));
+  dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  dive.Run({{0, 1}});
+  std::map<std::string, bool> binary;
+  const CListEntryArray& entries = dive.list.Entries();
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries[i].IsHitLine() && !entries[i].IsFolder()) binary[entries[i].path.Path()] = entries[i].binary;
+  EXPECT_EQ(binary, (std::map<std::string, bool>{{"a.dat", true}, {"b.html <html>", false}}));
+}
+
 TEST_F(ConverterDive, ADocumentIsConvertedToATextFileForAnEditor) {
   std::string page = env.tree.Write("area/page.html", "<p>本文</p>\n");
   std::string path = page;

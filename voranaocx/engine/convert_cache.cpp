@@ -144,7 +144,8 @@ std::optional<std::string> CConvertCache::Fetch(int32_t slot) const {
 
 void CConvertCache::Store(const std::string& path, uint32_t stamp, const std::string& text) {
   if (capacity_ <= 0) return;
-  if (entries_.empty()) LoadTable();
+  // The table as it stands now: another conversion may have stored since.
+  LoadTable();
   int32_t slot = next_;
   entries_[slot] = {path.substr(0, kMaxPath), stamp};
   next_ = (next_ + 1) % capacity_;

@@ -1,22 +1,26 @@
 #include "voranaocx/engine/convert_engine.h"
 
-#include <atomic>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 #include "voranaocx/engine/conversion_notice.h"
 
 namespace voranaocx {
 
 namespace {
-// One conversion at a time in the process: a call that arrives while one runs
-// (through a message pumped by a long conversion) gets the empty text.
-std::atomic<bool> g_busy{false};
+// One conversion at a time on a thread: a call that arrives while one runs
+// there (through a message pumped by a long conversion) gets the empty text.
+// Other threads convert side by side.
+thread_local bool t_busy = false;
+// The conversion cache's files are shared by every conversion of the process.
+std::mutex g_cacheLock;
 
 class BusyGuard {
  public:
-  BusyGuard() : acquired_(!g_busy.exchange(true)) {}
+  BusyGuard() : acquired_(!std::exchange(t_busy, true)) {}
   ~BusyGuard() {
-    if (acquired_) g_busy.store(false);
+    if (acquired_) t_busy = false;
   }
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;
@@ -57,11 +61,17 @@ std::string CConvertEngine::Dispatch(platform::File& file, const std::string& pa
 
 std::string CConvertEngine::ConvertCached(const Converter& converter, const ConverterInput& input) {
   const uint32_t stamp = FileStamp(input.path);
-  if (auto slot = cache_.Lookup(input.path, stamp))
-    if (auto text = cache_.Fetch(*slot)) return *text;
+  {
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    if (auto slot = cache_.Lookup(input.path, stamp))
+      if (auto text = cache_.Fetch(*slot)) return *text;
+  }
   std::string text = converter(input);
   // An empty result is not kept, so a later, better converter gets its chance.
-  if (!text.empty()) cache_.Store(input.path, stamp, text);
+  if (!text.empty()) {
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    cache_.Store(input.path, stamp, text);
+  }
   return text;
 }
 

@@ -1,0 +1,142 @@
+#include "kelpra/dive/parallel/read_ahead.h"
+
+#include <cerrno>
+
+// What one thread owns: its reader with its buffer, its matcher, its
+// converters. Nothing of it is seen by another thread.
+class CReadAhead::Worker : public CRecordSink {
+ public:
+  Worker(CReadAhead& window, const CDiveOptions& options)
+      : window_(window), reader_(options), recorder_(reader_, [&window] { return window.Stopping(); }) {}
+
+  bool Allocate(int readSize, int minimumBlock) { return reader_.AllocateBuffer(readSize, minimumBlock); }
+  void MakeSearch(const MakeSearch& make) { search_ = make(recorder_); }
+
+  void Read(CReadAheadFile& file) {
+    file_ = &file;
+    CFileRecord& record = file.record;
+    record.Reset();
+    if (!reader_.Open(file.target.currentFile.Path(), Converter(file.converterKind))) {
+      record.openError = errno;
+      record.finished = true;
+      Deliver(record);
+      return;
+    }
+    record.opened = true;
+    recorder_.Begin(record, *this);
+    recorder_.Finish(search_ ? search_() : 1);
+    reader_.Close();
+  }
+
+ private:
+  int Deliver(CFileRecord&) override { return window_.Deliver(*file_); }
+
+  // Made when first needed: most dives meet one kind or none.
+  CTextConverter* Converter(int kind) {
+    if (kind != CTextConverter::kKanjiCodes && kind != CTextConverter::kDocuments) return nullptr;
+    size_t index = kind == CTextConverter::kKanjiCodes ? 0 : 1;
+    if (!converterTried_[index]) {
+      converterTried_[index] = true;
+      converters_[index] = window_.setup_.makeConverter ? window_.setup_.makeConverter(kind) : nullptr;
+    }
+    return converters_[index].get();
+  }
+
+  CReadAhead& window_;
+  CFileReader reader_;
+  CFileRecorder recorder_;
+  std::function<int()> search_;
+  std::unique_ptr<CTextConverter> converters_[2];
+  bool converterTried_[2] = {false, false};
+  CReadAheadFile* file_ = nullptr;
+};
+
+CReadAhead::CReadAhead(const CDiveOptions& options, Setup setup)
+    : options_(options), setup_(std::move(setup)) {
+  int count = std::max(setup_.workers, 1);
+  limit_ = kFilesPerWorker * static_cast<size_t>(count);
+  for (int i = 0; i < count; ++i) {
+    auto worker = std::make_unique<Worker>(*this, options_);
+    if (!worker->Allocate(setup_.readSize, setup_.minimumBlock)) {
+      workers_.clear();
+      return;
+    }
+    worker->MakeSearch(setup_.makeSearch);
+    workers_.push_back(std::move(worker));
+  }
+  for (auto& worker : workers_) threads_.emplace_back([this, w = worker.get()] { Run(*w); });
+}
+
+CReadAhead::~CReadAhead() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stop_.store(true, std::memory_order_relaxed);
+  }
+  queued_.notify_all();
+  answered_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+CReadAheadFile& CReadAhead::Add() {
+  files_.push_back(std::make_unique<CReadAheadFile>());
+  return *files_.back();
+}
+
+void CReadAhead::Start(CReadAheadFile& file) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    waiting_.push_back(&file);
+  }
+  queued_.notify_one();
+}
+
+void CReadAhead::Run(Worker& worker) {
+  for (;;) {
+    CReadAheadFile* file;
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      queued_.wait(guard, [&] { return Stopping() || !waiting_.empty(); });
+      if (Stopping()) return;
+      file = waiting_.front();
+      waiting_.pop_front();
+      file->state = CReadAheadFile::State::kReading;
+    }
+    worker.Read(*file);
+  }
+}
+
+int CReadAhead::Deliver(CReadAheadFile& file) {
+  std::unique_lock<std::mutex> guard(lock_);
+  bool ended = file.record.finished;
+  file.state = ended ? CReadAheadFile::State::kFinished : CReadAheadFile::State::kDelivered;
+  delivered_.notify_one();
+  if (ended) return 1;
+  answered_.wait(guard, [&] { return Stopping() || file.state == CReadAheadFile::State::kReading; });
+  return Stopping() ? 0 : file.answer;
+}
+
+CReadAheadFile* CReadAhead::WaitForFirst(const std::function<int()>& checkCancel) {
+  CReadAheadFile& first = *files_.front();
+  auto ready = [&] {
+    return first.state == CReadAheadFile::State::kDelivered || first.state == CReadAheadFile::State::kFinished;
+  };
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      if (delivered_.wait_for(guard, kPumpInterval, ready)) return &first;
+    }
+    // The window's thread keeps its events going while it waits.
+    if (checkCancel()) return nullptr;
+  }
+}
+
+void CReadAhead::Answer(CReadAheadFile& first, int answer) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    first.answer = answer;
+    first.state = CReadAheadFile::State::kReading;
+  }
+  answered_.notify_all();
+}
+
+void CReadAhead::RemoveFirst() { files_.pop_front(); }
