@@ -6,12 +6,18 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
+
+#include "kelpra/dive/dive_request.h"
+#include "kelpra/dive/find_list.h"
+#include "kelpra/dive/tag_file.h"
 
 #include "platform/codepage.h"
-#include "platform/file.h"
 #include "platform/xdg.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_tree.h"
@@ -28,6 +34,34 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   start = start == std::string::npos ? 0 : start + 1;
   auto line = [&](const std::string& s) { return s.substr(start, s.find('\n', start) - start); };
   return "\n  " + line(a) + "\n  " + line(b);
+}
+
+// Every entry of a saved result with all it holds, and the search log. An
+// archive member's extraction chain names the run's own work folder and
+// the time of extraction: those are masked.
+std::vector<std::string> SavedEntries(const std::string& tagPath) {
+  CDiveOptions options;
+  CFindList list(options);
+  CDiveRequest request;
+  std::vector<std::string> entries;
+  if (LoadTagFile(tagPath, list, request) != CTagFileStatus::kOk) return entries;
+  const CListEntryArray& all = list.Entries();
+  for (int i = 0; i < all.Count(); ++i) {
+    const CListEntry& entry = all[i];
+    std::string text = entry.text.str();
+    if (entry.path.Path().find('>') != std::string::npos) {
+      text = std::regex_replace(text, std::regex("kelpra-run-[^/]*"), "RUN");
+      for (char& c : text) c = std::isdigit(static_cast<unsigned char>(c)) ? '#' : c;
+    }
+    std::string marks;
+    for (size_t m = 0; m < entry.marks.Count(); ++m)
+      marks += " " + std::to_string(entry.marks[m].start) + "+" + std::to_string(entry.marks[m].length);
+    entries.push_back(entry.path.Path() + "|" + text + "|" + std::to_string(entry.numberA) + "|" +
+                      std::to_string(entry.numberB) + "|" + marks + "|" + std::to_string(entry.binary) + "|" +
+                      std::to_string(entry.path.attributes) + "|" + std::to_string(entry.path.sizeLow));
+  }
+  entries.push_back(list.Log().Text().str());
+  return entries;
 }
 
 class CliWorkers : public ::testing::Test {
@@ -51,7 +85,8 @@ class CliWorkers : public ::testing::Test {
   }
 
   struct Dive {
-    std::string out, log, tag;
+    std::string out;
+    std::vector<std::string> tag;
   };
 
   Dive Run(const std::string& arguments, int workers) {
@@ -62,7 +97,7 @@ class CliWorkers : public ::testing::Test {
                           " '" + tree.Path("area") + "' 2>/dev/null";
     Dive dive;
     dive.out = testing_support::RunCommand(command).out;
-    platform::ReadWholeFile(tag, dive.tag);
+    dive.tag = SavedEntries(tag);
     return dive;
   }
 
@@ -88,7 +123,7 @@ TEST_F(CliWorkers, ManyWorkersGiveTheResultOfOne) {
       Dive many = Run(arguments, workers);
       EXPECT_EQ(FirstDifference(many.out, one.out), "") << arguments << " with " << workers << " workers";
       EXPECT_FALSE(many.tag.empty()) << arguments;
-      EXPECT_TRUE(many.tag == one.tag) << arguments << " with " << workers << " workers: the tag files differ";
+      EXPECT_EQ(many.tag, one.tag) << arguments << " with " << workers << " workers";
     }
   }
 }
