@@ -85,6 +85,7 @@ class CliWorkers : public ::testing::Test {
   }
 
   struct Dive {
+    int status = -1;
     std::string out;
     std::vector<std::string> tag;
   };
@@ -96,7 +97,9 @@ class CliWorkers : public ::testing::Test {
                           "/kelpra-cli --log -j " + std::to_string(workers) + " -o '" + tag + "' " + arguments +
                           " '" + tree.Path("area") + "' 2>/dev/null";
     Dive dive;
-    dive.out = testing_support::RunCommand(command).out;
+    testing_support::CommandRun run = testing_support::RunCommand(command);
+    dive.status = run.status;
+    dive.out = run.out;
     dive.tag = SavedEntries(tag);
     return dive;
   }
@@ -121,6 +124,8 @@ TEST_F(CliWorkers, ManyWorkersGiveTheResultOfOne) {
     EXPECT_NE(one.out.find(tree.Path("area")), std::string::npos) << arguments;  // something was found
     for (int workers : {2, 8}) {
       Dive many = Run(arguments, workers);
+      // A race found by ThreadSanitizer ends the program with its own status.
+      EXPECT_EQ(many.status, one.status) << arguments << " with " << workers << " workers";
       EXPECT_EQ(FirstDifference(many.out, one.out), "") << arguments << " with " << workers << " workers";
       EXPECT_FALSE(many.tag.empty()) << arguments;
       EXPECT_EQ(many.tag, one.tag) << arguments << " with " << workers << " workers";
