@@ -1,5 +1,7 @@
 #include "archivers/libarchive_reader.h"
 
+#include "archivers/gzip_prefix_reader.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <locale.h>
@@ -333,7 +335,10 @@ std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string&
     if (reader) reader->MarkDamaged(damage);
     return reader;
   }
-  if (kind == Kind::kTar && StartsCompressed(path)) return std::make_unique<DamagedReader>(damage);
+  if (kind == Kind::kTar && StartsCompressed(path)) {
+    if (auto reader = OpenGzipPrefixReader(path, damage)) return reader;
+    return std::make_unique<DamagedReader>(damage);
+  }
   return nullptr;
 }
 

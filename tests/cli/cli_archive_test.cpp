@@ -120,10 +120,13 @@ TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
                         "/kelpra-cli '-K:hello, archive' -C1 '" + area + "' 2>'" + home.Path("stderr") + "'";
   testing_support::CommandRun run = testing_support::RunCommand(command);
   EXPECT_EQ(run.status, 2);
-  // The central directory is broken: the members are read by their own headers.
+  // The central directory is broken: the members are read by their own
+  // headers. The tar.gz breaks off in its first block: the tar it holds is
+  // searched up to the break.
   EXPECT_EQ(SortedLines(run.out),
             (std::vector<std::string>{area + "brokendir.zip>hello.txt(1):hello, archive",
                                       area + "deflate.zip>hello.txt(1):hello, archive",
+                                      area + "truncated.tar.gz>truncated.tar>hello.txt(1):hello, archive",
                                       area + "truncated.zip>hello.txt(1):hello, archive"}));
   std::ifstream in(home.Path("stderr"));
   std::vector<std::string> errors;
@@ -133,6 +136,7 @@ TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "kelpra-cli: " + area + "brokendir.zip: damaged archive (Damaged Zip archive)",
                         "kelpra-cli: " + area + "truncated.tar.gz: damaged archive (truncated gzip input)",
+                        "kelpra-cli: " + area + "truncated.tar.gz>truncated.tar: damaged archive (Truncated tar archive)",
                         "kelpra-cli: " + area + "truncated.zip: damaged archive (Truncated ZIP file header)"}));
 }
 
@@ -143,24 +147,28 @@ TEST(CliDamagedArchive, AGzipCutShortIsSearchedUpToTheCut) {
   std::string whole;
   for (int i = 0; i < 300000; ++i) whole += "line " + std::to_string(i) + (i % 1000 == 0 ? " 検索語\n" : "\n");
   std::string text = tree.Write("whole.txt", whole);
-  std::string cut = tree.Folder("area") + "/cut.txt.gz";
-  ASSERT_EQ(std::system(("gzip -n -c '" + text + "' | head -c 400000 > '" + cut + "'").c_str()), 0);
-  testing_support::CommandRun zgrep = testing_support::RunCommand("zcat '" + cut + "' 2>/dev/null | grep -c 検索語");
-  std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
-                        " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
-                        "/kelpra-cli -K:検索語 -C1 '" + cut + "' 2>'" + home.Path("stderr") + "'";
-  testing_support::CommandRun run = testing_support::RunCommand(command);
-  EXPECT_EQ(run.status, 2);
-  std::vector<std::string> lines = SortedLines(run.out);
-  // libarchive stops at the last whole block it decoded, a little before gzip does.
-  long lost = std::stol(zgrep.out) - static_cast<long>(lines.size());
-  EXPECT_GT(lines.size(), 100u);
-  EXPECT_GE(lost, 0);
-  EXPECT_LE(lost, 70);
-  std::ifstream in(home.Path("stderr"));
-  std::string errors(std::istreambuf_iterator<char>(in), {});
-  EXPECT_NE(errors.find("kelpra-cli: " + cut + ": damaged archive (truncated gzip input)\n"), std::string::npos)
-      << errors;
+  // Cut inside the first block (libarchive cannot start on it) and far on.
+  for (int cutAt : {3000, 20000, 400000}) {
+    std::string cut = tree.Folder("area") + "/cut" + std::to_string(cutAt) + ".txt.gz";
+    ASSERT_EQ(std::system(("gzip -n -c '" + text + "' | head -c " + std::to_string(cutAt) + " > '" + cut + "'").c_str()), 0);
+    testing_support::CommandRun zgrep = testing_support::RunCommand("zcat '" + cut + "' 2>/dev/null | grep -c 検索語");
+    std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
+                          " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
+                          "/kelpra-cli -K:検索語 -C1 '" + cut + "' 2>'" + home.Path("stderr") + "'";
+    testing_support::CommandRun run = testing_support::RunCommand(command);
+    EXPECT_EQ(run.status, 2) << cutAt;
+    std::vector<std::string> lines = SortedLines(run.out);
+    // libarchive stops at the last whole block it decoded, a little before gzip does.
+    long lost = std::stol(zgrep.out) - static_cast<long>(lines.size());
+    EXPECT_GT(std::stol(zgrep.out), 0) << cutAt;
+    EXPECT_GT(lines.size(), 0u) << cutAt;
+    EXPECT_GE(lost, 0) << cutAt;
+    EXPECT_LE(lost, 70) << cutAt;
+    std::ifstream in(home.Path("stderr"));
+    std::string errors(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(errors.find("kelpra-cli: " + cut + ": damaged archive (truncated gzip input)\n"), std::string::npos)
+        << errors;
+  }
 }
 
 // A work folder that cannot be made is told once, with the system's
