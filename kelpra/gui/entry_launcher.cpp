@@ -109,10 +109,10 @@ void CEntryLauncher::ShowInFolder(int entry) {
     StartFirst({AssociationCommand(folder)});
     return;
   }
-  // A member is shown as its outermost archive, the file that exists.
-  std::string name = result.ResolveEntryFile(entry, true, 0, conditions);
-  int folderEntry = result.OwningFolder(entry);
-  if (name.empty() || folderEntry < 0) return;
-  std::string path = result.Entries()[folderEntry].path.Path() + name.substr(0, name.find('>'));
+  // A member is shown as its outermost archive, the file that exists; a
+  // '>' in a real file's name is part of that name.
+  int fileEntry = result.OwningFile(entry);
+  if (fileEntry < 0) return;
+  std::string path = result.ListedFile(fileEntry, conditions);
   if (!showItem(path)) StartFirst({AssociationCommand(FolderOf(path))});
 }

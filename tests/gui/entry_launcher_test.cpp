@@ -128,6 +128,14 @@ TEST_F(LauncherTest, OpenFolderShowsTheFileAndFallsBackToTheFolder) {
   EXPECT_EQ(started, (std::vector<CCommandLine>{{"xdg-open", env.tree.Path("docs/sub")}}));
 }
 
+TEST_F(LauncherTest, OpenFolderKeepsAGreaterThanSignOfARealName) {
+  env.tree.Write("gt/a>b.txt", platform::Utf8ToCp932("検索\n"));
+  DiveInto(env.tree.Path("gt"));
+  List().SelectItem(HitLineItemOf("a>b.txt"));
+  window->Launcher().ShowInFolder(List().SelectedEntry());
+  EXPECT_EQ(shown, (std::vector<std::string>{env.tree.Path("gt/a>b.txt")}));
+}
+
 TEST_F(LauncherTest, AFileNameAShellWouldSplitReachesTheEditorWhole) {
   // A real editor stand-in writes each argument it gets on its own line.
   std::string editor = env.tree.Write("bin/ed", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.log\"\n");
