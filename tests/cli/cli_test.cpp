@@ -330,6 +330,26 @@ TEST(KelpraCli, AMissingPathIsAnErrorAndNothingIsDived) {
   }
 }
 
+// A link loop, named or met in a walk, and a tag file that is not there are
+// named with the system's reason; what can be read is still listed.
+TEST(KelpraCli, LinkLoopsAndMissingTagFilesAreNamedWithTheReason) {
+  testing_support::TempTree tree;
+  std::string text = tree.Write("a/x.txt", "KEY\n");
+  ASSERT_EQ(::symlink("loop", tree.Path("a/loop").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", tree.Path("loop").c_str()), 0);
+  CliStreams named = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Path("loop")));
+  EXPECT_EQ(named.status, 2);
+  EXPECT_TRUE(Holds(named.err, "kelpra-cli: " + tree.Path("loop") + ": Too many levels of symbolic links\n")) << named.err;
+  CliStreams walked = RunCliApart(Quoted("-K:KEY") + " " + Quoted(tree.Path("a")));
+  EXPECT_EQ(walked.status, 2);
+  EXPECT_EQ(walked.out, text + "(1):KEY\n");
+  EXPECT_TRUE(Holds(walked.err, "kelpra-cli: " + tree.Path("a/loop") + ": Too many levels of symbolic links\n"))
+      << walked.err;
+  CliStreams tag = RunCliApart(Quoted(tree.Path("nothere.tax")));
+  EXPECT_EQ(tag.status, 2);
+  EXPECT_TRUE(Holds(tag.err, "kelpra-cli: " + tree.Path("nothere.tax") + ": No such file or directory\n")) << tag.err;
+}
+
 TEST(KelpraCli, PathsPrintAsTheFileSystemsBytesWithoutDotParts) {
   testing_support::TempTree tree;
   std::string odd = tree.Write("bad\xff\xfename.txt", "KEY\n");
