@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the normal build, then the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# fuzz inputs through those programs (scripts/replay-corpora.sh).
+# fuzz inputs through those programs (scripts/replay-corpora.sh), then the
+# code that worker threads share under ThreadSanitizer (scripts/tsan-pass.sh).
 # Where clang and libFuzzer are installed, every fuzz target then runs for a
 # few seconds, so a new crash shows early (the full campaign: fuzz/run.sh 600).
-# KELPRA_QUICK=1 skips the sanitizer pass and the fuzzing round.
+# KELPRA_QUICK=1 skips the sanitizer passes and the fuzzing round.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh
@@ -14,6 +15,7 @@ if [ "${KELPRA_QUICK:-0}" != 1 ]; then
   scripts/build.sh build-asan -DKELPRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
   scripts/replay-corpora.sh build-asan
+  scripts/tsan-pass.sh
 fi
 if [ "${KELPRA_QUICK:-0}" != 1 ] && dpkg -s clang libfuzzer-14-dev >/dev/null 2>&1; then
   fuzz/run.sh "${KELPRA_FUZZ_SECONDS:-10}"

@@ -107,6 +107,17 @@ class CliWorkers : public ::testing::Test {
   testing_support::TempTree home, tree;
 };
 
+// One dive of every fixture, archives and documents included, on one and on
+// eight workers: the case test.sh runs under ThreadSanitizer, whose report
+// would end the program with a status of its own.
+TEST_F(CliWorkers, EveryFixtureOnEightWorkersGivesTheResultOfOne) {
+  Dive one = Run("-K:検索 -C1", 1);
+  Dive many = Run("-K:検索 -C1", 8);
+  EXPECT_EQ(many.status, one.status);
+  EXPECT_EQ(FirstDifference(many.out, one.out), "");
+  EXPECT_EQ(many.tag, one.tag);
+}
+
 TEST_F(CliWorkers, ManyWorkersGiveTheResultOfOne) {
   const char* cases[] = {
       "-K:検索 -C1",
