@@ -31,11 +31,14 @@ std::string LocalTime(int64_t seconds) {
   return text;
 }
 
-// Refreshes the request's area; false (said why) when it could not be done.
+// Refreshes the request's area: false when it was stopped. stamps, when
+// given, receives what the index holds afterwards.
 bool Refresh(CKelpraApp& app, const CTerminalHooks& hooks, kindex::CIndexWriter& writer, const CDiveRequest& request,
-             kindex::CRefreshCounts& counts) {
+             kindex::CRefreshCounts& counts, kindex::CStampMap* stamps = nullptr) {
   kindex::CIndexRefresh refresh(writer, app.Driver(), [&hooks] { return hooks.ErrorCount(); });
-  return refresh.Run(request, app.DiveOptions().readSize, counts);
+  bool finished = refresh.Run(request, app.DiveOptions().readSize, counts);
+  if (stamps) *stamps = refresh.TakeStamps();
+  return finished;
 }
 
 }  // namespace
@@ -97,8 +100,9 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       return false;
     }
     kindex::CRefreshCounts counts;
-    if (!Refresh(app_, hooks_, writer, request, counts)) return false;
-    filter_ = std::make_unique<kindex::CIndexedFilter>(writer.Stamps(), writer.Candidates(kindex::CandidateQuery(grep)),
+    kindex::CStampMap stamps;
+    if (!Refresh(app_, hooks_, writer, request, counts, &stamps)) return false;
+    filter_ = std::make_unique<kindex::CIndexedFilter>(std::move(stamps), writer.Candidates(kindex::CandidateQuery(grep)),
                                                        request.archives != 0);
     app_.Driver().SetFileFilter(filter_.get());
     return true;

@@ -1,5 +1,7 @@
 #include "kelpra/index/index_refresh.h"
 
+#include <algorithm>
+
 #include "kelpra/common/dive_state.h"
 #include "kelpra/index/file_stamp.h"
 
@@ -70,6 +72,7 @@ bool CIndexRefresh::Wanted(const std::string& path) {
   // Batches end between found files, so a commit never holds half of one.
   writer_.CommitIfDue();
   writer_.BeginFoundFile(path, stamp);
+  stamps_[path] = stamp;
   reading_ = path;
   errorsBefore_ = errorCount_();
   ++counts_->read;
@@ -94,14 +97,17 @@ void CIndexRefresh::EndFoundFile() {
 }
 
 void CIndexRefresh::RemoveGone(const std::vector<std::string>& folders) {
-  for (const auto& [path, stamp] : stamps_) {
-    if (seen_.count(path)) continue;
-    for (const std::string& folder : folders) {
-      if (!path.starts_with(folder)) continue;
-      writer_.RemoveFoundFile(path);
-      ++counts_->removed;
-      break;
+  for (auto it = stamps_.begin(); it != stamps_.end();) {
+    const std::string& path = it->first;
+    bool gone = !seen_.count(path) &&
+                std::any_of(folders.begin(), folders.end(), [&path](const std::string& f) { return path.starts_with(f); });
+    if (!gone) {
+      ++it;
+      continue;
     }
+    writer_.RemoveFoundFile(path);
+    ++counts_->removed;
+    it = stamps_.erase(it);
   }
 }
 

@@ -37,6 +37,8 @@ class CIndexRefresh : private CFileFilter {
   // the document switches in conditions; the rest is set here. False when
   // the refresh was stopped (what was read so far is kept).
   bool Run(CDiveRequest request, int readSize, CRefreshCounts& counts);
+  // The stamps the index holds after Run, which an indexed dive goes by.
+  CStampMap TakeStamps() { return std::move(stamps_); }
 
  private:
   bool Wanted(const std::string& path) override;

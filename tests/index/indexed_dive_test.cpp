@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xdg.h"
-#include "tests/support/run_command.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -25,11 +24,7 @@ class IndexedDive : public ::testing::Test {
     area_ = tree_.Path("area");
   }
 
-  testing_support::CommandRun Cli(const std::string& arguments) {
-    return testing_support::RunCommand("env XDG_CONFIG_HOME=" + tree_.Path("config") + " XDG_DATA_HOME=" +
-                                       tree_.Path("data") + " XDG_CACHE_HOME=" + tree_.Path("cache") + " " +
-                                       platform::ExecutableFolder() + "/kelpra-cli " + arguments + " 2>/dev/null");
-  }
+  testing_support::CommandRun Cli(const std::string& arguments) { return cli_test::RunCli(arguments, false, tree_); }
 
   // The dive's arguments, plain and through the index: the same lines.
   void ExpectSameDive(const std::string& arguments) {
@@ -72,10 +67,8 @@ TEST_F(IndexedDive, FollowsFilesThatChangeComeAndGo) {
 
 TEST_F(IndexedDive, ReadsOnlyTheFilesTheIndexCannotRuleOut) {
   ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
-  testing_support::CommandRun rare = testing_support::RunCommand(
-      "env XDG_CONFIG_HOME=" + tree_.Path("config") + " XDG_DATA_HOME=" + tree_.Path("data") + " XDG_CACHE_HOME=" +
-      tree_.Path("cache") + " " + platform::ExecutableFolder() + "/kelpra-cli --indexed -K:xyzzyq '" + area_ +
-      "' 2>&1 >/dev/null");
+  testing_support::CommandRun rare =
+      testing_support::RunCommand(cli_test::CliCommand("--indexed -K:xyzzyq '" + area_ + "'", tree_) + " 2>&1 >/dev/null");
   size_t at = rare.out.find("the index ruled out ");
   ASSERT_NE(at, std::string::npos) << rare.out;
   EXPECT_GT(std::stoi(rare.out.substr(at + 20)), 20) << rare.out;
