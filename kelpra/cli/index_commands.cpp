@@ -84,7 +84,8 @@ CIndexedDive::~CIndexedDive() { app_.Driver().SetFileFilter(nullptr); }
 
 bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder) {
   try {
-    kindex::CIndexWriter writer(folder);
+    index_ = std::make_unique<kindex::CIndexWriter>(folder);
+    kindex::CIndexWriter& writer = *index_;
     std::vector<kindex::CTreeRecord> trees = writer.Trees();
     for (const std::string& path : request.areaPaths) {
       bool inside = false;
@@ -103,7 +104,7 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
     kindex::CStampMap stamps;
     if (!Refresh(app_, hooks_, writer, request, counts, &stamps)) return false;
     filter_ = std::make_unique<kindex::CIndexedFilter>(std::move(stamps), writer.Candidates(kindex::CandidateQuery(grep)),
-                                                       request.archives != 0);
+                                                       request.archives != 0, writer.database());
     app_.Driver().SetFileFilter(filter_.get());
     return true;
   } catch (const Xapian::Error& error) {
@@ -113,5 +114,7 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
 }
 
 void CIndexedDive::SayPassed() const {
-  if (filter_) Say("the index ruled out " + std::to_string(filter_->Passed()) + " files");
+  if (filter_)
+    Say("the index ruled out " + std::to_string(filter_->Passed()) + " files and gave the texts of " +
+        std::to_string(filter_->ReadFromIndex()));
 }

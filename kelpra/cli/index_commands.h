@@ -7,6 +7,7 @@
 
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/dive/dive_request.h"
+#include "kelpra/index/index_database.h"
 #include "kelpra/index/indexed_filter.h"
 #include "kelpra/keywords/grep_engine.h"
 #include "kelpra/shell/kelpra_app.h"
@@ -44,5 +45,6 @@ class CIndexedDive {
  private:
   CKelpraApp& app_;
   const CTerminalHooks& hooks_;
+  std::unique_ptr<kindex::CIndexWriter> index_;
   std::unique_ptr<kindex::CIndexedFilter> filter_;
 };

@@ -238,17 +238,23 @@ int CDiveDriver::DiveFiles(const std::string& folder) {
 }
 
 int CDiveDriver::DiveFoundFile(const std::string& path) {
-  if (fileFilter_ && !fileFilter_->Wanted(path)) return 1;
+  if (fileFilter_) {
+    if (!fileFilter_->Wanted(path)) return 1;
+    stored_ = fileFilter_->StoredText(path);
+  }
   expansion_.currentFile.SetPath(path);
+  int go = 1;
   for (int more = workArea_.FirstTarget(expansion_); more; more = workArea_.NextTarget(expansion_)) {
     if (!DiveTarget()) {
       SetDiveRunning(false);
-      return 0;
+      go = 0;
+      break;
     }
     // Only an extracted member takes the found file's place in the record.
     if (expansion_.extracted) expansion_.currentFile.SetPath(path);
   }
-  return 1;
+  stored_.reset();
+  return go;
 }
 
 int CDiveDriver::DiveTarget() {
@@ -305,6 +311,7 @@ int CDiveDriver::ReadAhead() {
   file.found = scanner_.Data();
   file.startsFolder = std::exchange(folderStarts_, false);
   file.converterKind = ConverterKind(expansion_.currentFile.Path(), file.readAsText);
+  file.stored = StoredFor(file.converterKind, workArea_.Converter(file.converterKind));
   readAhead_->Start(file);
   return 1;
 }
@@ -362,6 +369,11 @@ int CDiveDriver::ConverterKind(const std::string& path, bool& readAsText) const 
   bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
   readAsText = document && TooLargeToConvert(path);
   return document && !readAsText ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes;
+}
+
+std::shared_ptr<const CStoredText> CDiveDriver::StoredFor(int kind, const CTextConverter* converter) const {
+  if (!stored_ || expansion_.extracted || stored_->ConverterKind() != (converter ? kind : 0)) return nullptr;
+  return stored_;
 }
 
 int CDiveDriver::Deliver(CFileRecord& record) {
@@ -436,6 +448,8 @@ int CDiveDriver::OpenFile() {
   int kind = ConverterKind(path, readAsText);
   if (readAsText) LogReadAsText(path);
   CTextConverter* converter = workArea_.Converter(kind);
+  if (std::shared_ptr<const CStoredText> stored = StoredFor(kind, converter); stored && storedConverter_.Load(*stored))
+    converter = &storedConverter_;
   reader_.lineNumbering = lineNumbering;
   reader_.textCapture = textCapture;
   for (;;) {

@@ -20,6 +20,7 @@
 #include "kelpra/dive/parallel/read_ahead.h"
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/dive/find_list.h"
+#include "kelpra/dive/stored_text_converter.h"
 #include "kelpra/dive/text_converter.h"
 #include "kelpra/dive/work_area.h"
 #include "kelpra/keywords/grep_reader.h"
@@ -86,6 +87,10 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
 
   // Asked before every found file is read; none reads them all.
   void SetFileFilter(CFileFilter* filter) { fileFilter_ = filter; }
+  // The converter kind (0: none) and label of the file being read on the
+  // dive's thread: how its text, read to the end, was had.
+  int OpenConverterKind() const { return reader_.ConverterKind(); }
+  std::string OpenCodeLabel() const { return reader_.CodeLabel(); }
 
   // Not settings: a file listing dive turns both off while it runs.
   bool lineNumbering = true;
@@ -117,6 +122,9 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   // The converter kind a target is read through; readAsText: a document
   // too large to convert whole.
   int ConverterKind(const std::string& path, bool& readAsText) const;
+  // The stored text of the current target when it was read as the live
+  // reading through converter (of kind) would read it now, else none.
+  std::shared_ptr<const CStoredText> StoredFor(int kind, const CTextConverter* converter) const;
   int WorkerCount() const;
   // Appends the record's steps to the result: 1 go on, 0 the dive stops.
   int Deliver(CFileRecord& record) override;
@@ -154,4 +162,6 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   bool newFolder_ = false;
   CExpansion expansion_;
   CFileFilter* fileFilter_ = nullptr;
+  std::shared_ptr<const CStoredText> stored_;  // the filter's text of the found file at hand
+  CStoredTextConverter storedConverter_;
 };

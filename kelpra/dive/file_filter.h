@@ -1,13 +1,23 @@
 // What a dive may be told before it reads a found file: whether to read it
-// at all. An index says no to a file it knows holds nothing sought, and its
+// at all, and a text to read instead of the file. An index says no to a file it knows holds nothing sought, and its
 // refresh to a file unchanged since it was read.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "kelpra/dive/stored_text.h"
 
 class CFileFilter {
  public:
   virtual ~CFileFilter() = default;
   // path: the found file (never an archive member).
   virtual bool Wanted(const std::string& path) = 0;
+  // Asked of a wanted found file: its text as the dive would read it now,
+  // or none (then the file is read). Used only for the found file itself,
+  // never for the members of an archive.
+  virtual std::shared_ptr<const CStoredText> StoredText(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
 };

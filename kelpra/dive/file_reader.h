@@ -54,6 +54,8 @@ class CFileReader {
   bool FileEntryFinal(bool binary);
   // The converter's label for the text read so far, or empty.
   std::string CodeLabel() const { return converter_ ? converter_->CodeLabel() : std::string(); }
+  // The kind of converter the open file is read through, 0 for none.
+  int ConverterKind() const { return converter_ ? converter_->Kind() : 0; }
   const std::string& Path() const { return path_; }
 
   // Not settings: a file listing dive turns both off while it runs.

@@ -36,32 +36,6 @@ bool DecodeTree(const std::string& text, CTreeRecord& tree) {
 
 CIndexDatabase::CIndexDatabase(const std::string& folder) : readable_(folder) {}
 
-CStampMap CIndexDatabase::Stamps() const {
-  const Xapian::Database& db = database();
-  CStampMap stamps;
-  stamps.reserve(db.get_doccount());
-  for (auto it = db.valuestream_begin(kSlotStamp); it != db.valuestream_end(kSlotStamp); ++it) {
-    CFileStamp stamp;
-    if (!DecodeStamp(*it, stamp)) continue;
-    stamps.emplace(db.get_document(it.get_docid()).get_value(kSlotFoundFile), stamp);
-  }
-  return stamps;
-}
-
-std::unordered_set<std::string> CIndexDatabase::Candidates(const CCandidateQuery& query) const {
-  const Xapian::Database& db = database();
-  std::unordered_set<std::string> found;
-  Xapian::Query asked(Xapian::Query::OP_OR, query.everything ? Xapian::Query::MatchAll : query.query,
-                      Xapian::Query(std::string(kAlwaysCandidate)));
-  Xapian::Enquire enquire(db);
-  enquire.set_query(asked);
-  enquire.set_weighting_scheme(Xapian::BoolWeight());
-  enquire.set_docid_order(Xapian::Enquire::ASCENDING);
-  Xapian::MSet matches = enquire.get_mset(0, db.get_doccount());
-  for (auto it = matches.begin(); it != matches.end(); ++it) found.insert(it.get_document().get_value(kSlotFoundFile));
-  return found;
-}
-
 std::vector<CTreeRecord> CIndexDatabase::Trees() const {
   const Xapian::Database& db = database();
   std::vector<CTreeRecord> trees;
@@ -101,7 +75,7 @@ void CIndexWriter::BeginFoundFile(const std::string& path, const CFileStamp& sta
   ++pendingFiles_;
 }
 
-void CIndexWriter::AddText(const std::string& chain, std::string_view text) {
+void CIndexWriter::AddText(const std::string& chain, std::string_view text, const CReadAs& readAs) {
   std::string name = chain.empty() ? foundFile_ : foundFile_.substr(0, foundFile_.rfind('/') + 1) + chain;
   Xapian::Document document = NewDocument(name);
   if (chain.empty()) {
@@ -114,6 +88,7 @@ void CIndexWriter::AddText(const std::string& chain, std::string_view text) {
   } else {
     AddTextTerms(document, FoldText(text));
     document.set_data(CompressText(text));
+    document.add_value(kSlotReadAs, EncodeReadAs(readAs));
   }
   writable_.replace_document(PathTerm(kIdPrefix, name), document);
   pendingBytes_ += text.size();
@@ -127,6 +102,7 @@ void CIndexWriter::MarkAlwaysRead(const std::string& path) {
   if (it == writable_.postlist_end(id)) return;
   Xapian::Document document = writable_.get_document(*it);
   document.add_boolean_term(std::string(kAlwaysCandidate));
+  if (!document.get_value(kSlotReadAs).empty()) document.remove_value(kSlotReadAs);
   writable_.replace_document(*it, document);
 }
 

@@ -12,6 +12,7 @@
 #include <xapian.h>
 
 #include "kelpra/index/candidate_query.h"
+#include "kelpra/index/index_reading.h"
 #include "kelpra/index/index_schema.h"
 
 namespace kindex {
@@ -22,8 +23,6 @@ struct CTreeRecord {
   int64_t refreshed = 0;  // seconds since 1970
 };
 
-using CStampMap = std::unordered_map<std::string, CFileStamp>;
-
 // Reading side; also the base of the writer.
 class CIndexDatabase {
  public:
@@ -32,20 +31,21 @@ class CIndexDatabase {
   virtual ~CIndexDatabase() = default;
 
   // Every found file with the stamp it was read at.
-  CStampMap Stamps() const;
+  CStampMap Stamps() const { return ReadStamps(database()); }
   // The found files whose text, or one of whose members' texts, the query
   // matches.
-  std::unordered_set<std::string> Candidates(const CCandidateQuery& query) const;
+  CCandidateMap Candidates(const CCandidateQuery& query) const { return FindCandidates(database(), query); }
   std::vector<CTreeRecord> Trees() const;
   // How files were read when they went in (the document switches): a dive
   // that reads them otherwise cannot go by their texts.
   std::string Reading() const { return database().get_metadata(std::string(kReadingKey)); }
   // The stored text of a document by its name: a path, or a member chain.
   bool StoredText(const std::string& name, std::string& text) const;
+  // What a dive reads the index through.
+  virtual const Xapian::Database& database() const { return readable_; }
 
  protected:
   CIndexDatabase() = default;
-  virtual const Xapian::Database& database() const { return readable_; }
 
  private:
   Xapian::Database readable_;
@@ -59,10 +59,11 @@ class CIndexWriter : public CIndexDatabase {
   // A found file goes in anew: whatever it held before goes.
   void BeginFoundFile(const std::string& path, const CFileStamp& stamp);
   // The text read from the found file itself (chain empty) or from one of
-  // its members.
-  void AddText(const std::string& chain, std::string_view text);
+  // its members, and how it was read.
+  void AddText(const std::string& chain, std::string_view text, const CReadAs& readAs);
   void RemoveFoundFile(const std::string& path);
-  // The found file is a candidate of every query from now on.
+  // The found file is a candidate of every query from now on, and always
+  // read from the file.
   void MarkAlwaysRead(const std::string& path);
   void SetTree(const CTreeRecord& tree);
   void SetReading(const std::string& reading);
@@ -71,8 +72,9 @@ class CIndexWriter : public CIndexDatabase {
   void CommitIfDue();
   void Commit();
 
- private:
   const Xapian::Database& database() const override { return writable_; }
+
+ private:
   Xapian::Document NewDocument(const std::string& name) const;
 
   Xapian::WritableDatabase writable_;

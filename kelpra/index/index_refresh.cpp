@@ -87,7 +87,7 @@ int CIndexRefresh::ReadTarget() {
                 static_cast<size_t>(block.valid - block.scanStart));
     if (driver_.CheckCancel()) return 0;
   }
-  writer_.AddText(driver_.Expansion().displayChain, text);
+  writer_.AddText(driver_.Expansion().displayChain, text, {driver_.OpenConverterKind(), driver_.OpenCodeLabel()});
   return 1;
 }
 

@@ -1,7 +1,10 @@
 #include "kelpra/index/index_schema.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cinttypes>
+
+#include "kelpra/dive/text_converter.h"
 
 namespace kindex {
 namespace {
@@ -34,6 +37,19 @@ std::string EncodeStamp(const CFileStamp& stamp) {
 bool DecodeStamp(std::string_view text, CFileStamp& stamp) {
   std::string copy(text);
   return std::sscanf(copy.c_str(), "%" SCNd64 " %" SCNd64 " %" SCNu64, &stamp.size, &stamp.mtime, &stamp.inode) == 3;
+}
+
+std::string EncodeReadAs(const CReadAs& readAs) { return std::to_string(readAs.converterKind) + " " + readAs.codeLabel; }
+
+bool DecodeReadAs(std::string_view text, CReadAs& readAs) {
+  size_t space = text.find(' ');
+  if (space == std::string_view::npos) return false;
+  int kind = -1;
+  std::from_chars(text.data(), text.data() + space, kind);
+  if (kind != 0 && kind != CTextConverter::kKanjiCodes && kind != CTextConverter::kDocuments) return false;
+  readAs.converterKind = kind;
+  readAs.codeLabel.assign(text.substr(space + 1));
+  return true;
 }
 
 }  // namespace kindex

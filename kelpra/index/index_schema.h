@@ -15,6 +15,7 @@ enum : unsigned {
   kSlotFoundFile = 0,  // the found file's path
   kSlotStamp = 1,      // only on a found file's own document
   kSlotChain = 2,      // an archive member's display chain
+  kSlotReadAs = 3,     // how a kept text was read: on texts kept whole
 };
 
 // Term prefixes: Q the document's own name (a path, or a path with its
@@ -40,5 +41,15 @@ struct CFileStamp {
 
 std::string EncodeStamp(const CFileStamp& stamp);
 bool DecodeStamp(std::string_view text, CFileStamp& stamp);
+
+// The converter a text was read through (its kind, 0 for none) and the
+// label it gave.
+struct CReadAs {
+  int converterKind = 0;
+  std::string codeLabel;
+};
+
+std::string EncodeReadAs(const CReadAs& readAs);
+bool DecodeReadAs(std::string_view text, CReadAs& readAs);
 
 }  // namespace kindex

@@ -6,14 +6,29 @@
 
 namespace kindex {
 
-bool CIndexedFilter::Wanted(const std::string& path) {
-  if (candidates_.count(path)) return true;
+bool CIndexedFilter::Unchanged(const std::string& path) const {
   CFileStamp stamp;
   auto known = stamps_.find(path);
-  if (known == stamps_.end() || !StampOf(path, stamp) || !(known->second == stamp)) return true;
+  return known != stamps_.end() && StampOf(path, stamp) && known->second == stamp;
+}
+
+bool CIndexedFilter::Wanted(const std::string& path) {
+  if (candidates_.count(path)) return true;
+  if (!Unchanged(path)) return true;
   if (!archivesExpanded_ && IsArchiveExtension(CDFile(path).Extension())) return true;
   ++passed_;
   return false;
+}
+
+std::shared_ptr<const CStoredText> CIndexedFilter::StoredText(const std::string& path) {
+  auto candidate = candidates_.find(path);
+  // An archive's own document keeps no text of its members.
+  if (candidate == candidates_.end() || candidate->second == 0 || IsArchiveExtension(CDFile(path).Extension()) ||
+      !Unchanged(path))
+    return nullptr;
+  std::shared_ptr<const CStoredText> stored = StoredTextOf(database_.get_document(candidate->second));
+  if (stored) ++fromIndex_;
+  return stored;
 }
 
 }  // namespace kindex

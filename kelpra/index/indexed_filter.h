@@ -1,31 +1,44 @@
 // The index's answer to a dive: read a found file only when the index does
 // not know it as it is now, or when its text (or a member's) may hold what
-// the dive seeks.
+// the dive seeks; and read a candidate the index holds unchanged from the
+// text it keeps rather than from the file.
 #pragma once
 
 #include <string>
-#include <unordered_set>
+
+#include <xapian.h>
 
 #include "kelpra/dive/file_filter.h"
-#include "kelpra/index/index_database.h"
+#include "kelpra/index/index_reading.h"
 
 namespace kindex {
 
 class CIndexedFilter : public CFileFilter {
  public:
   // archivesExpanded: the dive reads archives' members (else it reads an
-  // archive's own bytes, which the index does not hold).
-  CIndexedFilter(CStampMap stamps, std::unordered_set<std::string> candidates, bool archivesExpanded)
-      : stamps_(std::move(stamps)), candidates_(std::move(candidates)), archivesExpanded_(archivesExpanded) {}
+  // archive's own bytes, which the index does not hold). database: what
+  // the candidates' texts are read from, while the dive runs.
+  CIndexedFilter(CStampMap stamps, CCandidateMap candidates, bool archivesExpanded, const Xapian::Database& database)
+      : stamps_(std::move(stamps)),
+        candidates_(std::move(candidates)),
+        archivesExpanded_(archivesExpanded),
+        database_(database) {}
 
   bool Wanted(const std::string& path) override;
+  std::shared_ptr<const CStoredText> StoredText(const std::string& path) override;
   int64_t Passed() const { return passed_; }
+  int64_t ReadFromIndex() const { return fromIndex_; }
 
  private:
+  // Whether the index holds the found file as it is now.
+  bool Unchanged(const std::string& path) const;
+
   CStampMap stamps_;
-  std::unordered_set<std::string> candidates_;
+  CCandidateMap candidates_;
   bool archivesExpanded_;
+  const Xapian::Database& database_;
   int64_t passed_ = 0;
+  int64_t fromIndex_ = 0;
 };
 
 }  // namespace kindex

@@ -22,7 +22,7 @@ bool IsCandidate(const CCase& c, const CSearchMethodRecord& method = {}) {
   testing_support::TempTree tree;
   kindex::CIndexWriter writer(tree.Path("index"));
   writer.BeginFoundFile("/t/a.txt", {});
-  writer.AddText("", platform::Utf8ToCp932(c.text));
+  writer.AddText("", platform::Utf8ToCp932(c.text), {});
   writer.Commit();
   CMetaChars metaChars;
   metaChars.SetStandard();

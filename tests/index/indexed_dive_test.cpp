@@ -26,10 +26,11 @@ class IndexedDive : public ::testing::Test {
 
   testing_support::CommandRun Cli(const std::string& arguments) { return cli_test::RunCli(arguments, false, tree_); }
 
-  // The dive's arguments, plain and through the index: the same lines.
+  // The dive's arguments, plain and through the index: the same lines and
+  // the same search log.
   void ExpectSameDive(const std::string& arguments) {
-    testing_support::CommandRun plain = Cli(arguments + " '" + area_ + "'");
-    testing_support::CommandRun indexed = Cli("--indexed " + arguments + " '" + area_ + "'");
+    testing_support::CommandRun plain = Cli("--log " + arguments + " '" + area_ + "'");
+    testing_support::CommandRun indexed = Cli("--indexed --log " + arguments + " '" + area_ + "'");
     EXPECT_EQ(indexed.status, plain.status) << arguments;
     EXPECT_EQ(indexed.out, plain.out) << arguments;
   }
@@ -44,7 +45,7 @@ TEST_F(IndexedDive, PrintsThePlainDivesLinesForEveryKindOfRequest) {
       "-K:検索",      "-K:開発",       "-K:テスト",          "-K:ｹﾝｻｸ",        "-K:ＫＥＬＰＲＡ",  "-K:kelpra",
       "-K:の",        "-K:xyzzyq",     "-T1 -K:'検 索'",     "-M1 -K:'検索 || 開発'", "-M1 -K:'検索 && テスト'",
       "-M1 -K:'!検索'", "-M1 -K:'検*行'", "-M1 -K:'検索[^テ]'", "-C0 -K:検索",     "-F:'*.txt' -K:検索",
-      "-S0 -K:検索",
+      "-S0 -K:検索",  "-j 1 -K:検索",   "-j 1 -K:ABC",        "-K:全文",
   };
   for (const char* request : requests) ExpectSameDive(request);
 }
@@ -72,6 +73,29 @@ TEST_F(IndexedDive, ReadsOnlyTheFilesTheIndexCannotRuleOut) {
   size_t at = rare.out.find("the index ruled out ");
   ASSERT_NE(at, std::string::npos) << rare.out;
   EXPECT_GT(std::stoi(rare.out.substr(at + 20)), 20) << rare.out;
+}
+
+// Stderr's count of the texts the index gave instead of the files.
+int TextsGiven(const std::string& err) {
+  size_t at = err.find("gave the texts of ");
+  return at == std::string::npos ? -1 : std::stoi(err.substr(at + 18));
+}
+
+TEST_F(IndexedDive, ReadsUnchangedCandidatesFromTheTextsItKeeps) {
+  namespace fs = std::filesystem;
+  std::string path = tree_.Write("area/notes/kept.txt", "残した検索語\n");
+  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+  // Other bytes of the same length at the same time: the stamp says
+  // unchanged, so the dive goes by the kept text, never opening the file.
+  fs::file_time_type written = fs::last_write_time(path);
+  tree_.Write("area/notes/kept.txt", "別の行の中身\n");
+  fs::last_write_time(path, written);
+  for (const char* workers : {"-j 1", "-j 4"}) {
+    testing_support::CommandRun indexed = testing_support::RunCommand(
+        cli_test::CliCommand(std::string("--indexed ") + workers + " -K:検索語 '" + area_ + "'", tree_) + " 2>&1");
+    EXPECT_NE(indexed.out.find("kept.txt <utf>(1):残した検索語"), std::string::npos) << workers << indexed.out;
+    EXPECT_GE(TextsGiven(indexed.out), 1) << workers << indexed.out;
+  }
 }
 
 TEST_F(IndexedDive, ListsTheIndexedTrees) {

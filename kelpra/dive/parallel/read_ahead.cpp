@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "kelpra/dive/stored_text_converter.h"
+
 // What one thread owns: its reader with its buffer, its matcher, its
 // converters. Nothing of it is seen by another thread.
 class CReadAhead::Worker : public CRecordSink {
@@ -16,7 +18,9 @@ class CReadAhead::Worker : public CRecordSink {
     file_ = &file;
     CFileRecord& record = file.record;
     record.Reset();
-    if (!reader_.Open(file.target.currentFile.Path(), Converter(file.converterKind))) {
+    CTextConverter* converter =
+        file.stored && stored_.Load(*file.stored) ? &stored_ : Converter(file.converterKind);
+    if (!reader_.Open(file.target.currentFile.Path(), converter)) {
       record.openError = errno;
       record.finished = true;
       Deliver(record);
@@ -47,6 +51,7 @@ class CReadAhead::Worker : public CRecordSink {
   CFileRecorder recorder_;
   std::function<int()> search_;
   std::unique_ptr<CTextConverter> converters_[2];
+  CStoredTextConverter stored_;
   bool converterTried_[2] = {false, false};
   CReadAheadFile* file_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kelpra/dive/file_record.h"
+#include "kelpra/dive/stored_text.h"
 #include "kelpra/dive/work_area.h"
 
 // One candidate file in the window.
@@ -29,6 +30,8 @@ struct CReadAheadFile {
   CExpansion target;
   int converterKind = 0;
   bool readAsText = false;  // a document too large to convert whole
+  // The text an index keeps of it, read instead of the file, or none.
+  std::shared_ptr<const CStoredText> stored;
   // The driver's own: the found file's data, whether a folder began before
   // it in the walk, and whether its first delivery was taken.
   platform::FindData found;

@@ -1,0 +1,31 @@
+// What a dive asks of the index, over any Xapian::Database that holds it:
+// a local folder, a remote server, or several shards added together. Every
+// answer comes from the documents' terms, values and data, which a remote
+// database returns as a local one does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <xapian.h>
+
+#include "kelpra/dive/stored_text.h"
+#include "kelpra/index/candidate_query.h"
+#include "kelpra/index/index_schema.h"
+
+namespace kindex {
+
+using CStampMap = std::unordered_map<std::string, CFileStamp>;
+// The found files a query may find something in, each with its own text's
+// document when that one matched and keeps its text (else 0).
+using CCandidateMap = std::unordered_map<std::string, Xapian::docid>;
+
+// Every found file with the stamp it was read at.
+CStampMap ReadStamps(const Xapian::Database& database);
+CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query);
+// The text a document keeps, as the dive reads it; none when it keeps none
+// (too long to index, or its reading met an error).
+std::shared_ptr<const CStoredText> StoredTextOf(const Xapian::Document& document);
+
+}  // namespace kindex
