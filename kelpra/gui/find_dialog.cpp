@@ -188,8 +188,9 @@ void CFindDialog::TakeFolder(const QString& folder, bool append) {
 void CFindDialog::BrowseFolder() {
   CDFile start(ToName(area_->currentText()));
   start.RemoveTrailingSeparator();
+  // Each button's dialog is named after the button.
   QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("エリア設定（Ctrlキーを押しながらOKで追加）"), FromName(start.Path()));
+      this, QStringLiteral("フォルダ選択（Ctrlキーを押しながらOKで追加）"), FromName(start.Path()));
   if (chosen.isEmpty()) return;
   TakeFolder(chosen, QApplication::queryKeyboardModifiers() & Qt::ControlModifier);
 }

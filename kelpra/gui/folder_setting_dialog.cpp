@@ -12,12 +12,20 @@
 #include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/text_codec.h"
 
+namespace {
+
+constexpr int kShownPathLetters = 56;
+
+}  // namespace
+
 CFolderSettingDialog::CFolderSettingDialog(const QString& folder, bool narrowing, bool hasResult, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QStringLiteral("フォルダ設定"));
+  setWindowTitle(QStringLiteral("エリア設定"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   folder_ = new QLineEdit(folder, this);
+  // Room for a usual path, not a few letters of it.
+  folder_->setMinimumWidth(folder_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * kShownPathLetters);
   auto* browse = new QPushButton(QStringLiteral("参照..."), this);
   row->addWidget(folder_, 1);
   row->addWidget(browse);

@@ -1,5 +1,6 @@
-// The folder setting dialog "フォルダ設定": a folder to dive, or with its
-// check box "絞り込み検索" a narrowing search over the current result.
+// The area dialog "エリア設定" of the search dialog's "Area" button: a folder
+// to dive, or with its check box "絞り込み検索" a narrowing search over the
+// current result.
 #pragma once
 
 #include <QDialog>
@@ -15,6 +16,7 @@ class CFolderSettingDialog : public QDialog {
 
   // The chosen folder, or the narrowing text.
   QString Chosen() const;
+  const QLineEdit& FolderField() const { return *folder_; }
 
  private:
   QLineEdit* folder_;

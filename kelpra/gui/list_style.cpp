@@ -54,6 +54,7 @@ CListStyle ListStyleOf(const COptionRecord& options) {
   style.background = ColorOf(options.bkColor, Qt::white);
   QFontMetrics metrics(style.font);
   style.dateWidth = metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00"));
+  style.chainWidth = metrics.horizontalAdvance(QString::fromLatin1(kThreeMemberChain));
   int base = std::max(metrics.height(), kBitmapHeight);
   style.itemHeight = base * (100 + std::clamp(options.ratioBetweenLine, 0, 100)) / 100;
   return style;

@@ -14,7 +14,12 @@ struct CListStyle {
   int itemHeight = 16;
   // How wide a date ("%Y/%m/%d %H:%M") is drawn in the font.
   int dateWidth = 0;
+  // How wide an archive chain of three members is drawn in the font.
+  int chainWidth = 0;
 };
+
+// The name column at its default width holds a chain like this one.
+inline constexpr const char* kThreeMemberChain = "outer.tar.gz>inner.zip>notes.lzh>memo.txt";
 
 CListStyle ListStyleOf(const COptionRecord& options);
 // The family the font face names, or a Japanese sans family fontconfig finds

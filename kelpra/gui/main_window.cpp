@@ -34,10 +34,12 @@
 #include "kelpra/gui/icons.h"
 #include "kelpra/gui/keyword_entry_dialog.h"
 #include "kelpra/gui/options_dialog.h"
+#include "kelpra/gui/result_delegate.h"
 #include "kelpra/gui/result_list.h"
 #include "kelpra/gui/search_log_dialog.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/shell/dive_validation.h"
+#include "kelpra/shell/list_display.h"
 #include "kelpra/shell/list_zoom.h"
 #include "platform/fs.h"
 
@@ -507,6 +509,10 @@ void CMainWindow::TextOutputCommand() {
 }
 
 void CMainWindow::ZoomCommand(bool in) {
+  // Zooming starts from the widths the user sees, also where a default
+  // follows the font.
+  for (CWidthKey key : {CWidthKey::kName, CWidthKey::kDate})
+    ColumnWidth(app_.Options(), key) = list_->Delegate().ShownWidth(key);
   ZoomList(app_.Options(), in);
   list_->ApplyStyle();
 }
@@ -666,6 +672,8 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
   app_.SaveAutoTagFile();
   COptionRecord& options = app_.Options();
+  // A window minimised from maximised comes back maximised as well.
+  options.Maximized = windowState().testFlag(Qt::WindowMaximized) ? 1 : 0;
   if (!isMinimized() && !isMaximized()) {
     QRect frame = geometry();
     options.left = frame.left();

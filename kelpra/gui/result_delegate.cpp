@@ -38,16 +38,40 @@ int FittingLength(const QFontMetrics& metrics, const QString& text, int width) {
   return low;
 }
 
+int FittingTailLength(const QFontMetrics& metrics, const QString& text, int width) {
+  int low = 0, high = static_cast<int>(text.size());
+  while (low < high) {
+    int middle = (low + high + 1) / 2;
+    if (metrics.horizontalAdvance(text.right(middle)) <= width)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  return low;
+}
+
+CMiddleCut MiddleCut(const QFontMetrics& metrics, const QString& text, int width) {
+  int head = FittingLength(metrics, text, width / 2);
+  // Neither part ends inside a surrogate pair.
+  if (head > 0 && text[head - 1].isHighSurrogate()) --head;
+  int tail = FittingTailLength(metrics, text, width - metrics.horizontalAdvance(text.left(head)));
+  if (tail > 0 && text[text.size() - tail].isLowSurrogate()) --tail;
+  return {head, tail};
+}
+
 CResultDelegate::CResultDelegate(const CFindList& list, const CResultView& view, COptionRecord& options,
                                  QObject* parent)
     : QStyledItemDelegate(parent), list_(list), view_(view), options_(options) {}
 
 int CResultDelegate::ShownWidth(CWidthKey key) const {
   int stored = ColumnWidth(options_, key);
-  // The default was measured for a narrower face than most Japanese fonts
-  // here: the time would be cut off.
+  // The defaults were measured for a narrower face than most Japanese fonts
+  // here and for names without archive chains: the time and the members
+  // would be cut off.
   if (key == CWidthKey::kDate && stored == COptionRecord::kDefaultDateWidth)
     return std::max(stored, style_.dateWidth + kCutMargin);
+  if (key == CWidthKey::kName && stored == COptionRecord::kDefaultNameWidth)
+    return std::max(stored, style_.chainWidth + kCutMargin);
   return stored;
 }
 
@@ -80,6 +104,27 @@ void CResultDelegate::DrawText(QPainter& p, const QRect& cell, const std::vector
   if (cut) DrawEllipsis(p, x, cell, ink);
 }
 
+void CResultDelegate::DrawPath(QPainter& p, const QRect& cell, const std::vector<CTextSegment>& segments,
+                               const QColor& ink) const {
+  QFontMetrics metrics(style_.font);
+  QString path;
+  for (const CTextSegment& segment : segments) path += FromUtf8(segment.text);
+  if (metrics.horizontalAdvance(path) <= cell.width() - kCutMargin) {
+    DrawText(p, cell, segments, false, ink);
+    return;
+  }
+  CMiddleCut cut = MiddleCut(metrics, path, cell.width() - 2 * kTextInset - kEllipsisWidth);
+  int baseline = cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2;
+  int x = cell.left() + kTextInset;
+  p.setPen(ink);
+  QString head = path.left(cut.head);
+  p.drawText(x, baseline, head);
+  x += metrics.horizontalAdvance(head);
+  DrawEllipsis(p, x, cell, ink);
+  p.setPen(ink);
+  p.drawText(x + kEllipsisWidth, baseline, path.right(cut.tail));
+}
+
 void CResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   bool ok = false;
   int entry = index.data(CResultModel::kEntryRole).toInt(&ok);
@@ -106,7 +151,12 @@ void CResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         column.column == CColumn::kText ? TextCellSegments(list_, entry, cellOptions)
                                         : std::vector<CTextSegment>{{CellText(list_, entry, column.column, cellOptions), false}};
     p.setClipRect(cell);
-    DrawText(p, cell, segments, column.rightAligned, ink);
+    // A path or an archive chain keeps its start and its end, where the
+    // file's own name is.
+    if (column.column == CColumn::kPath || column.column == CColumn::kName)
+      DrawPath(p, cell, segments, ink);
+    else
+      DrawText(p, cell, segments, column.rightAligned, ink);
     p.setClipping(false);
     x += width;
   }

@@ -19,7 +19,10 @@ CScreenSize PrimaryScreenSize() {
 void StartWindow(CKelpraApp& app, CMainWindow& window, const std::vector<std::string>& arguments) {
   CStartupArguments split = SplitStartupArguments(arguments);
   CStartupDocument document = app.ChooseStartupDocument(split.HasArguments(), split.fileArgument);
-  window.show();
+  if (app.Options().Maximized)
+    window.showMaximized();
+  else
+    window.show();
   if (!document.tagFile.empty() && !app.OpenStartupDocument(document)) app.SetDocumentPath({});
   window.List().Rebuild(false);
   window.ShowDocumentTitle();

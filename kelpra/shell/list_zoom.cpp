@@ -18,7 +18,7 @@ struct CZoomedWidth {
 };
 
 constexpr CZoomedWidth kWidths[] = {
-    {&COptionRecord::cxName, 175}, {&COptionRecord::cxSize, 75}, {&COptionRecord::cxDate, COptionRecord::kDefaultDateWidth},
+    {&COptionRecord::cxName, COptionRecord::kDefaultNameWidth}, {&COptionRecord::cxSize, 75}, {&COptionRecord::cxDate, COptionRecord::kDefaultDateWidth},
     {&COptionRecord::cxAttr, 50},  {&COptionRecord::cxPath, 125}, {&COptionRecord::cxLine, 37},
 };
 

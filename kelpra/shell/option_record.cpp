@@ -20,6 +20,8 @@ constexpr const char* kGeneral = "General";
 // Stands for "centred on the screen": it lies beyond every screen, so the
 // placement rule replaces it.
 constexpr int kCentred = INT_MAX;
+// Stands for "sized from the screen", as a size that could not be seen.
+constexpr int kScreenSized = 0;
 
 using IntField = int COptionRecord::*;
 using TextField = std::string COptionRecord::*;
@@ -60,7 +62,7 @@ const CStoredKey kKeys[] = {
     {kDisp, "cxPathLine", &COptionRecord::cxPathLine, 41},
     {kDisp, "cxFileFile", &COptionRecord::cxFileFile, 25},
     {kDisp, "cxFileLine", &COptionRecord::cxFileLine, 41},
-    {kDisp, "cxName", &COptionRecord::cxName, 175},
+    {kDisp, "cxName", &COptionRecord::cxName, COptionRecord::kDefaultNameWidth},
     {kDisp, "cxSize", &COptionRecord::cxSize, 75},
     {kDisp, "cxDate", &COptionRecord::cxDate, COptionRecord::kDefaultDateWidth},
     {kDisp, "cxAttr", &COptionRecord::cxAttr, 50},
@@ -93,11 +95,12 @@ const CStoredKey kKeys[] = {
     {kGeneral, "fAlwaysTop", &COptionRecord::fAlwaysTop, 0},
     {kGeneral, "left", &COptionRecord::left, kCentred},
     {kGeneral, "top", &COptionRecord::top, kCentred},
-    {kGeneral, "width", &COptionRecord::width, COptionRecord::kWindowWidth},
-    {kGeneral, "hight", &COptionRecord::hight, COptionRecord::kWindowHeight},
+    {kGeneral, "width", &COptionRecord::width, kScreenSized},
+    {kGeneral, "hight", &COptionRecord::hight, kScreenSized},
     {kGeneral, "ToolBar", &COptionRecord::ToolBar, 1},
     {kGeneral, "HeaderBar", &COptionRecord::HeaderBar, 1},
     {kGeneral, "StatusBar", &COptionRecord::StatusBar, 1},
+    {kGeneral, "Maximized", &COptionRecord::Maximized, 0},
 };
 
 constexpr const char* kExtraFileSpecKey = "strExtraFileSpec";
@@ -151,9 +154,11 @@ COptionRecord::COptionRecord() {
 }
 
 void COptionRecord::PlaceOnScreen(const CScreenSize& screen) {
-  // A window without a size could not be seen or grabbed.
-  if (width < 1) width = kWindowWidth;
-  if (hight < 1) hight = kWindowHeight;
+  // A window without a size could not be seen or grabbed; the first one
+  // takes half a screen, room for archive chains and paths beside another
+  // window.
+  if (width < 1) width = std::min(std::max(screen.width / 2, kWindowWidth), std::max(screen.width, 1));
+  if (hight < 1) hight = std::min(std::max(screen.height * 3 / 4, kWindowHeight), std::max(screen.height, 1));
   left = OnScreen(left, width, screen.width);
   top = OnScreen(top, hight, screen.height);
 }

@@ -39,9 +39,12 @@ class COptionRecord {
   static constexpr std::array<std::string_view, 7> kColumnCaptions = {"Name", "Size", "Date", "Attr",
                                                                       "Path", "Line", "Text"};
   static constexpr int kLineTextMax = CDiveOptions::kLineTextMax;
+  // The smallest size a window without a stored one starts at; otherwise it
+  // takes half the screen's width and three quarters of its height.
   static constexpr int kWindowWidth = 520;
   static constexpr int kWindowHeight = 400;
   static constexpr int kDefaultDateWidth = 100;
+  static constexpr int kDefaultNameWidth = 175;
 
   // FindOption
   int fSound, fToTopWin, fIcon, fMetaHelp, fNoErrDsp;
@@ -71,6 +74,8 @@ class COptionRecord {
   static constexpr int kDefaultExpandLimit = 4096;
   // General
   int fAlwaysTop, left, top, width, hight, ToolBar, HeaderBar, StatusBar;
+  // The window was maximised at close; left to hight keep the size it had before.
+  int Maximized;
 
  private:
   void ApplyLoadRules(const CScreenSize& screen);

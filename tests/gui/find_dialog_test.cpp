@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "kelpra/gui/file_spec_dialog.h"
+#include "kelpra/gui/folder_setting_dialog.h"
 #include "tests/gui/window_fixture.h"
 
 namespace {
@@ -116,6 +119,44 @@ TEST_F(FindDialogTest, AFolderChosenWithCtrlIsAddedToTheArea) {
   EXPECT_EQ(dialog->AreaBox().currentText(), docs + ";" + other);
   dialog->TakeFolder(docs, false);
   EXPECT_EQ(dialog->AreaBox().currentText(), docs);
+}
+
+// The "Folder" button browses for a folder; "Area" opens the area dialog
+// with its narrowing box. Each dialog is named after its button.
+TEST_F(FindDialogTest, TheFolderAndAreaButtonsOpenTheDialogsNamedAfterThem) {
+  auto dialog = Open();
+  dialog->show();
+  struct Case {
+    const char* button;
+    const char* titleStart;
+    bool hasNarrowingBox;
+  };
+  for (Case c : {Case{"F&older", "フォルダ選択", false}, Case{"A&rea", "エリア設定", true}}) {
+    QPushButton* button = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == c.button) button = b;
+    ASSERT_NE(button, nullptr) << c.button;
+    QString title;
+    bool narrowingBox = false;
+    QTimer::singleShot(0, [&] {
+      QDialog* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!opened || opened == dialog.get()) return;
+      title = opened->windowTitle();
+      for (QCheckBox* box : opened->findChildren<QCheckBox*>()) narrowingBox |= box->text() == "絞り込み検索";
+      opened->reject();
+    });
+    button->click();
+    EXPECT_TRUE(title.startsWith(c.titleStart)) << c.button << ": " << title.toStdString();
+    EXPECT_EQ(narrowingBox, c.hasNarrowingBox) << c.button;
+  }
+}
+
+TEST_F(FindDialogTest, TheAreaDialogsFolderFieldShowsAUsualPathWhole) {
+  const QString path = "/home/user/Documents/projects/2026/meeting-notes";
+  CFolderSettingDialog area(path, false, false, window.get());
+  area.show();
+  const QLineEdit& field = area.FolderField();
+  EXPECT_GE(field.width(), field.fontMetrics().horizontalAdvance(path) + 12);
 }
 
 TEST_F(FindDialogTest, TheFileConditionDialogChecksAndCancelKeepsTheRecord) {

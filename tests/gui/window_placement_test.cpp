@@ -29,14 +29,28 @@ TEST_F(PlacementTest, TheStoredPlacementIsUsedAndAMovedWindowStoresItsOwn) {
   EXPECT_EQ(window->geometry(), QRect(50, 60, 640, 480));
 }
 
-TEST_F(PlacementTest, AMaximisedWindowKeepsThePlacementStoredBefore) {
+TEST_F(PlacementTest, AMaximisedWindowStartsMaximisedAndKeepsThePlacementStoredBefore) {
   StorePlacement("left=30\ntop=40\nwidth=600\nhight=450\n");
   Start();
   window->showMaximized();
   ASSERT_TRUE(window->isMaximized());
   Stop();
   Start();
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(window->normalGeometry(), QRect(30, 40, 600, 450));
+  window->showNormal();
   EXPECT_EQ(window->geometry(), QRect(30, 40, 600, 450));
+  Stop();
+  Start();
+  EXPECT_FALSE(window->isMaximized());
+  EXPECT_EQ(window->geometry(), QRect(30, 40, 600, 450));
+}
+
+TEST_F(PlacementTest, AFirstWindowTakesHalfTheScreen) {
+  Start();
+  EXPECT_EQ(window->width(), std::max(Screen().width() / 2, COptionRecord::kWindowWidth));
+  EXPECT_EQ(window->height(), std::max(Screen().height() * 3 / 4, COptionRecord::kWindowHeight));
+  EXPECT_TRUE(Screen().contains(window->geometry()));
 }
 
 TEST_F(PlacementTest, APlacementThatCouldNotBeSeenGivesAWindowInTheMiddleOfTheScreen) {

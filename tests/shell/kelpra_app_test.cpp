@@ -38,7 +38,7 @@ TEST_F(KelpraAppTest, FirstConsoleRunWritesEveryDefault) {
   EXPECT_EQ(settings.GetString("FindOption", "FindFileEnt3"), "*.html;*.htm;*.shtml");
   EXPECT_EQ(settings.GetString("FindOption", "ExeParam3"), "\"EMEDITOR.EXE /l \"");
   EXPECT_EQ(settings.GetString("DispOption", "lfFaceName"), "ＭＳ Ｐゴシック");
-  EXPECT_EQ(settings.GetInt("General", "hight", -1), 400);
+  EXPECT_EQ(settings.GetInt("General", "hight", -1), 810);  // three quarters of the nominal screen
   EXPECT_EQ(settings.GetInt("FindDlg", "fArc", -1), 1);
   EXPECT_EQ(settings.GetInt("StrSpec", "FindStrSel", -1), 0);
   EXPECT_EQ(settings.GetString("FindOption", "strFTWorkPath"), env.WorkFolder());

@@ -71,11 +71,28 @@ TEST_F(OptionRecordTest, FirstStartGivesEveryDefault) {
   EXPECT_EQ(std::filesystem::status(env.WorkFolder()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
   EXPECT_EQ(ExcludedFiles().Text(), "*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.class");
-  EXPECT_EQ(record.left, 700);
-  EXPECT_EQ(record.top, 340);
-  EXPECT_EQ(record.width, 520);
-  EXPECT_EQ(record.hight, 400);
+  EXPECT_EQ(record.left, 480);
+  EXPECT_EQ(record.top, 135);
+  EXPECT_EQ(record.width, 960);
+  EXPECT_EQ(record.hight, 810);
   EXPECT_EQ(record.StatusBar, 1);
+  EXPECT_EQ(record.Maximized, 0);
+}
+
+TEST_F(OptionRecordTest, AWindowWithoutAStoredSizeTakesHalfTheScreenAndNeverLessThanTheSmallestSize) {
+  struct Case {
+    CScreenSize screen;
+    int width, hight;
+  };
+  for (Case c : {Case{{1920, 1080}, 960, 810}, Case{{2560, 1440}, 1280, 1080}, Case{{1366, 768}, 683, 576},
+                 Case{{800, 600}, 520, 450}, Case{{300, 200}, 300, 200}}) {
+    COptionRecord record = Loaded("", c.screen);
+    EXPECT_EQ(record.width, c.width) << c.screen.width;
+    EXPECT_EQ(record.hight, c.hight) << c.screen.width;
+  }
+  COptionRecord stored = Loaded("[General]\nwidth=600\nhight=450\n", {2560, 1440});
+  EXPECT_EQ(stored.width, 600);
+  EXPECT_EQ(stored.hight, 450);
 }
 
 TEST_F(OptionRecordTest, ReadSizeOutsideItsRangeBecomesTheDefault) {
@@ -98,9 +115,9 @@ TEST_F(OptionRecordTest, PositionDisplayOutsideOneAndTwoBecomesOne) {
 
 TEST_F(OptionRecordTest, PlacementBeyondTheScreenIsCentred) {
   COptionRecord record = Loaded("[General]\nleft=5000\ntop=30\n", {1920, 1080});
-  EXPECT_EQ(record.left, 700);
+  EXPECT_EQ(record.left, 480);
   EXPECT_EQ(record.top, 30);
-  EXPECT_EQ(Loaded("[General]\ntop=1080\n", {1920, 1080}).top, 340);
+  EXPECT_EQ(Loaded("[General]\ntop=1080\n", {1920, 1080}).top, 135);
   EXPECT_EQ(Loaded("[General]\ntop=1079\n", {1920, 1080}).top, 1079);
 }
 
@@ -109,14 +126,14 @@ TEST_F(OptionRecordTest, AWindowWhollyOffTheScreenOrWithoutASizeComesBackInSight
     const char* stored;
     int left, top, width, hight;
   };
-  for (Case c : {Case{"left=-600\nwidth=600\n", 660, 340, 600, 400},
-                 Case{"left=-599\nwidth=600\n", -599, 340, 600, 400},
-                 Case{"top=-400\n", 700, 340, 520, 400},
-                 Case{"top=-399\n", 700, -399, 520, 400},
-                 Case{"left=-2147483647\ntop=-2147483647\nwidth=2147483647\nhight=0\n", 0, 340,
-                      2147483647, 400},
-                 Case{"left=10\ntop=20\nwidth=0\nhight=-5\n", 10, 20, 520, 400},
-                 Case{"left=-30000\ntop=-30000\nwidth=0\nhight=-5\n", 700, 340, 520, 400}}) {
+  for (Case c : {Case{"left=-600\nwidth=600\n", 660, 135, 600, 810},
+                 Case{"left=-599\nwidth=600\n", -599, 135, 600, 810},
+                 Case{"top=-400\nhight=400\n", 480, 340, 960, 400},
+                 Case{"top=-399\nhight=400\n", 480, -399, 960, 400},
+                 Case{"left=-2147483647\ntop=-2147483647\nwidth=2147483647\nhight=0\n", 0, 135,
+                      2147483647, 810},
+                 Case{"left=10\ntop=20\nwidth=0\nhight=-5\n", 10, 20, 960, 810},
+                 Case{"left=-30000\ntop=-30000\nwidth=0\nhight=-5\n", 480, 135, 960, 810}}) {
     COptionRecord record = Loaded(std::string("[General]\n") + c.stored, {1920, 1080});
     EXPECT_EQ(record.left, c.left) << c.stored;
     EXPECT_EQ(record.top, c.top) << c.stored;
