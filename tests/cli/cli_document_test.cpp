@@ -100,7 +100,8 @@ TEST_F(CliDocumentDive, FindsWordsInEveryTextPartOfAMail) {
 // beamer's nested saves): each word a user looks for is found on its line.
 TEST_F(CliDocumentDive, FindsWordsInTexPdfs) {
   const std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/pdf/";
-  for (const char* name : {"texlive/test-toc.pdf", "texlive/sample-2004jis.pdf", "latin_fonts.pdf", "nested_saves.pdf"})
+  for (const char* name : {"texlive/test-toc.pdf", "texlive/sample-2004jis.pdf", "texlive/kanbun-example.pdf",
+                           "latin_fonts.pdf", "nested_saves.pdf"})
     std::filesystem::copy_file(fixtures + name, tree.Path("area/" + std::filesystem::path(name).filename().string()));
   const std::string area = tree.Path("area") + "/";
   struct Case {
@@ -109,6 +110,7 @@ TEST_F(CliDocumentDive, FindsWordsInTexPdfs) {
   } cases[] = {
       {"日本国憲法", area + "test-toc.pdf <pdf>(3):1 日本国憲法前文（にほんこくけんぽうぜんぶん）\n"},
       {"葛餅", area + "sample-2004jis.pdf <pdf>(2):葛餅で蓬餅で、かつ煎餅！\n"},
+      {"劉貴人", area + "kanbun-example.pdf <pdf>(2):初メテ，帝ノ母劉貴人ハ賜（たま）ハリ死ヲ，太祖ハ告ゲ帝ニ曰ハク「昔漢\n"},
       {"documentclass", area + "latin_fonts.pdf <pdf>(3):\\documentclass{jarticle}\n"},
       {"日本語", area + "nested_saves.pdf <pdf>(2):How to do日本語\n"},
   };

@@ -15,6 +15,8 @@ namespace {
 constexpr double kReadingScale = 0.7;
 constexpr double kReadingLowest = 0.6;
 constexpr double kReadingHighest = 1.6;
+// Emphasis marks set full size sit at least this far above their character.
+constexpr double kMarkLowest = 0.3;
 // Gaps along a line, in shares of the size: between Latin letters a word
 // space; across it, what still counts as the same baseline.
 constexpr double kWordSpace = 0.2;
@@ -25,9 +27,7 @@ constexpr char kOpenParenthesis[] = "\x81\x69";    // （
 constexpr char kCloseParenthesis[] = "\x81\x6A";   // ）
 constexpr char kOpenDoubleAngle[] = "\x81\x73";    // 《
 constexpr char kCloseDoubleAngle[] = "\x81\x74";   // 》
-
-double Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-Vector2 Minus(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+constexpr std::string_view kMiddleDot = "\x81\x45";  // ・
 
 bool IsLatin(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
@@ -57,9 +57,16 @@ bool IsMarks(std::string_view text) {
   }
   return true;
 }
+bool IsEmphasisDots(std::string_view text) {
+  if (text.empty() || text.size() % 2 != 0) return false;
+  for (size_t k = 0; k < text.size(); k += 2)
+    if (text.substr(k, 2) != kMiddleDot) return false;
+  return true;
+}
 }  // namespace
 
 void LineLayout::Reset() {
+  column_.Clear();
   start_ = end_ = Vector2();
   previous_.clear();
   lineSize_ = 0;
@@ -73,15 +80,68 @@ bool LineLayout::IsReadingAbove(const PlacedShow& run, Vector2 point, double siz
   return rise > kReadingLowest * size && rise <= kReadingHighest * size;
 }
 
+// Emphasis dots set full size over a character (LuaTeX-ja's kenten), not a
+// line of their own; other marks of that size (a degree sign, dots of an
+// ellipsis) are text.
+bool LineLayout::IsMarkOver(const PlacedShow& marks, const PlacedShow& base) {
+  if (base.size <= 0 || !IsEmphasisDots(marks.text)) return false;
+  const Vector2 offset = Minus(marks.start, base.start);
+  const double rise = Dot(offset, base.up);
+  const double along = Dot(offset, base.along);
+  return rise > kMarkLowest * base.size && rise <= kReadingHighest * base.size && along >= -0.5 * base.size &&
+         along <= Dot(Minus(base.end, base.start), base.along) + 0.5 * base.size;
+}
+
 bool LineLayout::IsDuplicate(const PlacedShow& show) const {
   return std::fabs(show.start.x - start_.x) <= 1 && std::fabs(show.start.y - start_.y) <= 1 && show.text == previous_;
 }
 
 void LineLayout::Show(PlacedShow show) {
+  if (StackedColumn::IsGlyph(show)) {
+    if (column_.TryAdd(show)) return;
+    EndColumn();
+    if (column_.TryAdd(show)) return;
+  } else {
+    EndColumn();
+  }
+  Lay(std::move(show));
+}
+
+void LineLayout::EndColumn() {
+  if (column_.Empty()) return;
+  if (column_.IsColumn()) PlaceColumn(column_.Pieces());
+  else for (const PlacedShow& show : column_.Shows()) Lay(show);
+  column_.Clear();
+}
+
+void LineLayout::PlaceColumn(const std::vector<ColumnPiece>& pieces) {
+  if (held_) {
+    Place(*held_);
+    held_.reset();
+  }
+  WriteReading();
+  Out("\r\n");
+  for (const ColumnPiece& piece : pieces) {
+    if (!piece.reading) Out(piece.text);
+    else if (ruby_ == 1 || ruby_ == 2) {
+      reading_ = piece.text;
+      WriteReading();
+    }
+  }
+  // The column is the line the next show is placed against.
+  const PlacedShow& last = column_.Shows().back();
+  start_ = end_ = last.start;
+  previous_.clear();
+  lineSize_ = last.size;
+  along_ = {-last.up.x, -last.up.y};
+  up_ = last.along;
+}
+
+void LineLayout::Lay(PlacedShow show) {
   std::optional<PlacedShow> reading;
   if (held_) {
     if (IsReadingAbove(*held_, show.start, show.size, show.up)) reading = std::move(held_);
-    else Place(*held_);
+    else if (!IsMarkOver(*held_, show)) Place(*held_);
     held_.reset();
   }
   if (IsDuplicate(show)) return;
@@ -96,7 +156,9 @@ void LineLayout::Show(PlacedShow show) {
     AddReading(show);
     return;
   }
-  if (StartsLine(show) && (lineSize_ == 0 || show.size <= kReadingScale * lineSize_)) {
+  if (lineSize_ > 0 && IsMarkOver(show, PlacedShow{previous_, start_, end_, lineSize_, along_, up_})) return;
+  // A small run, or marks that may be set over the next show, starting a line.
+  if (StartsLine(show) && (lineSize_ == 0 || show.size <= kReadingScale * lineSize_ || IsEmphasisDots(show.text))) {
     held_ = std::move(show);
     return;
   }
@@ -189,6 +251,7 @@ void LineLayout::Break(Vector2 start) {
 }
 
 void LineLayout::Write(std::string_view text) {
+  if (!text.empty()) EndColumn();
   if (held_) {
     Place(*held_);
     held_.reset();
@@ -197,6 +260,7 @@ void LineLayout::Write(std::string_view text) {
 }
 
 void LineLayout::Flush() {
+  EndColumn();
   if (held_) {
     Place(*held_);
     held_.reset();

@@ -4,27 +4,20 @@
 // set markedly smaller just above the line (beside it, in vertical writing)
 // are ruby readings and emphasis marks, not lines of their own: a reading
 // goes after its base text as the ruby setting says, marks are dropped.
+// Upright glyphs stacked down the page one show each are a column line
+// (StackedColumn).
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "voranaocx/pdf/placed_show.h"
+#include "voranaocx/pdf/stacked_column.h"
 
 namespace voranaocx::pdf {
-
-struct Vector2 {
-  double x = 0, y = 0;
-};
-
-// One show as placed on the page, in device space.
-struct PlacedShow {
-  std::string text;  // Shift_JIS
-  Vector2 start, end;
-  double size = 0;      // the font's height on the page
-  Vector2 along{1, 0};  // the writing direction, unit length
-  Vector2 up{0, 1};     // the side readings are set on, unit length
-};
 
 class LineLayout {
  public:
@@ -51,7 +44,13 @@ class LineLayout {
   void Flush();
 
  private:
+  // Lays out a show that is not held for a column.
+  void Lay(PlacedShow show);
+  // Places the held column, or the held shows as they came when they are none.
+  void EndColumn();
+  void PlaceColumn(const std::vector<ColumnPiece>& pieces);
   bool IsReadingAbove(const PlacedShow& run, Vector2 point, double size, Vector2 up) const;
+  static bool IsMarkOver(const PlacedShow& marks, const PlacedShow& base);
   bool IsDuplicate(const PlacedShow& show) const;
   bool StartsLine(const PlacedShow& show) const;
   // Places a show on the lines, with the reading held for it (set above it
@@ -75,6 +74,8 @@ class LineLayout {
   // A small run that starts a line, until the next show tells whether it is
   // the reading of that show's line.
   std::optional<PlacedShow> held_;
+  // Shows that may be a stacked column, newer than held_.
+  StackedColumn column_;
   // Readings waiting for the end of their base text.
   std::string reading_;
   double readingEnd_ = 0;  // along the line

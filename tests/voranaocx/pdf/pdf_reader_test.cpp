@@ -137,6 +137,19 @@ TEST(PdfReaderTest, RubyReadingsFollowTheirBaseText) {
   EXPECT_NE(vertical.find("\r\n仲由（ちゆうゆう） 仲由（ちゆうゆう）\r\n"), std::string::npos) << vertical;
 }
 
+// kanbun's example: each glyph a show of its own, rotated upright, stacked
+// down the page with its okurigana, readings and kaeriten beside it.
+TEST(PdfReaderTest, StackedGlyphsAreColumnLines) {
+  const std::string kanbun = FixtureText("texlive/kanbun-example.pdf");
+  for (const char* line : {"\r\n初メテ，帝ノ母劉貴人ハ賜（たま）ハリ死ヲ，太祖ハ告ゲ帝ニ曰ハク「昔漢\r\n",
+                           "\r\n與（あづか）ラ國政ニ，", "\r\n如カ且（しばら）ク出ヅルニ，"})
+    EXPECT_NE(kanbun.find(line), std::string::npos) << line << "\n" << kanbun;
+  voranaocx::pdf::CPdfReader::Options dropped;
+  dropped.ruby = 0;
+  const std::string bare = ConvertToUtf8(FixtureBytes("texlive/kanbun-example.pdf"), dropped);
+  EXPECT_NE(bare.find("\r\n與ラ國政ニ，使メ外家ヲ爲サ亂ヲ。"), std::string::npos) << bare;
+}
+
 TEST(PdfReaderTest, CidsBeyondTheShiftJisCMapAreRead) {
   // The JIS2004 forms of pxchfon's sample.
   EXPECT_NE(FixtureText("texlive/sample-2004jis.pdf").find("葛餅で蓬餅で、かつ煎餅！"), std::string::npos);

@@ -98,6 +98,10 @@ constexpr char kMonoReadings[] =
     "BT /F1 10 Tf 100 700 Td (前) Tj /F1 5 Tf 10 9 Td (に) Tj /F1 10 Tf 0 -9 Td (日) Tj "
     "/F1 5 Tf 10 9 Td (ほん) Tj /F1 10 Tf 0 -9 Td (本) Tj 10 0 Td (語) Tj ET";
 
+constexpr char kStackedGlyphs[] =
+    "BT /F1 10 Tf 100 700 Td (漢) Tj ET BT /F1 5 Tf 111 700 Td (カ) Tj ET BT /F1 10 Tf 100 689 Td (字) Tj ET "
+    "BT /F1 5 Tf 111 693 Td (じ) Tj ET BT /F1 5 Tf 100 683 Td (レ) Tj ET BT /F1 10 Tf 100 672 Td (書) Tj ET";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadingTest,
     ::testing::Values(
@@ -116,6 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Emphasis dots are dropped.
         ReadingCase{"BT /F1 10 Tf 100 700 Td (強) Tj /F1 5 Tf 2.5 9 Td (・) Tj /F1 10 Tf 7.5 -9 Td (調) Tj "
                     "/F1 5 Tf 2.5 9 Td (・) Tj ET", 1, "\r\n強調"},
+        // Glyphs stacked one show each: a column line with okurigana (beside
+        // the lower half of their glyph), a reading (beside the upper half)
+        // and a kaeriten (in the column), dropped; one glyph a line at a
+        // line's distance stays lines.
+        ReadingCase{kStackedGlyphs, 1, "\r\n漢カ字（じ）書"},
+        ReadingCase{kStackedGlyphs, 0, "\r\n漢カ字書"},
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (上) Tj ET BT /F1 10 Tf 100 685 Td (下) Tj ET", 1, "\r\n上\r\n下"},
+        // Emphasis dots set full size over each character, before it (LuaTeX-ja).
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (か) Tj 10 7.5 Td (・) Tj 0 -7.5 Td (強) Tj 10 7.5 Td (・) Tj "
+                    "0 -7.5 Td (調) Tj 10 0 Td (だ) Tj ET", 1, "\r\nか強調だ"},
         // Small text of its own lines, and the line after it, are no readings.
         ReadingCase{"BT /F1 5 Tf 100 709 Td (注記) Tj 0 -6 Td (二行目) Tj /F1 10 Tf 0 -20 Td (本文) Tj ET", 1,
                     "\r\n注記\r\n二行目\r\n本文"}));
