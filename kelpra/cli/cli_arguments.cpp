@@ -16,6 +16,8 @@ const char* const kCliUsage =
     "       kelpra-cli [--log] RESULT.tax\n"
     "       kelpra-cli --index [--index-db DIR] PATH...   (add or refresh trees in the index)\n"
     "       kelpra-cli --index-status [--index-db DIR]\n"
+    "       kelpra-cli --index --watch [--index-db DIR] PATH...   (refresh whenever files change)\n"
+    "       kelpra-cli --serve-index [--index-db DIR] [--listen ADDR:PORT]   (serve the index read-only)\n"
     "  PATH        a folder to dive or a file to search (default: the current folder)\n"
     "  -K:text     keyword (empty: list the files)\n"
     "  -F:types    file types, ';'-separated wildcards (default *.*)\n"
@@ -31,7 +33,11 @@ const char* const kCliUsage =
     "  -j N        threads that read files (default: the usable cores; 1 reads on one)\n"
     "  -o FILE     save the result in a tag file, which `kelpra-cli FILE` prints again\n"
     "  --indexed   dive through the index: only files it cannot rule out are read\n"
-    "  --index-db DIR  the index's folder (default ~/.local/share/kelpra/index)\n";
+    "  --index-db DIR  the index's folder (default ~/.local/share/kelpra/index)\n"
+    "  --index-source SOURCE  with --indexed: search this index instead of the files (repeatable;\n"
+    "              tcp:HOST:PORT, ssh:HOST:PATH or a folder; default: [Index] strSource0... in kelpra.ini);\n"
+    "              paths given then name the part of the sources' trees searched (HOST:/share/...)\n"
+    "  --listen ADDR:PORT  where --serve-index listens (default 127.0.0.1:33333: this machine only)\n";
 
 const char* const kCliRules =
     "A file named as PATH is searched whatever its name; a walk skips dot files, program\n"
@@ -140,18 +146,19 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       }
     } else if (option && (word == "--index" || word == "--index-status" || word == "--indexed")) {
       (word == "--index" ? arguments.index.build : word == "--indexed" ? arguments.index.indexed : arguments.index.status) = true;
-    } else if (option && word == "--index-db") {
+    } else if (option && (word == "--serve-index" || word == "--watch")) {
+      (word == "--watch" ? arguments.index.watch : arguments.index.serve) = true;
+    } else if (option && (word == "--index-db" || word == "--listen" || word == "--index-source" || word == "-o")) {
       if (i + 1 >= words.size() || words[i + 1].empty()) {
-        arguments.error = "--index-db needs a folder";
+        arguments.error = word + (word == "--index-db" ? " needs a folder"
+                                  : word == "-o"       ? " needs a file name"
+                                  : word == "--listen" ? " needs ADDRESS:PORT"
+                                                       : " needs tcp:HOST:PORT, ssh:HOST:PATH or a folder");
         return arguments;
       }
-      arguments.index.folder = words[++i];
-    } else if (option && word == "-o") {
-      if (i + 1 >= words.size() || words[i + 1].empty()) {
-        arguments.error = "-o needs a file name";
-        return arguments;
-      }
-      arguments.saveTo = words[++i];
+      const std::string& value = words[++i];
+      if (word == "--index-source") arguments.index.sources.push_back(value);
+      else (word == "--index-db" ? arguments.index.folder : word == "--listen" ? arguments.index.listen : arguments.saveTo) = value;
     } else if (option) {
       if (!TakeSwitch(word, line)) {
         arguments.error = "unknown switch " + word;
@@ -165,6 +172,8 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       diving = true;
     }
   }
+  if (arguments.index.watch && !arguments.index.build) arguments.error = "--watch goes with --index";
+  if (!arguments.index.listen.empty() && !arguments.index.serve) arguments.error = "--listen goes with --serve-index";
   if (!arguments.tagFile.empty() && (diving || !arguments.saveTo.empty()))
     arguments.error = "a tag file is printed as it is: give no dive switches or paths with it";
   return arguments;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/dive/dive_request.h"
@@ -17,6 +18,10 @@ struct CIndexSwitches {
   bool status = false;   // --index-status
   bool indexed = false;  // --indexed
   std::string folder;    // --index-db DIR
+  bool serve = false;    // --serve-index
+  bool watch = false;    // --watch, with --index
+  std::string listen;    // --listen ADDR:PORT, with --serve-index
+  std::vector<std::string> sources;  // --index-source, each time given
 };
 
 // The index's folder: --index-db, else $XDG_DATA_HOME/kelpra/index.

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
 #include "kelpra/cli/cli_arguments.h"
 #include "kelpra/cli/result_printer.h"
+#include "kelpra/cli/source_commands.h"
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
@@ -74,6 +76,13 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
   ApplySwitches(arguments.request, dialog.request);
   if (arguments.html) dialog.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
   dialog.texts = arguments.request.texts;
+  std::string refused;
+  std::vector<kindex::CIndexSource> sources;
+  if (arguments.index.indexed) sources = IndexSources(arguments.index, app.Settings(), refused);
+  if (!refused.empty()) return Fail(refused);
+  // Over sources the paths name parts of the servers' trees, not folders here.
+  std::vector<std::string> sourceAreas;
+  if (!sources.empty()) sourceAreas = std::exchange(dialog.texts.paths, {"/"});
   if (dialog.texts.paths.empty()) dialog.texts.paths.push_back(".");
   CValidation validation = dialog.Validate();
   // A path that cannot be found is named with the system's reason, as grep does.
@@ -81,10 +90,23 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
   std::string why;
   if (int refused = CheckExpression(dialog.request, language, &why)) return Fail(MessageUtf8(refused), why);
-  if (arguments.index.build) return BuildIndex(app, hooks, dialog.request, IndexFolder(arguments.index));
+  if (arguments.index.build)
+    return arguments.index.watch ? WatchIndex(app, hooks, dialog.request, IndexFolder(arguments.index))
+                                 : BuildIndex(app, hooks, dialog.request, IndexFolder(arguments.index));
 
+  std::optional<kindex::CSourceDive> overSources;
+  if (!sources.empty()) {
+    dialog.request.area.SetPath(SourcesArea(sources));
+    dialog.request.areaPaths.clear();
+    std::optional<CGrepRequest> grep;
+    if (!dialog.request.keywordEmpty) grep = MatcherRequest(dialog.request, dialog.methods, language);
+    std::optional<kindex::CSourceDiveSetup> setup = SourceDiveSetup(sources, dialog.request, grep, sourceAreas);
+    if (!setup) return Fail("the keyword cannot be searched for");
+    overSources.emplace(std::move(*setup));
+    app.Driver().SetStoredFiles(&*overSources);
+  }
   CIndexedDive indexed(app, hooks);
-  if (arguments.index.indexed && !dialog.request.keywordEmpty) {
+  if (arguments.index.indexed && !dialog.request.keywordEmpty && sources.empty()) {
     if (std::optional<CGrepRequest> grep = MatcherRequest(dialog.request, dialog.methods, language))
       indexed.Begin(dialog.request, *grep, IndexFolder(arguments.index));
   }
@@ -93,6 +115,7 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
   CDiveOutcome outcome =
       RunPreparedDive(app.Driver(), dialog.request, dialog.methods, language, app.DiveOptions().readSize);
   app.EndDive();
+  app.Driver().SetStoredFiles(nullptr);
   if (outcome == CDiveOutcome::kSkipped) return Fail("the keyword cannot be searched for");
   indexed.SayPassed();
   return kListed;
@@ -168,6 +191,7 @@ int main(int argc, char** argv) {
     if (printer.WriteDue()) writeWaiting();
   }, !keepResult);
 
+  if (arguments.index.serve) return ServeIndex(IndexFolder(arguments.index), arguments.index.listen);
   int status;
   std::string summary;
   if (arguments.index.status || arguments.index.build) {

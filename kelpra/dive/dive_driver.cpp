@@ -78,7 +78,7 @@ int CDiveDriver::WorkerCount() const {
 
 int CDiveDriver::RunDiveOnWorkers(const MakeSearchFn& makeSearch, int readSize, int minimumBlock) {
   int workers = WorkerCount();
-  if (workers > 1 && !keywordEmpty_ && readSize > minimumBlock) {
+  if (workers > 1 && !keywordEmpty_ && readSize > minimumBlock && !storedFiles_) {
     // Whether a converter is available is settled here, on the dive's
     // thread; the workers only ask for converters of their own.
     workArea_.Converter(CTextConverter::kKanjiCodes);
@@ -157,6 +157,7 @@ int CDiveDriver::WalkArea(const std::string& area) {
     return DiveListed(*old);
   }
   list_.ResetForDive();
+  if (storedFiles_) return DiveStoredFiles();
   if (!areaPaths_.empty()) return WalkPaths();
   CDPathSpec folders(area);
   for (int i = 0; i < folders.Count(); ++i)
@@ -413,6 +414,31 @@ int CDiveDriver::DiveSubFolders(const std::string& folder) {
   return 1;
 }
 
+int CDiveDriver::DiveStoredFiles() {
+  CStoredFiles::SayFn say = [this](std::string_view name, std::string_view text, bool error) {
+    if (error) UiHooks().PathError(name, text);
+    std::string line = " " + std::string(name) + ": " + std::string(text);
+    list_.Log().AppendLogLine(NameText(line).view(), true);
+  };
+  std::string folder;
+  while (storedFiles_->Next(storedFile_, say)) {
+    if (CheckCancel()) return 0;
+    std::string fileFolder = CDFile(storedFile_.path).FolderPart();
+    if (fileFolder != folder) StartFolder();
+    folder = fileFolder;
+    expansion_.ClearTarget();
+    expansion_.currentFile.SetPath(storedFile_.path);
+    if (!storedFile_.chain.empty()) {
+      expansion_.extracted = 1;
+      expansion_.displayChain = storedFile_.chain;
+      expansion_.folder.SetPath(folder);
+      expansion_.memberData = storedFile_.found;
+    }
+    if (!DiveTarget()) return 0;
+  }
+  return 1;
+}
+
 int CDiveDriver::DiveListed(CListEntryArray& old) {
   try {
     std::string folder;
@@ -445,11 +471,15 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
 int CDiveDriver::OpenFile() {
   const std::string& path = CurrentFile().Path();
   bool readAsText = false;
-  int kind = ConverterKind(path, readAsText);
+  int kind = storedFiles_ ? 0 : ConverterKind(path, readAsText);
   if (readAsText) LogReadAsText(path);
-  CTextConverter* converter = workArea_.Converter(kind);
-  if (std::shared_ptr<const CStoredText> stored = StoredFor(kind, converter); stored && storedConverter_.Load(*stored))
+  CTextConverter* converter = storedFiles_ ? nullptr : workArea_.Converter(kind);
+  std::shared_ptr<const CStoredText> stored = storedFiles_ ? storedFile_.stored : StoredFor(kind, converter);
+  if (stored && storedConverter_.Load(*stored)) {
     converter = &storedConverter_;
+  } else if (storedFiles_) {
+    return ReportOpenFailure(path, 0);
+  }
   reader_.lineNumbering = lineNumbering;
   reader_.textCapture = textCapture;
   for (;;) {

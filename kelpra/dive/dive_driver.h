@@ -21,6 +21,7 @@
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/dive/find_list.h"
 #include "kelpra/dive/stored_text_converter.h"
+#include "kelpra/dive/stored_files.h"
 #include "kelpra/dive/text_converter.h"
 #include "kelpra/dive/work_area.h"
 #include "kelpra/keywords/grep_reader.h"
@@ -83,7 +84,9 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   const CExpansion& Expansion() const { return appendingAhead_ ? appendingAhead_->target : expansion_; }
   const CDFile& CurrentFile() const { return Expansion().currentFile; }
   // The find data of the file entry being added.
-  const platform::FindData& FoundData() const { return appendingAhead_ ? appendingAhead_->found : scanner_.Data(); }
+  const platform::FindData& FoundData() const {
+    return appendingAhead_ ? appendingAhead_->found : storedFiles_ ? storedFile_.found : scanner_.Data();
+  }
 
   // Asked before every found file is read; none reads them all.
   void SetFileFilter(CFileFilter* filter) { fileFilter_ = filter; }
@@ -91,6 +94,8 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   // dive's thread: how its text, read to the end, was had.
   int OpenConverterKind() const { return reader_.ConverterKind(); }
   std::string OpenCodeLabel() const { return reader_.CodeLabel(); }
+  // The dive reads these instead of walking its area (none: it walks).
+  void SetStoredFiles(CStoredFiles* files) { storedFiles_ = files; }
 
   // Not settings: a file listing dive turns both off while it runs.
   bool lineNumbering = true;
@@ -103,6 +108,7 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   // Dives what the found file at path gives: itself, or an archive's members.
   int DiveFoundFile(const std::string& path);
   int DiveSubFolders(const std::string& folder);
+  int DiveStoredFiles();
   // 1 go on, 0 stop: reads (or lists) the current target.
   int DiveTarget();
   int DiveTargetHere();
@@ -164,4 +170,6 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   CFileFilter* fileFilter_ = nullptr;
   std::shared_ptr<const CStoredText> stored_;  // the filter's text of the found file at hand
   CStoredTextConverter storedConverter_;
+  CStoredFiles* storedFiles_ = nullptr;
+  CStoredFile storedFile_;  // the stored file being read
 };

@@ -28,6 +28,8 @@ class CIndexDatabase {
  public:
   // Throws Xapian::Error when the folder holds no database.
   explicit CIndexDatabase(const std::string& folder);
+  // Any database of this layout: a remote one, or several opened as one.
+  explicit CIndexDatabase(Xapian::Database database) : readable_(std::move(database)) {}
   virtual ~CIndexDatabase() = default;
 
   // Every found file with the stamp it was read at.

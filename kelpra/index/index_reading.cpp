@@ -18,6 +18,11 @@ class CCompressedText : public CStoredText {
 
 }  // namespace
 
+Xapian::Query AskedQuery(const CCandidateQuery& query) {
+  return Xapian::Query(Xapian::Query::OP_OR, query.everything ? Xapian::Query::MatchAll : query.query,
+                       Xapian::Query(std::string(kAlwaysCandidate)));
+}
+
 CStampMap ReadStamps(const Xapian::Database& database) {
   CStampMap stamps;
   stamps.reserve(database.get_doccount());
@@ -31,10 +36,8 @@ CStampMap ReadStamps(const Xapian::Database& database) {
 
 CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query) {
   CCandidateMap found;
-  Xapian::Query asked(Xapian::Query::OP_OR, query.everything ? Xapian::Query::MatchAll : query.query,
-                      Xapian::Query(std::string(kAlwaysCandidate)));
   Xapian::Enquire enquire(database);
-  enquire.set_query(asked);
+  enquire.set_query(AskedQuery(query));
   enquire.set_weighting_scheme(Xapian::BoolWeight());
   enquire.set_docid_order(Xapian::Enquire::ASCENDING);
   Xapian::MSet matches = enquire.get_mset(0, database.get_doccount());

@@ -21,6 +21,9 @@ using CStampMap = std::unordered_map<std::string, CFileStamp>;
 // document when that one matched and keeps its text (else 0).
 using CCandidateMap = std::unordered_map<std::string, Xapian::docid>;
 
+// The query that finds every document a dive may find something in: the
+// candidate query's matches and the texts too long to index.
+Xapian::Query AskedQuery(const CCandidateQuery& query);
 // Every found file with the stamp it was read at.
 CStampMap ReadStamps(const Xapian::Database& database);
 CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query);
