@@ -35,12 +35,10 @@ bool Cp932Table::Append(std::string_view sjis, std::string& out) {
     char* to = buffer;
     const unsigned char* pieceEnd = p + std::min(end - p, kPiece);
     while (p < pieceEnd) {
+      // ASCII reads the same in UTF-8; Japanese text has short runs of
+      // it, which a byte loop copies faster than a call would.
       if (*p < 0x80) {
-        // ASCII reads the same in UTF-8: a run goes over at once.
-        const unsigned char* run = p;
-        while (p < pieceEnd && *p < 0x80) ++p;
-        std::memcpy(to, run, static_cast<size_t>(p - run));
-        to += p - run;
+        *to++ = static_cast<char>(*p++);
         continue;
       }
       const IconvRowTable::Form* form;
