@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What worker threads share, under ThreadSanitizer: the dive's tests, the
 # converters on many workers, and one console dive of every fixture on eight
-# workers. A report makes the program exit with its own status.
+# workers, with the threads that write its lines. A report makes the program exit with its own status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-tsan"
@@ -11,4 +11,4 @@ export KELPRA_SOURCE="$root" TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
 cd "$dir/bin"
 ./dive_tests --gtest_brief=1
 ./plugins_tests --gtest_brief=1
-./cli_tests --gtest_brief=1 --gtest_filter='CliWorkers.EveryFixtureOnEightWorkersGivesTheResultOfOne'
+./cli_tests --gtest_brief=1 --gtest_filter='CliWorkers.EveryFixtureOnEightWorkersGivesTheResultOfOne:BackgroundWriter.*'

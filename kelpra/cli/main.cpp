@@ -1,5 +1,6 @@
 // kelpra-cli: runs one dive from the command line and prints its result, or
 // prints a result saved in a tag file.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
 #include "platform/codepage.h"
+#include "platform/cores.h"
 #include "platform/file.h"
 #include "platform/find.h"
 #include "platform/fs.h"
@@ -176,7 +178,13 @@ int main(int argc, char** argv) {
 
   // Lines are printed as the dive settles them. Without -o nothing will
   // save the result, so printed entries leave it and memory stays flat.
-  CResultPrinter printer(stdout);
+  // Into a file or a pipe, lines are converted and written on threads of
+  // their own where other cores can take them (a few keep up with any
+  // dive); a terminal is written to between progress lines, on the dive's
+  // thread.
+  constexpr int kMostWriters = 3;
+  int writers = isatty(STDOUT_FILENO) ? 0 : std::min(platform::UsableCores() - 1, kMostWriters);
+  CResultPrinter printer(stdout, writers);
   bool keepResult = !saveTo.empty();
   auto writeWaiting = [&] {
     hooks.ClearProgress();
@@ -213,7 +221,8 @@ int main(int argc, char** argv) {
   hooks.ClearProgress();
   if (status == kListed) {
     while (printer.Take(app.Result())) writeWaiting();
-    writeWaiting();
+    hooks.ClearProgress();
+    printer.Finish();
     long printed = printer.Printed();
     std::fprintf(stderr, "%s\n", summary.c_str());
     if (app.Result().LimitReached())

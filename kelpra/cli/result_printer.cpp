@@ -11,15 +11,20 @@ constexpr auto kLongestWait = std::chrono::milliseconds(100);
 
 }  // namespace
 
+CResultPrinter::CResultPrinter(std::FILE* out, int writers)
+    : out_(out), waiting_(writers <= 0), writer_(writers > 0 ? std::make_unique<CBackgroundWriter>(out, writers) : nullptr) {}
+
 bool CResultPrinter::Take(const CFindList& list) {
   const CListEntryArray& entries = list.Entries();
   // Entries come in order: a folder, its files, each followed by its hit lines.
   for (; next_ < entries.Count(); ++next_) {
-    if (waiting_.size() >= kWriteSize) return true;
+    if (waiting_.Size() >= kWriteSize) return true;
+    std::string& lines = waiting_.Utf8();
     const CListEntry& entry = entries[next_];
     if (entry.IsHitLine()) {
       if (binary_) continue;
-      list.AppendHitLineText(entry, file_, waiting_);
+      list.AppendHitLineHead(entry, file_, lines);
+      waiting_.AppendCp932(entry.text.view());
     } else if (entry.IsFolder()) {
       folder_ = entry.path.Path();
       continue;
@@ -29,25 +34,34 @@ bool CResultPrinter::Take(const CFindList& list) {
       binary_ = entry.binary;
       bool hasHitLines = next_ + 1 < entries.Count() && entries[next_ + 1].IsHitLine();
       if (hasHitLines && !binary_) continue;
-      waiting_ += file_;
-      if (binary_) waiting_ += ": binary file matches";
+      lines += file_;
+      if (binary_) lines += ": binary file matches";
     }
-    waiting_ += '\n';
+    lines += '\n';
     ++printed_;
   }
   return false;
 }
 
 bool CResultPrinter::WriteDue() const {
-  return !waiting_.empty() &&
-         (waiting_.size() >= kWriteSize || CoarseClock::now() - lastWrite_ >= kLongestWait);
+  return !waiting_.Empty() &&
+         (waiting_.Size() >= kWriteSize || CoarseClock::now() - lastWrite_ >= kLongestWait);
 }
 
 void CResultPrinter::Write() {
-  std::fwrite(waiting_.data(), 1, waiting_.size(), out_);
-  std::fflush(out_);
-  waiting_.clear();
+  if (writer_) {
+    writer_->Hand(waiting_);
+  } else {
+    waiting_.Render(rendered_);
+    std::fwrite(rendered_.data(), 1, rendered_.size(), out_);
+    std::fflush(out_);
+  }
   lastWrite_ = CoarseClock::now();
+}
+
+void CResultPrinter::Finish() {
+  Write();
+  if (writer_) writer_->Drain();
 }
 
 void PrintLog(const CFindList& list, std::FILE* out) {

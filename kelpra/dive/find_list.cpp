@@ -399,6 +399,11 @@ std::string CFindList::EntryLineText(int index) const {
 }
 
 void CFindList::AppendHitLineText(const CListEntry& hit, std::string_view filePath, std::string& line) const {
+  AppendHitLineHead(hit, filePath, line);
+  platform::AppendCp932AsUtf8(hit.text.view(), line);
+}
+
+void CFindList::AppendHitLineHead(const CListEntry& hit, std::string_view filePath, std::string& line) const {
   // "(line):" or "(OFFSET):" in upper-case hex; printed for every hit line.
   char position[24];
   char* digits = position + 1;
@@ -413,7 +418,6 @@ void CFindList::AppendHitLineText(const CListEntry& hit, std::string_view filePa
   *end++ = ':';
   line += filePath;
   line.append(position, end);
-  platform::AppendCp932AsUtf8(hit.text.view(), line);
 }
 
 CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions) {

@@ -70,6 +70,8 @@ class CFindList {
   std::string EntryLineText(int index) const;
   // The same for a hit line whose file's full path is known, appended to line.
   void AppendHitLineText(const CListEntry& hit, std::string_view filePath, std::string& line) const;
+  // Its "path(line):" alone; the text that follows is hit.text, Shift_JIS.
+  void AppendHitLineHead(const CListEntry& hit, std::string_view filePath, std::string& line) const;
   // The nearest file (folder) entry at or above index, or -1.
   int OwningFile(int index) const;
   int OwningFolder(int index) const;

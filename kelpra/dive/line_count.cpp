@@ -5,7 +5,7 @@
 namespace {
 
 // 32 byte lanes: one AVX2 register, two SSE2 ones where the processor has
-// no AVX2 (the counting loops are built for both, see below).
+// no AVX2 (the counting loops are built for both, see CountAllBreaks).
 using Lanes = unsigned char __attribute__((vector_size(32)));
 using Pairs = unsigned short __attribute__((vector_size(32)));
 using Quads = unsigned int __attribute__((vector_size(32)));
@@ -81,11 +81,27 @@ inline __attribute__((always_inline)) int CountBreaks(const unsigned char* block
 }
 
 // Every byte a dive reads passes here: AVX2 where the processor has it.
-__attribute__((target_clones("avx2", "default"))) int CountLfBreaks(const unsigned char* block, int from, int to) {
+// Chosen at the first call rather than by the loader (target_clones), whose
+// resolvers run before a sanitizer's runtime is up.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int CountLfBreaksAvx2(const unsigned char* block, int from, int to) {
   return CountBreaks<false>(block, from, to);
 }
-__attribute__((target_clones("avx2", "default"))) int CountLfAndCrBreaks(const unsigned char* block, int from, int to) {
+__attribute__((target("avx2"))) int CountLfAndCrBreaksAvx2(const unsigned char* block, int from, int to) {
   return CountBreaks<true>(block, from, to);
+}
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+int CountAllBreaks(const unsigned char* block, int from, int to, bool crIsNewLine) {
+#if defined(__x86_64__)
+  if (HasAvx2())
+    return crIsNewLine ? CountLfAndCrBreaksAvx2(block, from, to) : CountLfBreaksAvx2(block, from, to);
+#endif
+  return crIsNewLine ? CountBreaks<true>(block, from, to) : CountBreaks<false>(block, from, to);
 }
 
 // Position after the last LF (or CR when it ends lines) of [from, to), or from.
@@ -105,6 +121,6 @@ CLineWalk WalkLines(const unsigned char* block, int from, int to, int line, bool
   int counted = from;
   // The lanes look one byte back: the block's first byte has none.
   if (counted == 0) breaks += IsBreak(block, counted++, crIsNewLine);
-  breaks += crIsNewLine ? CountLfAndCrBreaks(block, counted, to) : CountLfBreaks(block, counted, to);
+  breaks += CountAllBreaks(block, counted, to, crIsNewLine);
   return {line + breaks, LastLineStart(block, from, to, crIsNewLine)};
 }
