@@ -6,10 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "kelpra/index/candidate_query.h"
 #include "kelpra/index/index_database.h"
 #include "kelpra/index/index_refresh.h"
-#include "kelpra/index/indexed_filter.h"
 #include "platform/xdg.h"
 
 namespace {
@@ -31,16 +29,6 @@ std::string LocalTime(int64_t seconds) {
   return text;
 }
 
-// Refreshes the request's area: false when it was stopped. stamps, when
-// given, receives what the index holds afterwards.
-bool Refresh(CKelpraApp& app, const CTerminalHooks& hooks, kindex::CIndexWriter& writer, const CDiveRequest& request,
-             kindex::CRefreshCounts& counts, kindex::CStampMap* stamps = nullptr) {
-  kindex::CIndexRefresh refresh(writer, app.Driver(), [&hooks] { return hooks.ErrorCount(); });
-  bool finished = refresh.Run(request, app.DiveOptions().readSize, counts);
-  if (stamps) *stamps = refresh.TakeStamps();
-  return finished;
-}
-
 }  // namespace
 
 std::string IndexFolder(const CIndexSwitches& switches) {
@@ -55,7 +43,14 @@ int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
   try {
     kindex::CIndexWriter writer(folder);
     kindex::CRefreshCounts counts;
-    bool finished = Refresh(app, hooks, writer, request, counts);
+    kindex::CIndexRefresh refresh(writer, app.Driver(), [&hooks] { return hooks.ErrorCount(); });
+    bool finished = refresh.Run(request, app.DiveOptions().readSize, counts);
+    if (finished) {
+      std::vector<std::string> folders;
+      for (const std::string& path : request.areaPaths)
+        if (path.back() == '/') folders.push_back(path);
+      refresh.RecordTrees(folders);
+    }
     std::fprintf(stderr, "kelpra-cli: index %s: %lld files read, %lld unchanged, %lld removed%s\n", folder.c_str(),
                  static_cast<long long>(counts.read), static_cast<long long>(counts.unchanged),
                  static_cast<long long>(counts.removed), finished ? "" : " (interrupted: what was read is kept)");
@@ -80,41 +75,15 @@ int PrintIndexStatus(const std::string& folder) {
   }
 }
 
-CIndexedDive::~CIndexedDive() { app_.Driver().SetFileFilter(nullptr); }
-
 bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder) {
-  try {
-    index_ = std::make_unique<kindex::CIndexWriter>(folder);
-    kindex::CIndexWriter& writer = *index_;
-    std::vector<kindex::CTreeRecord> trees = writer.Trees();
-    for (const std::string& path : request.areaPaths) {
-      bool inside = false;
-      for (const kindex::CTreeRecord& tree : trees) inside = inside || path.starts_with(tree.path);
-      if (!inside) {
-        Say(path + ": not in the index (kelpra-cli --index adds it): searched without it");
-        return false;
-      }
-    }
-    if (request.areaPaths.empty()) return false;
-    if (writer.Reading() != kindex::ReadingOf(request)) {
-      Say("the index read documents with other settings: searched without it (kelpra-cli --index refreshes it)");
-      return false;
-    }
-    kindex::CRefreshCounts counts;
-    kindex::CStampMap stamps;
-    if (!Refresh(app_, hooks_, writer, request, counts, &stamps)) return false;
-    filter_ = std::make_unique<kindex::CIndexedFilter>(std::move(stamps), writer.Candidates(kindex::CandidateQuery(grep)),
-                                                       request.archives != 0, writer.database());
-    app_.Driver().SetFileFilter(filter_.get());
-    return true;
-  } catch (const Xapian::Error& error) {
-    Say(folder + ": " + error.get_description() + ": searched without the index");
-    return false;
-  }
+  std::string why;
+  if (dive_.Begin(request, grep, folder, app_.DiveOptions().readSize, why)) return true;
+  if (!why.empty()) Say(why);
+  return false;
 }
 
 void CIndexedDive::SayPassed() const {
-  if (filter_)
-    Say("the index ruled out " + std::to_string(filter_->Passed()) + " files and gave the texts of " +
-        std::to_string(filter_->ReadFromIndex()));
+  if (const kindex::CIndexedFilter* filter = dive_.Filter())
+    Say("the index ruled out " + std::to_string(filter->Passed()) + " files and gave the texts of " +
+        std::to_string(filter->ReadFromIndex()));
 }

@@ -8,8 +8,7 @@
 
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/dive/dive_request.h"
-#include "kelpra/index/index_database.h"
-#include "kelpra/index/indexed_filter.h"
+#include "kelpra/index/indexed_dive.h"
 #include "kelpra/keywords/grep_engine.h"
 #include "kelpra/shell/kelpra_app.h"
 
@@ -32,24 +31,19 @@ std::string IndexFolder(const CIndexSwitches& switches);
 int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder);
 int PrintIndexStatus(const std::string& folder);
 
-// What an indexed dive holds while it runs: the area refreshed first, then
-// the filter that passes over found files the index rules out.
+// kelpra-cli's side of an indexed dive: it says on standard error why a
+// dive goes without the index, and what the index spared it.
 class CIndexedDive {
  public:
-  CIndexedDive(CKelpraApp& app, const CTerminalHooks& hooks) : app_(app), hooks_(hooks) {}
-  ~CIndexedDive();
-  CIndexedDive(const CIndexedDive&) = delete;
-  CIndexedDive& operator=(const CIndexedDive&) = delete;
+  CIndexedDive(CKelpraApp& app, const CTerminalHooks& hooks)
+      : app_(app), dive_(app.Driver(), [&hooks] { return hooks.ErrorCount(); }) {}
 
-  // False, having said why on standard error, when the dive goes without
-  // the index (an area outside the indexed trees, no index, other reading).
+  // False, having said why, when the dive goes without the index.
   bool Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder);
   // After the dive: how many found files the index spared it.
   void SayPassed() const;
 
  private:
   CKelpraApp& app_;
-  const CTerminalHooks& hooks_;
-  std::unique_ptr<kindex::CIndexWriter> index_;
-  std::unique_ptr<kindex::CIndexedFilter> filter_;
+  kindex::CIndexedDive dive_;
 };

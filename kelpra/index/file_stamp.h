@@ -10,5 +10,7 @@ namespace kindex {
 
 // False when the path cannot be looked at.
 bool StampOf(const std::string& path, CFileStamp& stamp);
+// The same for the entry name of the open folder folderFd: no path to walk.
+bool StampAt(int folderFd, const char* name, CFileStamp& stamp);
 
 }  // namespace kindex

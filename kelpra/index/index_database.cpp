@@ -70,7 +70,7 @@ void CIndexWriter::BeginFoundFile(const std::string& path, const CFileStamp& sta
   foundFile_ = path;
   stamp_ = stamp;
   Xapian::Document document = NewDocument(path);
-  document.add_value(kSlotStamp, EncodeStamp(stamp));
+  document.add_value(kSlotStamp, EncodeStamp(stamp, path));
   writable_.replace_document(PathTerm(kIdPrefix, path), document);
   ++pendingFiles_;
 }
@@ -79,7 +79,7 @@ void CIndexWriter::AddText(const std::string& chain, std::string_view text, cons
   std::string name = chain.empty() ? foundFile_ : foundFile_.substr(0, foundFile_.rfind('/') + 1) + chain;
   Xapian::Document document = NewDocument(name);
   if (chain.empty()) {
-    document.add_value(kSlotStamp, EncodeStamp(stamp_));
+    document.add_value(kSlotStamp, EncodeStamp(stamp_, foundFile_));
   } else {
     document.add_value(kSlotChain, chain);
   }
@@ -109,6 +109,18 @@ void CIndexWriter::MarkAlwaysRead(const std::string& path) {
 void CIndexWriter::SetTree(const CTreeRecord& tree) { writable_.set_metadata(TreeKey(tree.path), EncodeTree(tree)); }
 
 void CIndexWriter::SetReading(const std::string& reading) { writable_.set_metadata(std::string(kReadingKey), reading); }
+
+void CIndexWriter::SetFolderStamps(const CFolderStamps& stamps) {
+  writable_.set_metadata(std::string(kFoldersKey), EncodeFolderStamps(stamps));
+}
+
+void CIndexWriter::RemoveAll() {
+  std::string prefix(kFoundFilePrefix);
+  std::vector<std::string> found;
+  for (auto it = writable_.allterms_begin(prefix); it != writable_.allterms_end(prefix); ++it) found.push_back(*it);
+  for (const std::string& term : found) writable_.delete_document(term);
+  writable_.set_metadata(std::string(kFoldersKey), {});
+}
 
 void CIndexWriter::CommitIfDue() {
   if (pendingBytes_ < kBatchBytes && pendingFiles_ < kBatchFiles) return;

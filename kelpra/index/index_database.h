@@ -12,6 +12,7 @@
 #include <xapian.h>
 
 #include "kelpra/index/candidate_query.h"
+#include "kelpra/index/folder_stamps.h"
 #include "kelpra/index/index_reading.h"
 #include "kelpra/index/index_schema.h"
 
@@ -41,8 +42,11 @@ class CIndexDatabase {
   // How files were read when they went in (the document switches): a dive
   // that reads them otherwise cannot go by their texts.
   std::string Reading() const { return database().get_metadata(std::string(kReadingKey)); }
+  CFolderStamps FolderStamps() const { return DecodeFolderStamps(database().get_metadata(std::string(kFoldersKey))); }
   // The stored text of a document by its name: a path, or a member chain.
   bool StoredText(const std::string& name, std::string& text) const;
+  // Sees what was committed since it was opened.
+  void Reopen() { readable_.reopen(); }
   // What a dive reads the index through.
   virtual const Xapian::Database& database() const { return readable_; }
 
@@ -69,6 +73,9 @@ class CIndexWriter : public CIndexDatabase {
   void MarkAlwaysRead(const std::string& path);
   void SetTree(const CTreeRecord& tree);
   void SetReading(const std::string& reading);
+  void SetFolderStamps(const CFolderStamps& stamps);
+  // Every found file and folder goes (the trees stay).
+  void RemoveAll();
   // Commits at a batch's end and at the end: a killed run keeps the index
   // as it was at the last commit.
   void CommitIfDue();

@@ -26,11 +26,10 @@ Xapian::Query AskedQuery(const CCandidateQuery& query) {
 CStampMap ReadStamps(const Xapian::Database& database) {
   CStampMap stamps;
   stamps.reserve(database.get_doccount());
-  for (auto it = database.valuestream_begin(kSlotStamp); it != database.valuestream_end(kSlotStamp); ++it) {
-    CFileStamp stamp;
-    if (!DecodeStamp(*it, stamp)) continue;
-    stamps.emplace(database.get_document(it.get_docid()).get_value(kSlotFoundFile), stamp);
-  }
+  CFileStamp stamp;
+  std::string path;
+  for (auto it = database.valuestream_begin(kSlotStamp); it != database.valuestream_end(kSlotStamp); ++it)
+    if (DecodeStamp(*it, stamp, path)) stamps.emplace(std::move(path), stamp);
   return stamps;
 }
 

@@ -8,14 +8,14 @@
 namespace kindex {
 
 std::string ReadingOf(const CDiveRequest& request) {
-  std::string reading = "documents=" + std::to_string(request.conditions.document) + " switches=";
+  // The format comes first: an index written by an older one is read anew.
+  std::string reading = "format=2 documents=" + std::to_string(request.conditions.document) + " switches=";
   for (int on : request.conditions.documentSwitches) reading += on ? '1' : '0';
   return reading;
 }
 
 bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& counts) {
   counts_ = &counts;
-  stamps_ = writer_.Stamps();
   seen_.clear();
   // Every file a dive of any kind could read, its text read as the given
   // document switches read it.
@@ -29,7 +29,16 @@ bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& coun
   conditions.hidden = conditions.other = conditions.program = conditions.system = 1;
   conditions.dateFrom = conditions.dateTo = 0;
   conditions.dateCondition = CDateCondition::kNone;
-  writer_.SetReading(ReadingOf(request));
+  std::string reading = ReadingOf(request);
+  // Texts read otherwise are no use to a dive that reads as this one does.
+  if (writer_.Reading() != reading) writer_.RemoveAll();
+  writer_.SetReading(reading);
+  stamps_ = writer_.Stamps();
+  std::vector<std::string> folders;
+  for (const std::string& path : request.areaPaths)
+    if (!path.empty() && path.back() == '/') folders.push_back(path);
+  CFolderStamps folderStamps = writer_.FolderStamps();
+  for (const std::string& folder : folders) StampFolders(folder, folderStamps);
 
   bool numbering = driver_.lineNumbering, capture = driver_.textCapture;
   driver_.lineNumbering = driver_.textCapture = false;
@@ -44,19 +53,22 @@ bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& coun
   driver_.textCapture = capture;
 
   if (walked) {
-    std::vector<std::string> folders;
-    for (const std::string& path : request.areaPaths)
-      if (!path.empty() && path.back() == '/') folders.push_back(path);
     RemoveGone(folders);
-    for (const std::string& folder : folders) {
-      int64_t files = 0;
-      for (const std::string& path : seen_) files += path.starts_with(folder);
-      writer_.SetTree({folder, files, static_cast<int64_t>(time(nullptr))});
-    }
+    // Only a finished walk vouches for the folders' names.
+    writer_.SetFolderStamps(folderStamps);
   }
   writer_.Commit();
   counts_ = nullptr;
   return walked != 0;
+}
+
+void CIndexRefresh::RecordTrees(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    int64_t files = 0;
+    for (const std::string& path : seen_) files += path.starts_with(folder);
+    writer_.SetTree({folder, files, static_cast<int64_t>(time(nullptr))});
+  }
+  writer_.Commit();
 }
 
 bool CIndexRefresh::Wanted(const std::string& path) {

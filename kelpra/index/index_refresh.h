@@ -11,6 +11,7 @@
 
 #include "kelpra/dive/dive_driver.h"
 #include "kelpra/dive/dive_request.h"
+#include "kelpra/index/folder_stamps.h"
 #include "kelpra/index/index_database.h"
 
 namespace kindex {
@@ -34,9 +35,12 @@ class CIndexRefresh : private CFileFilter {
       : writer_(writer), driver_(driver), errorCount_(std::move(errorCount)) {}
 
   // request: the folders (trailing '/') and files in area and areaPaths,
-  // the document switches in conditions; the rest is set here. False when
-  // the refresh was stopped (what was read so far is kept).
+  // the document switches in conditions; the rest is set here. Every file
+  // under the folders is looked at, and what is gone from them removed.
+  // False when the refresh was stopped (what was read so far is kept).
   bool Run(CDiveRequest request, int readSize, CRefreshCounts& counts);
+  // After Run over whole trees: records them, with the files found.
+  void RecordTrees(const std::vector<std::string>& folders);
   // The stamps the index holds after Run, which an indexed dive goes by.
   CStampMap TakeStamps() { return std::move(stamps_); }
 

@@ -28,15 +28,24 @@ std::string PathTerm(std::string_view prefix, std::string_view path) {
   return term.append(path.substr(0, kKeptStart)).append(hash);
 }
 
-std::string EncodeStamp(const CFileStamp& stamp) {
+std::string EncodeStamp(const CFileStamp& stamp, std::string_view path) {
   char text[72];
-  std::snprintf(text, sizeof text, "%" PRId64 " %" PRId64 " %" PRIu64, stamp.size, stamp.mtime, stamp.inode);
-  return text;
+  std::snprintf(text, sizeof text, "%" PRId64 " %" PRId64 " %" PRIu64 " ", stamp.size, stamp.mtime, stamp.inode);
+  return text + std::string(path);
 }
 
-bool DecodeStamp(std::string_view text, CFileStamp& stamp) {
-  std::string copy(text);
-  return std::sscanf(copy.c_str(), "%" SCNd64 " %" SCNd64 " %" SCNu64, &stamp.size, &stamp.mtime, &stamp.inode) == 3;
+bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string& path) {
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  auto number = [&](auto& value) {
+    auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc() || next == end || *next != ' ') return false;
+    at = next + 1;
+    return true;
+  };
+  if (!number(stamp.size) || !number(stamp.mtime) || !number(stamp.inode) || at == end) return false;
+  path.assign(at, end);
+  return true;
 }
 
 std::string EncodeReadAs(const CReadAs& readAs) { return std::to_string(readAs.converterKind) + " " + readAs.codeLabel; }

@@ -13,7 +13,7 @@ namespace kindex {
 // Value slots.
 enum : unsigned {
   kSlotFoundFile = 0,  // the found file's path
-  kSlotStamp = 1,      // only on a found file's own document
+  kSlotStamp = 1,      // only on a found file's own document: its stamp and path
   kSlotChain = 2,      // an archive member's display chain
   kSlotReadAs = 3,     // how a kept text was read: on texts kept whole
 };
@@ -24,9 +24,11 @@ enum : unsigned {
 constexpr std::string_view kIdPrefix = "Q";
 constexpr std::string_view kFoundFilePrefix = "P";
 constexpr std::string_view kAlwaysCandidate = "XALL";
-// Metadata keys: the trees indexed, and how files were read.
+// Metadata keys: the trees indexed, how files were read, and the folders'
+// modification times at the last refresh.
 constexpr std::string_view kTreeKeyPrefix = "tree:";
 constexpr std::string_view kReadingKey = "reading";
+constexpr std::string_view kFoldersKey = "folders";
 
 // A term naming a path: the path itself while Xapian's term length allows,
 // else its start and a hash of the whole.
@@ -39,8 +41,10 @@ struct CFileStamp {
   bool operator==(const CFileStamp&) const = default;
 };
 
-std::string EncodeStamp(const CFileStamp& stamp);
-bool DecodeStamp(std::string_view text, CFileStamp& stamp);
+// A found file's stamp value: the stamp, then the path, so that the stamps
+// of every file come from one value stream.
+std::string EncodeStamp(const CFileStamp& stamp, std::string_view path);
+bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string& path);
 
 // The converter a text was read through (its kind, 0 for none) and the
 // label it gave.

@@ -2,19 +2,12 @@
 
 #include "kelpra/common/dfile.h"
 #include "kelpra/dive/archive_kinds.h"
-#include "kelpra/index/file_stamp.h"
 
 namespace kindex {
 
-bool CIndexedFilter::Unchanged(const std::string& path) const {
-  CFileStamp stamp;
-  auto known = stamps_.find(path);
-  return known != stamps_.end() && StampOf(path, stamp) && known->second == stamp;
-}
-
 bool CIndexedFilter::Wanted(const std::string& path) {
   if (candidates_.count(path)) return true;
-  if (!Unchanged(path)) return true;
+  if (!stamps_.count(path)) return true;
   if (!archivesExpanded_ && IsArchiveExtension(CDFile(path).Extension())) return true;
   ++passed_;
   return false;
@@ -24,7 +17,7 @@ std::shared_ptr<const CStoredText> CIndexedFilter::StoredText(const std::string&
   auto candidate = candidates_.find(path);
   // An archive's own document keeps no text of its members.
   if (candidate == candidates_.end() || candidate->second == 0 || IsArchiveExtension(CDFile(path).Extension()) ||
-      !Unchanged(path))
+      !stamps_.count(path))
     return nullptr;
   std::shared_ptr<const CStoredText> stored = StoredTextOf(database_.get_document(candidate->second));
   if (stored) ++fromIndex_;

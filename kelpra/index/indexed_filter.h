@@ -15,9 +15,10 @@ namespace kindex {
 
 class CIndexedFilter : public CFileFilter {
  public:
-  // archivesExpanded: the dive reads archives' members (else it reads an
-  // archive's own bytes, which the index does not hold). database: what
-  // the candidates' texts are read from, while the dive runs.
+  // stamps: the found files the index holds as they are now. archivesExpanded:
+  // the dive reads archives' members (else it reads an archive's own bytes,
+  // which the index does not hold). database: what the candidates' texts
+  // are read from, while the dive runs.
   CIndexedFilter(CStampMap stamps, CCandidateMap candidates, bool archivesExpanded, const Xapian::Database& database)
       : stamps_(std::move(stamps)),
         candidates_(std::move(candidates)),
@@ -30,9 +31,6 @@ class CIndexedFilter : public CFileFilter {
   int64_t ReadFromIndex() const { return fromIndex_; }
 
  private:
-  // Whether the index holds the found file as it is now.
-  bool Unchanged(const std::string& path) const;
-
   CStampMap stamps_;
   CCandidateMap candidates_;
   bool archivesExpanded_;

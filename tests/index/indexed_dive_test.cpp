@@ -2,6 +2,7 @@
 // line, and stays so as files change, come and go between dives.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,20 +51,58 @@ TEST_F(IndexedDive, PrintsThePlainDivesLinesForEveryKindOfRequest) {
   for (const char* request : requests) ExpectSameDive(request);
 }
 
-TEST_F(IndexedDive, FollowsFilesThatChangeComeAndGo) {
-  tree_.Write("area/notes/changed.txt", "古い行\n");
-  std::string gone = tree_.Write("area/notes/gone.txt", "消える検索語\n");
-  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
-  ExpectSameDive("-K:検索語");
+// Stderr's count of the texts the index gave instead of the files.
+int TextsGiven(const std::string& err) {
+  size_t at = err.find("gave the texts of ");
+  return at == std::string::npos ? -1 : std::stoi(err.substr(at + 18));
+}
 
-  tree_.Write("area/notes/changed.txt", "新しい検索語の行\n");
-  std::filesystem::remove(gone);
-  tree_.Write("area/notes/new.txt", "来た検索語\n");
-  ExpectSameDive("-K:検索語");
-  testing_support::CommandRun indexed = Cli("--indexed -K:検索語 '" + area_ + "'");
-  EXPECT_NE(indexed.out.find("changed.txt"), std::string::npos);
-  EXPECT_NE(indexed.out.find("new.txt"), std::string::npos);
-  EXPECT_EQ(indexed.out.find("gone.txt"), std::string::npos);
+// Every folder under root as if changed an hour ago: what changes now gives
+// it another time.
+void SettleFolders(const std::string& root) {
+  namespace fs = std::filesystem;
+  auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_directory()) fs::last_write_time(entry.path(), past);
+  fs::last_write_time(root, past);
+}
+
+TEST_F(IndexedDive, FollowsFilesThatChangeComeAndGo) {
+  // Folders changed just before the refresh are walked again by the next
+  // dive; settled ones are not, and only their times tell of new names.
+  for (bool settled : {false, true}) {
+    tree_.Write("area/notes/changed.txt", "古い行\n");
+    tree_.Write("area/notes/same.txt", "同じ検索語\n");
+    std::string gone = tree_.Write("area/notes/gone.txt", "消える検索語\n");
+    if (settled) SettleFolders(area_);
+    ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+    ExpectSameDive("-K:検索語");
+
+    tree_.Write("area/notes/changed.txt", "新しい検索語の行\n");
+    std::filesystem::remove(gone);
+    tree_.Write("area/notes/new/new.txt", "来た検索語\n");
+    ExpectSameDive("-K:検索語");
+    testing_support::CommandRun indexed = Cli("--indexed -K:検索語 '" + area_ + "'");
+    EXPECT_NE(indexed.out.find("changed.txt"), std::string::npos) << settled;
+    EXPECT_NE(indexed.out.find("new.txt"), std::string::npos) << settled;
+    EXPECT_EQ(indexed.out.find("gone.txt"), std::string::npos) << settled;
+    std::filesystem::remove_all(tree_.Path("area/notes"));
+  }
+}
+
+TEST_F(IndexedDive, ReadsEveryFileAgainWhenDocumentsAreReadOtherwise) {
+  // A word that only the page's text holds, not its raw lines.
+  tree_.Write("area/page/p.html", "<html><body><p>全文<b>検索</b></p></body></html>\n");
+  ASSERT_EQ(Cli("--index '" + area_ + "'").status, 0);
+  ExpectSameDive("--html -K:全文検索");
+  // Refreshed to read HTML as documents: the pages' texts are read anew,
+  // though the files did not change.
+  ASSERT_EQ(Cli("--index --html '" + area_ + "'").status, 0);
+  ExpectSameDive("--html -K:全文検索");
+  testing_support::CommandRun indexed = testing_support::RunCommand(
+      cli_test::CliCommand("--indexed --html -K:全文検索 '" + area_ + "'", tree_) + " 2>&1");
+  EXPECT_NE(indexed.out.find("p.html"), std::string::npos) << indexed.out;
+  EXPECT_GE(TextsGiven(indexed.out), 1) << indexed.out;
 }
 
 TEST_F(IndexedDive, ReadsOnlyTheFilesTheIndexCannotRuleOut) {
@@ -73,12 +112,6 @@ TEST_F(IndexedDive, ReadsOnlyTheFilesTheIndexCannotRuleOut) {
   size_t at = rare.out.find("the index ruled out ");
   ASSERT_NE(at, std::string::npos) << rare.out;
   EXPECT_GT(std::stoi(rare.out.substr(at + 20)), 20) << rare.out;
-}
-
-// Stderr's count of the texts the index gave instead of the files.
-int TextsGiven(const std::string& err) {
-  size_t at = err.find("gave the texts of ");
-  return at == std::string::npos ? -1 : std::stoi(err.substr(at + 18));
 }
 
 TEST_F(IndexedDive, ReadsUnchangedCandidatesFromTheTextsItKeeps) {
