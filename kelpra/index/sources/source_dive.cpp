@@ -217,7 +217,8 @@ void CSourceDive::TakeDocument(size_t index, const Xapian::Document& document, b
   candidate.source = index;
   candidate.order = document.get_docid();
   CFileStamp stamp;
-  if (candidate.chain.empty() && DecodeStamp(document.get_value(kSlotStamp), stamp)) {
+  std::string stampedPath;
+  if (candidate.chain.empty() && DecodeStamp(document.get_value(kSlotStamp), stamp, stampedPath)) {
     candidate.found.writeTime = platform::ToLocalSeconds(static_cast<std::time_t>(stamp.mtime / 1000000000));
     candidate.found.sizeHigh = static_cast<uint32_t>(static_cast<uint64_t>(stamp.size) >> 32);
     candidate.found.sizeLow = static_cast<uint32_t>(stamp.size);
