@@ -62,4 +62,8 @@ ARCHIVER_EXPORT long ARCHIVER_NAME(ReadStreamMember)(ArchiverStream* stream, voi
   return archivers::ReadStreamMember(stream, buffer, size);
 }
 
+ARCHIVER_EXPORT void ARCHIVER_NAME(StreamDamage)(ArchiverStream* stream, char* text, size_t size) {
+  archivers::StreamDamage(stream, text, size);
+}
+
 ARCHIVER_EXPORT void ARCHIVER_NAME(CloseStream)(ArchiverStream* stream) { archivers::CloseStream(stream); }

@@ -1,5 +1,6 @@
 #include "archivers/member_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,6 +63,14 @@ int NextStreamMember(ArchiverStream* stream, ArchiverStreamMember* member) {
 long ReadStreamMember(ArchiverStream* stream, void* buffer, size_t size) {
   if (!stream || !buffer) return -1;
   return stream->reader->Read(buffer, size);
+}
+
+void StreamDamage(ArchiverStream* stream, char* text, size_t size) {
+  if (!text || size == 0) return;
+  std::string reason = stream ? stream->reader->Damage() : std::string();
+  size_t count = std::min(reason.size(), size - 1);
+  std::memcpy(text, reason.data(), count);
+  text[count] = '\0';
 }
 
 void CloseStream(ArchiverStream* stream) { delete stream; }

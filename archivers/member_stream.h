@@ -13,6 +13,7 @@ ArchiverStream* OpenStream(Kind kind, const char* path);
 ArchiverStream* OpenStreamFrom(Kind kind, ArchiverStreamRead read, void* context, const char* name);
 int NextStreamMember(ArchiverStream* stream, ArchiverStreamMember* member);
 long ReadStreamMember(ArchiverStream* stream, void* buffer, size_t size);
+void StreamDamage(ArchiverStream* stream, char* text, size_t size);
 void CloseStream(ArchiverStream* stream);
 
 }  // namespace archivers

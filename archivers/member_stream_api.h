@@ -49,6 +49,10 @@ typedef int (*ArchiverNextStreamMemberFn)(ArchiverStream* stream, ArchiverStream
 /* Reads the current member's bytes: the count placed, 0 at its end, -1
    when they are damaged (bad CRC, truncated, unsupported method). */
 typedef long (*ArchiverReadStreamMemberFn)(ArchiverStream* stream, void* buffer, size_t size);
+/* Why the last NextStreamMember or ReadStreamMember said damaged, in the
+   reader's words, into text (size bytes, always ended); empty when it does
+   not tell. */
+typedef void (*ArchiverStreamDamageFn)(ArchiverStream* stream, char* text, size_t size);
 typedef void (*ArchiverCloseStreamFn)(ArchiverStream* stream);
 
 #ifdef __cplusplus

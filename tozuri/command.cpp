@@ -42,9 +42,9 @@ void Fail(CommandResult& result, int code, std::string message, const std::strin
   result.systemError = systemError;
 }
 
-// Parses the line and opens the source; converter stays null on help and
-// on every failure.
-Prepared Prepare(const char* line, bool forStream) {
+// Parses the line and opens the source, or bytes in its place; converter
+// stays null on help and on every failure.
+Prepared Prepare(const char* line, bool forStream, const SourceBytes* bytes = nullptr) {
   Prepared prepared;
   if (!ParseCommandLine(line != nullptr ? line : "", &prepared.command) ||
       (forStream && !prepared.command.destination.empty())) {
@@ -58,7 +58,9 @@ Prepared Prepare(const char* line, bool forStream) {
   auto converter = std::make_unique<CTozuri>();
   converter->options() = prepared.command.options;
   const std::string& source = prepared.command.source;
-  if (!converter->Open(source)) {
+  if (bytes) {
+    converter->OpenBytes(bytes->data, bytes->size);
+  } else if (!converter->Open(source)) {
     const int error = errno;
     Fail(prepared.result, kSourceError, CannotOpenText(source), source, error);
     return prepared;
@@ -135,12 +137,26 @@ int RunCommand(void* window, const char* line, char* buffer, int length) {
   return result.code;
 }
 
-std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, char* buffer, int length, int* status) {
+namespace {
+
+std::unique_ptr<CTozuri> OpenPrepared(void* window, const char* line, const SourceBytes* bytes, char* buffer,
+                                      int length, int* status) {
   RunningScope running(window);
-  Prepared prepared = Prepare(line, true);
+  Prepared prepared = Prepare(line, true, bytes);
   DeliverMessage(prepared.result.message, buffer, length, window);
   if (status != nullptr) *status = prepared.result.code;
   return std::move(prepared.converter);
+}
+
+}  // namespace
+
+std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, char* buffer, int length, int* status) {
+  return OpenPrepared(window, line, nullptr, buffer, length, status);
+}
+
+std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, const SourceBytes& bytes, char* buffer,
+                                    int length, int* status) {
+  return OpenPrepared(window, line, &bytes, buffer, length, status);
 }
 
 }  // namespace tozuri

@@ -26,4 +26,13 @@ int RunCommand(void* window, const char* line, char* buffer, int length);
 // The converter ready for reading, or null; *status receives the result code.
 std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, char* buffer, int length, int* status);
 
+// Bytes in memory a stream reads instead of the line's source, which then
+// only names them.
+struct SourceBytes {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+std::unique_ptr<CTozuri> OpenStream(void* window, const char* line, const SourceBytes& bytes, char* buffer,
+                                    int length, int* status);
+
 }  // namespace tozuri

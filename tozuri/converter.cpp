@@ -32,6 +32,11 @@ bool CTozuri::Open(const std::string& path) {
   return window_.Open(path);
 }
 
+void CTozuri::OpenBytes(const uint8_t* bytes, size_t size) {
+  started_ = false;
+  window_.OpenBytes(bytes, size);
+}
+
 void CTozuri::Start(int length) {
   window_.Rewind();
   readSize_ = static_cast<size_t>(length);

@@ -2,6 +2,7 @@
 // text delivered in the requested output code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,8 @@ class CTozuri {
 
   // Opens the source and resets everything but the options.
   bool Open(const std::string& path);
+  // The same for bytes in memory, which must outlive the converter.
+  void OpenBytes(const uint8_t* bytes, size_t size);
   // Places up to length converted bytes; 0 at the end. stats (four integers,
   // may be null) receives the outcome. Throws std::bad_alloc when the window
   // cannot grow.

@@ -42,6 +42,20 @@ void* ccOpen(void* window, const char* commandLine, char* output, int outputLeng
   }
 }
 
+void* ccOpenBytes(void* window, const char* commandLine, const void* bytes, size_t size, char* output,
+                  int outputLength, int32_t* status) {
+  try {
+    int code = 0;
+    tozuri::SourceBytes source{static_cast<const uint8_t*>(bytes), size};
+    CTozuri* converter = tozuri::OpenStream(window, commandLine, source, output, outputLength, &code).release();
+    if (status != nullptr) *status = code;
+    return converter;
+  } catch (const std::bad_alloc&) {
+    if (status != nullptr) *status = tozuri::kAllocationError;
+    return nullptr;
+  }
+}
+
 int ccRead(void* handle, char* destination, int length, int32_t* statistics) {
   if (handle == nullptr) return 0;
   try {

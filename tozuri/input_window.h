@@ -14,7 +14,9 @@ namespace tozuri {
 class InputWindow {
  public:
   bool Open(const std::string& path);
-  bool IsOpen() const { return file_.IsOpen(); }
+  // Reads the caller's bytes instead of a file; they must outlive the window.
+  void OpenBytes(const uint8_t* bytes, size_t size);
+  bool IsOpen() const { return file_.IsOpen() || memory_; }
   // Back to the start of the file with an empty window.
   void Rewind();
 
@@ -39,7 +41,13 @@ class InputWindow {
   bool Exhausted() const { return fileEnd_ && pos_ >= end_; }
 
  private:
+  // From the file, or from the caller's bytes: the count placed.
+  size_t ReadSource(uint8_t* dest, size_t size);
+
   platform::File file_;
+  const uint8_t* memory_ = nullptr;
+  size_t memorySize_ = 0;
+  size_t memoryAt_ = 0;
   std::vector<uint8_t> bytes_;
   size_t pos_ = 0;
   size_t end_ = 0;

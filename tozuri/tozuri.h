@@ -4,6 +4,7 @@
 #ifndef TOZURI_TOZURI_H
 #define TOZURI_TOZURI_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -36,6 +37,11 @@ typedef void (*TozuriMessagePump)(void* context);
 int ccGetVersion(void);
 int ccCommand(void* window, const char* commandLine, char* output, int outputLength);
 void* ccOpen(void* window, const char* commandLine, char* output, int outputLength, int32_t* status);
+/* As ccOpen, reading size bytes at bytes (which must outlive the stream)
+   instead of the command line's source, which then only names them: an
+   archive member held in memory. */
+void* ccOpenBytes(void* window, const char* commandLine, const void* bytes, size_t size, char* output,
+                  int outputLength, int32_t* status);
 int ccRead(void* handle, char* destination, int length, int32_t* statistics);
 int ccIsEOF(void* handle);
 int ccClose(void* handle);

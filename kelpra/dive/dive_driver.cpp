@@ -259,8 +259,8 @@ int CDiveDriver::DiveFoundFile(const std::string& path) {
 }
 
 int CDiveDriver::DiveTarget() {
-  // Archive members are extracted one by one on this thread and read here.
-  if (readAhead_ && !keywordEmpty_ && !expansion_.extracted) return ReadAhead();
+  // Members read in memory go to the workers; extracted ones are read here.
+  if (readAhead_ && !keywordEmpty_ && (!expansion_.extracted || expansion_.bytes)) return ReadAhead();
   if (!AppendAllAhead()) return 0;
   if (std::exchange(folderStarts_, false)) newFolder_ = true;
   return DiveTargetHere();
@@ -276,7 +276,7 @@ int CDiveDriver::DiveTargetHere() {
   }
   uint32_t hitLines = list_.Counters().hitLines;
   int go = ReadHere(hitLines);
-  if (expansion_.extracted) SettleExtracted(target, list_.Counters().hitLines > hitLines);
+  if (expansion_.extracted && !expansion_.bytes) SettleExtracted(target, list_.Counters().hitLines > hitLines);
   list_.FileDone();
   return go;
 }
@@ -305,13 +305,14 @@ int CDiveDriver::ReadHere(uint32_t hitLinesBefore) {
 }
 
 int CDiveDriver::ReadAhead() {
-  while (readAhead_->Full())
+  // Members in memory wait for room below the bound as well.
+  while (readAhead_->Full() || (!readAhead_->Empty() && readAhead_->HeldBytes() > options_.windowMemory))
     if (!AppendFirstAhead()) return 0;
   CReadAheadFile& file = readAhead_->Add();
   file.target = expansion_;
   file.found = scanner_.Data();
   file.startsFolder = std::exchange(folderStarts_, false);
-  file.converterKind = ConverterKind(expansion_.currentFile.Path(), file.readAsText);
+  file.converterKind = ConverterKind(expansion_, file.readAsText);
   file.stored = StoredFor(file.converterKind, workArea_.Converter(file.converterKind));
   readAhead_->Start(file);
   return 1;
@@ -366,9 +367,9 @@ int CDiveDriver::AppendAhead(CReadAheadFile& file) {
   return go;
 }
 
-int CDiveDriver::ConverterKind(const std::string& path, bool& readAsText) const {
-  bool document = conditions_.DocumentKind(CDFile(path).Extension()) >= 0;
-  readAsText = document && TooLargeToConvert(path);
+int CDiveDriver::ConverterKind(const CExpansion& target, bool& readAsText) const {
+  bool document = conditions_.DocumentKind(target.currentFile.Extension()) >= 0;
+  readAsText = document && TooLargeToConvert(target);
   return document && !readAsText ? CTextConverter::kDocuments : CTextConverter::kKanjiCodes;
 }
 
@@ -471,7 +472,7 @@ int CDiveDriver::DiveListed(CListEntryArray& old) {
 int CDiveDriver::OpenFile() {
   const std::string& path = CurrentFile().Path();
   bool readAsText = false;
-  int kind = storedFiles_ ? 0 : ConverterKind(path, readAsText);
+  int kind = storedFiles_ ? 0 : ConverterKind(Expansion(), readAsText);
   if (readAsText) LogReadAsText(path);
   CTextConverter* converter = storedFiles_ ? nullptr : workArea_.Converter(kind);
   std::shared_ptr<const CStoredText> stored = storedFiles_ ? storedFile_.stored : StoredFor(kind, converter);
@@ -483,7 +484,7 @@ int CDiveDriver::OpenFile() {
   reader_.lineNumbering = lineNumbering;
   reader_.textCapture = textCapture;
   for (;;) {
-    if (reader_.Open(path, converter)) return 1;
+    if (reader_.Open(path, converter, Expansion().bytes.get())) return 1;
     int error = errno;
     if (options_.noErrorDisplay) return ReportOpenFailure(path, error);
     CDString text = Message(msg::kFileOpenErrorBox) + NameText(path).view();
@@ -495,10 +496,15 @@ int CDiveDriver::OpenFile() {
   }
 }
 
-bool CDiveDriver::TooLargeToConvert(const std::string& path) const {
-  platform::FindData data;
-  if (!platform::StatPath(path, data)) return false;
-  int64_t size = static_cast<int64_t>(uint64_t{data.sizeHigh} << 32 | data.sizeLow);
+bool CDiveDriver::TooLargeToConvert(const CExpansion& target) const {
+  int64_t size;
+  if (target.bytes) {
+    size = static_cast<int64_t>(target.bytes->Size());
+  } else {
+    platform::FindData data;
+    if (!platform::StatPath(target.currentFile.Path(), data)) return false;
+    size = static_cast<int64_t>(uint64_t{data.sizeHigh} << 32 | data.sizeLow);
+  }
   return size > options_.documentConvertLimit;
 }
 

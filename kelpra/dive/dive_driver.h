@@ -127,7 +127,7 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   int AppendAhead(CReadAheadFile& file);
   // The converter kind a target is read through; readAsText: a document
   // too large to convert whole.
-  int ConverterKind(const std::string& path, bool& readAsText) const;
+  int ConverterKind(const CExpansion& target, bool& readAsText) const;
   // The stored text of the current target when it was read as the live
   // reading through converter (of kind) would read it now, else none.
   std::shared_ptr<const CStoredText> StoredFor(int kind, const CTextConverter* converter) const;
@@ -137,8 +137,8 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   int AppendStep(const CFileRecord& record, const CRecordedStep& step);
   // The extracted target has been read: optFTRemain says whether it goes.
   void SettleExtracted(const std::string& target, bool hadHits);
-  // Whether path is a document too large to convert whole.
-  bool TooLargeToConvert(const std::string& path) const;
+  // Whether the target is a document too large to convert whole.
+  bool TooLargeToConvert(const CExpansion& target) const;
   // Says in the log that the document at path is read as plain text.
   void LogReadAsText(const std::string& path);
   int ReportOpenFailure(const std::string& path, int error);

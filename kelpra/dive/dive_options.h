@@ -21,6 +21,9 @@ struct CDiveOptions {
   // iWorkers: threads that read, convert and match files ahead of the
   // walk; 0 the cores the process may use, 1 the dive reads on its own.
   int workers = 0;
+  // Archive members the workers' window holds in memory: the walk waits
+  // for the window to drain below this before it adds another.
+  uint64_t windowMemory = uint64_t{128} << 20;
 
   static constexpr int kLineTextMax = 128;
   // A read size outside these bounds becomes the default.

@@ -28,7 +28,7 @@ bool CFileReader::AllocateBuffer(int readSize, int minimumBlock) {
   return true;
 }
 
-bool CFileReader::Open(const std::string& path, CTextConverter* converter) {
+bool CFileReader::Open(const std::string& path, CTextConverter* converter, CMemberBytes* bytes) {
   path_ = path;
   block_.bytes = readBuffer_.data();
   block_.offset = 0;
@@ -41,40 +41,66 @@ bool CFileReader::Open(const std::string& path, CTextConverter* converter) {
   textFixed_ = false;
   currentLine_ = lineAtScanStart_ = 1;
   converter_ = nullptr;
+  memory_ = nullptr;
+  memoryAt_ = 0;
   fileHoldsNoNul_ = fileIsPlainAscii_ = -1;
   // What the last file's last block held says nothing of this one's: a
   // document, read whole, never looks again.
   blockHoldsNul_ = -1;
   readError_.clear();
   errno = 0;
+  return OpenSource(path, converter, bytes);
+}
+
+bool CFileReader::OpenSource(const std::string& path, CTextConverter* converter, CMemberBytes* bytes) {
+  sourcePath_ = path;
+  if (bytes) {
+    // The document converter reads files only: it gets the member's spill file.
+    if (converter && converter->Kind() == CTextConverter::kDocuments && !bytes->SpillAll()) return false;
+    if (bytes->Spilled()) {
+      sourcePath_ = bytes->SpillPath();
+    } else {
+      const auto* data = reinterpret_cast<const unsigned char*>(bytes->Memory().data());
+      if (converter) {
+        int opened = converter->OpenTextFrom(data, bytes->Memory().size());
+        if (opened == 1) converter_ = converter;
+        if (opened >= 0) return opened == 1;
+      }
+      // Read as it is, as a file without a converter.
+      memory_ = bytes;
+      return true;
+    }
+  }
   if (converter) {
-    if (converter->Attach(path) && converter->OpenText() == 1) {
+    if (converter->Attach(sourcePath_) && converter->OpenText() == 1) {
       converter_ = converter;
       return true;
     }
     return false;
   }
-  return file_.Open(path, platform::File::Mode::kReadThrough);
+  return file_.Open(sourcePath_, platform::File::Mode::kReadThrough);
 }
 
 bool CFileReader::FileEntryFinal(bool binary) {
-  auto ask = [&](int& known, bool (*test)(const std::string&)) {
-    if (known < 0) known = test(path_);
+  // A member's bytes in memory are looked at there, a file on disk is read again.
+  auto ask = [&](int& known, bool (*fileTest)(const std::string&), bool (*bytesTest)(std::string_view)) {
+    if (known < 0) known = memory_ ? bytesTest(memory_->Memory()) : fileTest(sourcePath_);
     return known != 0;
   };
   if (converter_ && !converter_->CodeLabelFinal()) {
     // No code decided yet: none ever is where no byte of the file can decide one.
-    return ask(fileIsPlainAscii_, FileIsPlainAscii);
+    return ask(fileIsPlainAscii_, FileIsPlainAscii, BytesArePlainAscii);
   }
   // Converted text is never binary; text handed on as it is becomes binary
   // at a hit in a block holding NUL, which only a file holding NUL has.
   if (converter_ && !converter_->CodeLabel().empty()) return true;
-  return binary || ask(fileHoldsNoNul_, FileHoldsNoNul);
+  return binary || ask(fileHoldsNoNul_, FileHoldsNoNul, BytesHoldNoNul);
 }
 
 void CFileReader::Close() {
   if (converter_) converter_->CloseText();
   converter_ = nullptr;
+  memory_ = nullptr;
   std::string().swap(documentText_);
   file_.Close();
 }
@@ -92,7 +118,7 @@ int CFileReader::ReadFirstBlock() {
 // A document arrives whole; the LF behind its text stops the scans as the
 // one behind a read block does.
 int CFileReader::ReadDocument() {
-  documentText_ = converter_->ConvertDocument(path_);
+  documentText_ = converter_->ConvertDocument(sourcePath_);
   block_.valid = static_cast<int>(std::min<size_t>(documentText_.size(), INT32_MAX - 1));
   documentText_.resize(static_cast<size_t>(block_.valid));
   if (block_.valid < minimumBlock_) {
@@ -134,6 +160,13 @@ int CFileReader::ReadBlock(int kept) {
 // Bytes placed until room is full or the source ends or, for a converter,
 // places nothing more.
 int64_t CFileReader::ReadSource(unsigned char* at, int room) {
+  if (memory_) {
+    std::string_view bytes = memory_->Memory();
+    size_t count = std::min(static_cast<size_t>(room), bytes.size() - memoryAt_);
+    std::memcpy(at, bytes.data() + memoryAt_, count);
+    memoryAt_ += count;
+    return static_cast<int64_t>(count);
+  }
   if (!converter_) return file_.Read(at, room);
   int64_t count = 0;
   while (count < room) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelpra/dive/dive_options.h"
+#include "kelpra/dive/member_bytes.h"
 #include "kelpra/dive/text_converter.h"
 #include "kelpra/keywords/grep_reader.h"
 #include "platform/file.h"
@@ -33,10 +34,11 @@ class CFileReader {
   static int BufferSizeFor(int readSize);
 
   // Opens path through converter, or directly when there is none: false
-  // with errno set when it cannot be opened.
-  bool Open(const std::string& path, CTextConverter* converter);
+  // with errno set when it cannot be opened. An archive member read in
+  // memory gives its bytes, which are read instead; path then names it.
+  bool Open(const std::string& path, CTextConverter* converter, CMemberBytes* bytes = nullptr);
   void Close();
-  bool IsOpen() const { return file_.IsOpen() || converter_; }
+  bool IsOpen() const { return file_.IsOpen() || converter_ || memory_; }
 
   const CGrepBlock& Block() const { return block_; }
   // The next block's valid byte count, 0 at the end, -1 after a read error
@@ -63,6 +65,8 @@ class CFileReader {
   bool textCapture = true;
 
  private:
+  // Opens what is read: the file at source, or the member's bytes.
+  bool OpenSource(const std::string& source, CTextConverter* converter, CMemberBytes* bytes);
   int ReadFirstBlock();
   int ReadDocument();
   // Reads into the buffer after the first kept bytes and puts an LF behind.
@@ -76,6 +80,9 @@ class CFileReader {
 
   const CDiveOptions& options_;
   std::string path_;
+  std::string sourcePath_;  // the file read: path_, or a member's spill file
+  const CMemberBytes* memory_ = nullptr;  // a member read straight from memory
+  size_t memoryAt_ = 0;
   std::vector<unsigned char> readBuffer_;
   CGrepBlock block_;
   int minimumBlock_ = 1;

@@ -26,20 +26,23 @@ bool EveryPiece(const std::string& path, Test test) {
   return left == 0;
 }
 
+bool PieceHoldsNoNul(const unsigned char* bytes, size_t size) { return !std::memchr(bytes, 0, size); }
+
+bool PieceIsPlainAscii(const unsigned char* bytes, size_t size) {
+  unsigned char other = 0;
+  for (size_t i = 0; i < size; ++i) {
+    unsigned char b = bytes[i];
+    other |= static_cast<unsigned char>(static_cast<unsigned char>(b - 0x20) > 0x5E) & (b != '\t') & (b != '\n') &
+             (b != '\r');
+  }
+  return other == 0;
+}
+
+const unsigned char* Bytes(std::string_view bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
+
 }  // namespace
 
-bool FileHoldsNoNul(const std::string& path) {
-  return EveryPiece(path, [](const unsigned char* bytes, size_t size) { return !std::memchr(bytes, 0, size); });
-}
-
-bool FileIsPlainAscii(const std::string& path) {
-  return EveryPiece(path, [](const unsigned char* bytes, size_t size) {
-    unsigned char other = 0;
-    for (size_t i = 0; i < size; ++i) {
-      unsigned char b = bytes[i];
-      other |= static_cast<unsigned char>(static_cast<unsigned char>(b - 0x20) > 0x5E) & (b != '\t') & (b != '\n') &
-               (b != '\r');
-    }
-    return other == 0;
-  });
-}
+bool FileHoldsNoNul(const std::string& path) { return EveryPiece(path, PieceHoldsNoNul); }
+bool FileIsPlainAscii(const std::string& path) { return EveryPiece(path, PieceIsPlainAscii); }
+bool BytesHoldNoNul(std::string_view bytes) { return PieceHoldsNoNul(Bytes(bytes), bytes.size()); }
+bool BytesArePlainAscii(std::string_view bytes) { return PieceIsPlainAscii(Bytes(bytes), bytes.size()); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Whether the file at path holds no NUL byte; false when it cannot be read.
 bool FileHoldsNoNul(const std::string& path);
@@ -11,3 +12,6 @@ bool FileHoldsNoNul(const std::string& path);
 // bytes on which a kanji code converter never decides a code nor calls the
 // text binary; false when it cannot be read.
 bool FileIsPlainAscii(const std::string& path);
+// The same for bytes in memory.
+bool BytesHoldNoNul(std::string_view bytes);
+bool BytesArePlainAscii(std::string_view bytes);

@@ -3,6 +3,7 @@
 // that gives the whole text at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CTextConverter {
@@ -17,6 +18,13 @@ class CTextConverter {
   // Opens the attached file as a text stream: 1 opened, 0 failed, -1
   // nothing bound. The document converter needs no stream: always 1.
   virtual int OpenText() = 0;
+  // Opens size bytes at bytes (which stay until CloseText) as a text stream
+  // in place of the attached file: 1 opened, 0 failed, -1 not possible (the
+  // document converter reads files only).
+  virtual int OpenTextFrom(const unsigned char* bytes, size_t size) {
+    (void)bytes, (void)size;
+    return -1;
+  }
   // Bytes placed (0 at the end), -1 nothing bound.
   virtual int ReadText(unsigned char* buffer, int size) = 0;
   // Non-zero at the end of the stream.

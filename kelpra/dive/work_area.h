@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kelpra/common/dfile.h"
+#include "kelpra/dive/member_bytes.h"
 #include "kelpra/dive/text_converter.h"
 #include "platform/find.h"
 
@@ -20,14 +21,18 @@ struct CExpansion {
   CDFile folder;                // the folder of the found file, once an archive is expanded
   std::string displayChain;     // archive name, then member path(s), '>'-separated
   std::string extractionChain;  // extracted files in the work area, one per level
-  int extracted = 0;            // 1 when currentFile is a temporary file of the work area
+  int extracted = 0;            // 1 when the target is an archive member
   platform::FindData memberData;  // the archive member's find data
+  // A member read from its archive's stream: its bytes, read in place of
+  // currentFile, which then is its chain (folder, archive name, members).
+  std::shared_ptr<CMemberBytes> bytes;
 
   // Empties what a target adds: the flag and both chains.
   void ClearTarget() {
     extracted = 0;
     displayChain.clear();
     extractionChain.clear();
+    bytes.reset();
   }
 };
 

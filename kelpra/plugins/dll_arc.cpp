@@ -56,7 +56,21 @@ bool CDLLArc::Bind() {
   findNext_ = reinterpret_cast<ArchiverFindNextFn>(Function("FindNext"));
   setMessagePump_ = reinterpret_cast<ArchiverSetMessagePumpFn>(Function("SetMessagePump"));
   if (!getVersion_ || !command_ || !openArchive_ || !closeArchive_ || !findFirst_ || !findNext_) return false;
+  BindStreams();
   return static_cast<uint16_t>(getVersion_()) >= PluginRow(kind_).minimumVersion;
+}
+
+void CDLLArc::BindStreams() {
+  CArchiveStreams streams;
+  streams.open = reinterpret_cast<ArchiverOpenStreamFn>(Function("OpenStream"));
+  streams.openFrom = reinterpret_cast<ArchiverOpenStreamFromFn>(Function("OpenStreamFrom"));
+  streams.next = reinterpret_cast<ArchiverNextStreamMemberFn>(Function("NextStreamMember"));
+  streams.read = reinterpret_cast<ArchiverReadStreamMemberFn>(Function("ReadStreamMember"));
+  streams.damage = reinterpret_cast<ArchiverStreamDamageFn>(Function("StreamDamage"));
+  streams.close = reinterpret_cast<ArchiverCloseStreamFn>(Function("CloseStream"));
+  // All of it or nothing.
+  if (streams.open && streams.openFrom && streams.next && streams.read && streams.damage && streams.close)
+    streams_ = streams;
 }
 
 void CDLLArc::CloseArchive() {

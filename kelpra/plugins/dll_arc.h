@@ -6,8 +6,19 @@
 #include <string>
 
 #include "archivers/archiver_api.h"
+#include "archivers/member_stream_api.h"
 #include "kelpra/plugins/dll.h"
 #include "kelpra/plugins/progress_text.h"
+
+// A library's member stream (archivers/member_stream_api.h).
+struct CArchiveStreams {
+  ArchiverOpenStreamFn open = nullptr;
+  ArchiverOpenStreamFromFn openFrom = nullptr;
+  ArchiverNextStreamMemberFn next = nullptr;
+  ArchiverReadStreamMemberFn read = nullptr;
+  ArchiverStreamDamageFn damage = nullptr;
+  ArchiverCloseStreamFn close = nullptr;
+};
 
 class CDLLArc : public CDLL {
  public:
@@ -33,6 +44,10 @@ class CDLLArc : public CDLL {
   // The library's reason for that damage, when it gave one.
   const std::string& ScanDamage() const { return scanDamage_; }
 
+  // The library's member stream, or none when it exports none (a library
+  // of the command interface alone).
+  const CArchiveStreams* Streams() const { return IsBound() && streams_.open ? &streams_ : nullptr; }
+
   const std::string& Stamp() const { return stamp_; }
   // The message text of the last extraction command.
   const std::string& LastOutput() const { return lastOutput_; }
@@ -46,6 +61,7 @@ class CDLLArc : public CDLL {
   bool Bind() override;
 
  private:
+  void BindStreams();
   void CloseArchive();
   void NoteScanError(int result);
   std::string CommandLine(const std::string& archive, const std::string& destination, const std::string& member) const;
@@ -60,6 +76,7 @@ class CDLLArc : public CDLL {
   ArchiverFindFirstFn findFirst_ = nullptr;
   ArchiverFindNextFn findNext_ = nullptr;
   ArchiverSetMessagePumpFn setMessagePump_ = nullptr;
+  CArchiveStreams streams_;
 
   ArchiverMemberRecord record_{};
   void* archive_ = nullptr;

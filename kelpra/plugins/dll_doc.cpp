@@ -33,6 +33,7 @@ bool CDLLDoc::Bind() {
   setBackGroundMode_ = reinterpret_cast<decltype(setBackGroundMode_)>(Function("SetBackGroundMode"));
   command_ = reinterpret_cast<decltype(command_)>(Function("Command"));
   open_ = reinterpret_cast<decltype(open_)>(Function("Open"));
+  openBytes_ = reinterpret_cast<decltype(openBytes_)>(Function("OpenBytes"));
   read_ = reinterpret_cast<decltype(read_)>(Function("Read"));
   close_ = reinterpret_cast<decltype(close_)>(Function("Close"));
   setOwnerWindow_ = reinterpret_cast<decltype(setOwnerWindow_)>(Function("SetOwnerWindow"));
@@ -63,6 +64,18 @@ int CDLLDoc::OpenText() {
   char output[kOutputSize] = {};
   int32_t status = 0;
   stream_ = open_(nullptr, line.c_str(), output, kOutputSize, &status);
+  return stream_ ? 1 : 0;
+}
+
+int CDLLDoc::OpenTextFrom(const unsigned char* bytes, size_t size) {
+  if (kind_ == kDocumentConverterKind || !IsBound() || !openBytes_) return -1;
+  CloseText();
+  // The line's source word only names the bytes.
+  std::string line = std::string(PluginRow(kind_).commandText) + " \"member\"";
+  setBackGroundMode_(1);
+  char output[kOutputSize] = {};
+  int32_t status = 0;
+  stream_ = openBytes_(nullptr, line.c_str(), bytes, size, output, kOutputSize, &status);
   return stream_ ? 1 : 0;
 }
 

@@ -22,6 +22,7 @@ class CDLLDoc : public CDLL, public CTextConverter {
   int Kind() const override { return kind_; }
   int Attach(const std::string& path) override { return CDLL::Attach(path); }
   int OpenText() override;
+  int OpenTextFrom(const unsigned char* bytes, size_t size) override;
   int ReadText(unsigned char* buffer, int size) override;
   int IsTextEnd() override;
   void CloseText() override;
@@ -51,6 +52,7 @@ class CDLLDoc : public CDLL, public CTextConverter {
   decltype(&ccSetBackGroundMode) setBackGroundMode_ = nullptr;
   decltype(&ccCommand) command_ = nullptr;
   decltype(&ccOpen) open_ = nullptr;
+  decltype(&ccOpenBytes) openBytes_ = nullptr;  // none in older libraries
   decltype(&ccRead) read_ = nullptr;
   decltype(&ccClose) close_ = nullptr;
   decltype(&ccSetOwnerWindow) setOwnerWindow_ = nullptr;

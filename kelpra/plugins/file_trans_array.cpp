@@ -53,7 +53,8 @@ struct CTargetCopy {
 }  // namespace
 
 CFileTransArray::~CFileTransArray() {
-  // Records first: each deletes its extraction root; then the plug-ins.
+  // Streams and records first, then the plug-ins they use.
+  walk_.reset();
   byPath_.clear();
   archives_.clear();
 }
@@ -72,6 +73,7 @@ void CFileTransArray::CreateAll(const std::string& workFolder, const std::string
 void CFileTransArray::ApplySettings(const CPluginSettings& settings) {
   plugins_.SetSwitches(settings.switches);
   expandLimit_ = settings.expandLimit;
+  memberMemory_ = settings.memberMemory;
 }
 
 CTextConverter* CFileTransArray::Converter(int kind) {
@@ -110,6 +112,7 @@ void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int a
     archive->ResetMembers();
     archive->damageReported = false;
   }
+  walk_.reset();
   namesOnly_ = namesOnly;
   archiveMode_ = archiveMode;
 }
@@ -140,8 +143,10 @@ int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
 int CFileTransArray::FirstTarget(CExpansion& expansion) {
   expansion.archive = nullptr;
   expansion.ClearTarget();
+  walk_.reset();
   expandedBytes_ = 0;
   limitReached_ = false;
+  if (WalkStreams(expansion)) return TargetResult(walk_->Next(expansion) ? 1 : -1, expansion);
   CFileTransArc* found = nullptr;
   return TargetResult(Expand(expansion, 0, &found), expansion);
 }
@@ -149,7 +154,27 @@ int CFileTransArray::FirstTarget(CExpansion& expansion) {
 int CFileTransArray::NextTarget(CExpansion& expansion) {
   if (!expansion.archive) return 0;
   expansion.ClearTarget();
+  if (walk_) return TargetResult(walk_->Next(expansion) ? 1 : -1, expansion);
   return TargetResult(Expand(expansion, 0, nullptr), expansion);
+}
+
+bool CFileTransArray::WalkStreams(CExpansion& expansion) {
+  if (!archiveMode_) return false;
+  int kind = AvailableArchiveKind(expansion.currentFile.Extension());
+  const CDLLArc* library = kind >= 0 ? plugins_.Archiver(kind) : nullptr;
+  if (!library || !library->Streams()) return false;
+  const std::string path = expansion.currentFile.Path();
+  UiHooks().SetPaneName(0, expansion.currentFile.NamePart() + " Scan....");
+  CMemberWalk::Limits limits{expandLimit_, memberMemory_, kMaxNesting};
+  walk_ = std::make_unique<CMemberWalk>(*this, *library, path, limits, runFolder_.Path(), namesOnly_ != 0);
+  // A file that does not open as its kind is searched as a file.
+  if (!walk_->Opened()) {
+    walk_.reset();
+    return false;
+  }
+  expansion.archive = walk_.get();
+  expansion.folder.SetPath(expansion.currentFile.FolderView());
+  return true;
 }
 
 int CFileTransArray::Expand(CExpansion& expansion, int depth, CFileTransArc** entering) {
@@ -244,7 +269,7 @@ bool CFileTransArray::ExtractMember(CFileTransArc& archive, const platform::Find
   uint64_t declared = uint64_t{member.sizeHigh} << 32 | member.sizeLow;
   if (declared > expandLimit_ - std::min(expandedBytes_, expandLimit_)) {
     limitReached_ = true;
-    ReportBudgetSpent(where);
+    ReportBudgetSpent(found_->Path(), where);
     return false;
   }
   int result = archive.ExtractCurrent(member.name, outPath);
@@ -270,7 +295,7 @@ void CFileTransArray::ReportExtractionFailure(CFileTransArc& archive, const std:
       UiHooks().PathError(found_->Path() + ">" + where, "larger than its header says or than 4 GiB: not searched");
       return;
     case ARCHIVER_ERROR_WRITE:
-      UiHooks().PathError(found_->Path() + ">" + where, "cannot be written to the work folder");
+      ReportMemberUnkept(found_->Path() + ">" + where);
       return;
     default:
       return;
@@ -278,19 +303,27 @@ void CFileTransArray::ReportExtractionFailure(CFileTransArc& archive, const std:
 }
 
 // The found archive's budget ends its dive: the rest of it is not searched.
-void CFileTransArray::ReportBudgetSpent(const std::string& where) {
+void CFileTransArray::ReportBudgetSpent(const std::string& found, const std::string& where) {
   char text[64];
   std::snprintf(text, sizeof text, "arc expand limit: %llu MB", static_cast<unsigned long long>(expandLimit_ >> 20));
-  LogArchive(found_->Path(), std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
-  UiHooks().PathError(found_->Path() + ">" + where, std::string(text) + ": the rest of the archive is not searched");
+  LogArchive(found, std::string(text) + ", stopped at " + platform::Utf8ToCp932(where));
+  UiHooks().PathError(found + ">" + where, std::string(text) + ": the rest of the archive is not searched");
 }
 
 void CFileTransArray::ReportDamage(CFileTransArc& archive, std::string_view reason) {
-  if (archive.damageReported) return;
-  archive.damageReported = true;
-  LogArchive(archive.shownPath, "arc file error:");
+  ReportDamage(archive.damageReported, archive.shownPath, reason);
+}
+
+void CFileTransArray::ReportDamage(bool& reported, const std::string& shownPath, std::string_view reason) {
+  if (reported) return;
+  reported = true;
+  LogArchive(shownPath, "arc file error:");
   std::string why = reason.empty() ? "cannot be read" : std::string(reason);
-  UiHooks().PathError(archive.shownPath, "damaged archive (" + why + ")");
+  UiHooks().PathError(shownPath, "damaged archive (" + why + ")");
+}
+
+void CFileTransArray::ReportMemberUnkept(const std::string& chain) {
+  UiHooks().PathError(chain, "cannot be written to the work folder");
 }
 
 void CFileTransArray::LogArchive(std::string_view path, std::string_view text) {

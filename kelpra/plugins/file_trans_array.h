@@ -14,6 +14,7 @@
 #include "kelpra/dive/work_area.h"
 #include "kelpra/plugins/dll_array.h"
 #include "kelpra/plugins/file_trans.h"
+#include "kelpra/plugins/member_walk.h"
 #include "platform/run_folder.h"
 
 class CFindLog;
@@ -22,6 +23,7 @@ class CFindLog;
 struct CPluginSettings {
   std::array<bool, kPluginKindCount> switches{};
   uint64_t expandLimit = uint64_t{4} << 30;  // bytes a found archive, nested ones included, may expand to
+  uint64_t memberMemory = uint64_t{64} << 20;  // a member larger than this is searched from a file
 };
 
 class CFileTransArray : public CWorkArea {
@@ -62,6 +64,11 @@ class CFileTransArray : public CWorkArea {
   int AvailableArchiveKind(std::string_view extension) const;
 
  private:
+  friend class CMemberWalk;
+
+  // Starts walking the found file through its library's member stream:
+  // false when the library has none.
+  bool WalkStreams(CExpansion& expansion);
   // 0 no archive, 1 a target, -1 nothing (more) in it. entering is given
   // when the dive comes to the file anew: the archive's members start over
   // and its record is put there (left alone when the file is no archive).
@@ -78,9 +85,12 @@ class CFileTransArray : public CWorkArea {
   bool ExtractMember(CFileTransArc& archive, const platform::FindData& member, const std::string& where,
                      std::string& outPath);
   void ReportExtractionFailure(CFileTransArc& archive, const std::string& where, int result);
-  void ReportBudgetSpent(const std::string& where);
+  // The found archive's budget ends its dive at the member chain where.
+  void ReportBudgetSpent(const std::string& found, const std::string& where);
   // Once per archive and dive: a log line and "PATH: damaged archive (reason)".
   void ReportDamage(CFileTransArc& archive, std::string_view reason);
+  void ReportDamage(bool& reported, const std::string& shownPath, std::string_view reason);
+  void ReportMemberUnkept(const std::string& chain);
   void LogArchive(std::string_view path, std::string_view text);
 
   CFindLog& log_;
@@ -95,6 +105,9 @@ class CFileTransArray : public CWorkArea {
   int namesOnly_ = 0;
   int archiveMode_ = 0;
   uint64_t expandLimit_ = uint64_t{4} << 30;
+  uint64_t memberMemory_ = uint64_t{64} << 20;
+  // The found archive being walked through its member stream.
+  std::unique_ptr<CMemberWalk> walk_;
   // What the found archive being expanded has spent of the limit, all its
   // nested archives together, and where it ran out.
   const CFileTransArc* found_ = nullptr;

@@ -72,6 +72,7 @@ void CKelpraApp::ApplyOptions() {
   for (int kind = 0; kind < kPluginKindCount; ++kind)
     plugins.switches[static_cast<size_t>(kind)] = options_->IsPluginSwitchOn(kind);
   plugins.expandLimit = static_cast<uint64_t>(options_->iFTExpandLimit) << 20;
+  plugins.memberMemory = static_cast<uint64_t>(options_->iFTMemberMemory) << 20;
   workArea_->ApplySettings(plugins);
 }
 

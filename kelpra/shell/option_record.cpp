@@ -91,6 +91,7 @@ const CStoredKey kKeys[] = {
     {kFind, "optFTRemain", &COptionRecord::optFTRemain, 0},
     {kFind, "strFTWorkPath", &COptionRecord::strFTWorkPath},
     {kFind, "iFTExpandLimit", &COptionRecord::iFTExpandLimit, COptionRecord::kDefaultExpandLimit},
+    {kFind, "iFTMemberMemory", &COptionRecord::iFTMemberMemory, COptionRecord::kDefaultMemberMemory},
     {kFind, "fDeleteToTrash", &COptionRecord::fDeleteToTrash, 1},
     {kGeneral, "fAlwaysTop", &COptionRecord::fAlwaysTop, 0},
     {kGeneral, "left", &COptionRecord::left, kCentred},
@@ -185,6 +186,7 @@ void COptionRecord::ApplyLoadRules(const CScreenSize& screen) {
   PlaceOnScreen(screen);
   iReadSize = CDiveOptions::ClampReadSize(iReadSize);
   if (iFTExpandLimit < 1) iFTExpandLimit = kDefaultExpandLimit;
+  if (iFTMemberMemory < 1) iFTMemberMemory = kDefaultMemberMemory;
   if (OptDispNum < 1 || OptDispNum > 2) OptDispNum = 1;
 }
 

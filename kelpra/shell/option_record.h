@@ -72,6 +72,10 @@ class COptionRecord {
   // Megabytes one archive may expand to in a dive; extraction stops beyond.
   int iFTExpandLimit;
   static constexpr int kDefaultExpandLimit = 4096;
+  // Megabytes of one archive member a dive holds in memory; a larger one is
+  // searched from a file of the run's folder.
+  int iFTMemberMemory;
+  static constexpr int kDefaultMemberMemory = 64;
   // General
   int fAlwaysTop, left, top, width, hight, ToolBar, HeaderBar, StatusBar;
   // The window was maximised at close; left to hight keep the size it had before.

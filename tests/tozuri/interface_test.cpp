@@ -243,6 +243,42 @@ TEST_F(TozuriInterface, TheTypeStaysOnceTextWasRead) {
   EXPECT_GT(converted.size(), text.size());
 }
 
+// Bytes in memory (an archive member) read as the same bytes in a file do:
+// the same type and text, also where the code is decided late and the
+// conversion starts over from the first byte.
+TEST_F(TozuriInterface, BytesInMemoryReadAsTheSameFile) {
+  std::string lateKanji(70000, 'a');
+  lateKanji += "\n" + kEucAa + "\n";
+  const std::string cases[] = {"", "plain ascii\n", kEucAa + "\n" + kEucAa, lateKanji,
+                               "\x1B$B0!\x1B(B jis\n", "\xEF\xBB\xBFutf8 \xE4\xBA\x9C\n",
+                               std::string("\xFF\xFEa\0b\0", 6), std::string("bin\0ary\0\xFF\xFE", 12)};
+  auto readAll = [](void* handle, std::string& text) {
+    char block[777];
+    while (int n = ccRead(handle, block, sizeof block, nullptr)) text.append(block, static_cast<size_t>(n));
+    return ccGetType(handle);
+  };
+  for (const std::string& bytes : cases) {
+    const std::string in = tree_.Write("case.txt", bytes);
+    int32_t status = 1;
+    void* file = ccOpen(nullptr, ("t -s " + Quoted(in)).c_str(), message_, sizeof message_, &status);
+    ASSERT_NE(file, nullptr);
+    void* memory = ccOpenBytes(nullptr, "t -s \"member\"", bytes.data(), bytes.size(), message_, sizeof message_, &status);
+    ASSERT_NE(memory, nullptr) << bytes;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ccGetType(memory), ccGetType(file)) << bytes;
+    std::string fromFile, fromMemory;
+    EXPECT_EQ(readAll(memory, fromMemory), readAll(file, fromFile)) << bytes;
+    EXPECT_EQ(fromMemory, fromFile) << bytes;
+    EXPECT_EQ(ccIsEOF(memory), ccIsEOF(file));
+    ccClose(file);
+    ccClose(memory);
+  }
+  // A line that is no stream's is refused as ccOpen refuses it.
+  int32_t status = 0;
+  EXPECT_EQ(ccOpenBytes(nullptr, "t -s \"a\" \"b\"", "x", 1, message_, sizeof message_, &status), nullptr);
+  EXPECT_NE(status, 0);
+}
+
 TEST_F(TozuriInterface, NullHandles) {
   char block[16];
   EXPECT_EQ(ccRead(nullptr, block, sizeof block, nullptr), 0);

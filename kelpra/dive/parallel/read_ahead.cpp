@@ -20,7 +20,7 @@ class CReadAhead::Worker : public CRecordSink {
     record.Reset();
     CTextConverter* converter =
         file.stored && stored_.Load(*file.stored) ? &stored_ : Converter(file.converterKind);
-    if (!reader_.Open(file.target.currentFile.Path(), converter)) {
+    if (!reader_.Open(file.target.currentFile.Path(), converter, file.target.bytes.get())) {
       record.openError = errno;
       record.finished = true;
       Deliver(record);
@@ -88,6 +88,10 @@ CReadAheadFile& CReadAhead::Add() {
 }
 
 void CReadAhead::Start(CReadAheadFile& file) {
+  // Counted now: a worker may move the bytes to a file later.
+  const CMemberBytes* bytes = file.target.bytes.get();
+  file.heldBytes = bytes && !bytes->Spilled() ? bytes->Size() : 0;
+  heldBytes_ += file.heldBytes;
   {
     std::lock_guard<std::mutex> guard(lock_);
     waiting_.push_back(&file);
@@ -144,4 +148,7 @@ void CReadAhead::Answer(CReadAheadFile& first, int answer) {
   answered_.notify_all();
 }
 
-void CReadAhead::RemoveFirst() { files_.pop_front(); }
+void CReadAhead::RemoveFirst() {
+  heldBytes_ -= files_.front()->heldBytes;
+  files_.pop_front();
+}

@@ -38,6 +38,7 @@ struct CReadAheadFile {
   bool startsFolder = false;
   bool taken = false;
   uint32_t hitLinesBefore = 0;
+  uint64_t heldBytes = 0;  // of an archive member in memory
 
   // Shared under the window's lock.
   State state = State::kQueued;
@@ -71,6 +72,8 @@ class CReadAhead {
 
   bool Started() const { return !threads_.empty(); }
   bool Full() const { return files_.size() >= limit_; }
+  // The bytes of archive members the window holds in memory.
+  uint64_t HeldBytes() const { return heldBytes_; }
   bool Empty() const { return files_.empty(); }
   // A new file at the window's end; the driver fills it and calls Start.
   CReadAheadFile& Add();
@@ -100,6 +103,7 @@ class CReadAhead {
   Setup setup_;
   size_t limit_ = 0;
   std::deque<std::unique_ptr<CReadAheadFile>> files_;  // the driver's, in walk order
+  uint64_t heldBytes_ = 0;                              // the driver's
   std::mutex lock_;
   std::condition_variable queued_;     // a file waits for a worker, or the window stops
   std::condition_variable delivered_;  // a worker delivered

@@ -1,0 +1,95 @@
+// Dives through archives with the real archive libraries: members are read
+// from the libraries' member streams in memory, nested archives from their
+// outer member's stream, and only a member over the memory bound goes to a
+// file of the run's folder, which is gone once the member was searched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kelpra/plugins/file_trans_array.h"
+#include "platform/codepage.h"
+#include "tests/shell/settings_env.h"
+#include "tests/support/dive_harness.h"
+
+namespace {
+
+using Harness = testing_support::BasicDiveHarness<CFileTransArray>;
+
+class MembersInMemory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dive.workArea.CreateAll(env.tree.Folder("work"));
+    for (int kind = 0; kind < 7; ++kind) settings.switches[static_cast<size_t>(kind)] = true;
+    std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/";
+    for (const char* name : {"deflate.zip", "nested.tar", "note.txt.gz"})
+      std::filesystem::copy_file(fixtures + name, area + "/" + name);
+  }
+
+  // Dives with a hit at the start of every file's first block; notes what
+  // the run's folder holds besides its mark while each file is read.
+  std::vector<std::string> Dive() {
+    dive.workArea.ApplySettings(settings);
+    EXPECT_TRUE(dive.Prepare("x", "*.*", area));
+    SetDiveRunning(true);
+    dive.driver.PrepareDive(dive.request);
+    dive.driver.RunDive(
+        [&] {
+          for (const auto& entry : std::filesystem::recursive_directory_iterator(dive.workArea.RunFolder()))
+            if (entry.path().filename() != ".kelpra-run") heldWhileRead.push_back(entry.path().filename().string());
+          int n = dive.driver.ReadNext();
+          if (n > 0 && dive.driver.BeginFileEntry(1)) dive.driver.AddHit(0, 1, dive.driver.Block().bytes, 1);
+          while (n > 0) n = dive.driver.ReadNext();
+          return 1;
+        },
+        dive.options.readSize, 1);
+    dive.driver.EndDive();
+    return dive.Lines();
+  }
+  std::vector<std::string> RunFolderFiles() const {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dive.workArea.RunFolder()))
+      if (entry.path().filename() != ".kelpra-run") files.push_back(entry.path().string());
+    return files;
+  }
+
+  testing_support::SettingsEnvironment env;
+  Harness dive;
+  CPluginSettings settings;
+  std::string area = env.tree.Folder("area");
+  std::vector<std::string> heldWhileRead;
+};
+
+TEST_F(MembersInMemory, MembersAreSearchedWithTheirChainsAndNothingIsWritten) {
+  std::vector<std::string> expected{area + "/"};
+  for (const char* zip : {"deflate.zip", "nested.tar>sjis.zip"})
+    for (const auto& [member, line] : {std::pair{">hello.txt", "hello, archive"},
+                                       {">dir/sub/note.txt", "line 0 of the note"}, {">日本語/メモ.txt", "検索テスト"}}) {
+      expected.push_back(zip + std::string(member));
+      expected.push_back("(1)" + platform::Utf8ToCp932(line));
+    }
+  expected.insert(expected.end(), {"note.txt.gz>note.txt", "(1)line 0 of the note"});
+  EXPECT_EQ(Dive(), expected);
+  EXPECT_EQ(heldWhileRead, std::vector<std::string>{});
+  EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
+}
+
+// The bound lowered below a member's size: that member is read from a file
+// of the run's folder, which keeps its extension and goes once it was
+// searched; the result is the one a dive in memory gives.
+TEST_F(MembersInMemory, AMemberOverTheBoundIsSearchedFromAFileThatGoesAfterwards) {
+  std::vector<std::string> inMemory = Dive();
+  ASSERT_EQ(heldWhileRead, std::vector<std::string>{});
+  settings.memberMemory = 1024;  // note.txt (1,990 bytes) is over it, the others are not
+  std::vector<std::string> spilled = Dive();
+  EXPECT_EQ(spilled, inMemory);
+  ASSERT_EQ(heldWhileRead.size(), 3u);  // the two dir/sub/note.txt and note.txt.gz>note.txt
+  for (const std::string& name : heldWhileRead) {
+    EXPECT_TRUE(name.starts_with("member-")) << name;
+    EXPECT_TRUE(name.ends_with(".txt")) << name;
+  }
+  EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
+}
+
+}  // namespace
