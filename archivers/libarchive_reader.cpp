@@ -1,14 +1,14 @@
 #include "archivers/libarchive_reader.h"
 
-#include "archivers/gzip_prefix_reader.h"
-
 #include <archive.h>
 #include <archive_entry.h>
 #include <locale.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -201,14 +201,49 @@ class LibarchiveReader : public MemberReader {
       return Stop(StepResult::kDamaged);
     }
     Describe(info);
+    block_ = nullptr;
+    blockLeft_ = 0;
+    blockOffset_ = 0;
+    position_ = 0;
     return StepResult::kMember;
   }
 
+  // One block at a time: archive_read_data drops the bytes it gathered in
+  // a call when a later block of that call fails, so damage would cost up
+  // to a buffer's worth of what could be read. Sparse holes read as zeros.
   long Read(void* buffer, size_t size) override {
     Utf8LocaleScope utf8;
-    la_ssize_t n = archive_read_data(archive_, buffer, size);
-    if (n < 0) KeepDamage();
-    return n < 0 ? -1 : static_cast<long>(n);
+    while (position_ == blockOffset_ && blockLeft_ == 0) {
+      const void* block = nullptr;
+      size_t length = 0;
+      la_int64_t offset = 0;
+      int rc = archive_read_data_block(archive_, &block, &length, &offset);
+      if (rc == ARCHIVE_EOF) return 0;
+      if (rc < ARCHIVE_WARN) {
+        KeepDamage();
+        return -1;
+      }
+      if (offset < position_) {
+        damage_ = "blocks out of order";
+        return -1;
+      }
+      block_ = static_cast<const char*>(block);
+      blockLeft_ = length;
+      blockOffset_ = offset;
+    }
+    size_t n;
+    if (position_ < blockOffset_) {
+      n = static_cast<size_t>(std::min<uint64_t>(size, static_cast<uint64_t>(blockOffset_ - position_)));
+      std::memset(buffer, 0, n);
+    } else {
+      n = std::min(size, blockLeft_);
+      std::memcpy(buffer, block_, n);
+      block_ += n;
+      blockLeft_ -= n;
+      blockOffset_ += static_cast<la_int64_t>(n);
+    }
+    position_ += static_cast<la_int64_t>(n);
+    return static_cast<long>(n);
   }
 
   std::string Damage() const override { return damage_; }
@@ -265,6 +300,11 @@ class LibarchiveReader : public MemberReader {
   bool pendingFirst_ = true;
   std::optional<StepResult> stopped_;
   std::string damage_;
+  // The current member's data block not yet handed out, and where it lies.
+  const char* block_ = nullptr;
+  size_t blockLeft_ = 0;
+  la_int64_t blockOffset_ = 0;
+  la_int64_t position_ = 0;  // bytes of the member handed out
 };
 
 }  // namespace
@@ -294,10 +334,10 @@ std::unique_ptr<LibarchiveReader> OpenFile(Kind kind, const std::string& path, b
   });
 }
 
-// The first bytes of the streams kind 3 decompresses.
+// The first bytes of the streams kind 3 decompresses (gzip is read apart).
 bool StartsCompressed(const std::string& path) {
   static constexpr std::string_view kMagic[] = {
-      "\x1F\x8B", "\x1F\x9D", "BZh", "\xFD" "7zXZ", "\x5D\x00\x00", "\x28\xB5\x2F\xFD", "\x04\x22\x4D\x18", "LZIP"};
+      "\x1F\x9D", "BZh", "\xFD" "7zXZ", "\x5D\x00\x00", "\x28\xB5\x2F\xFD", "\x04\x22\x4D\x18", "LZIP"};
   char head[8] = {};
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
@@ -335,10 +375,7 @@ std::unique_ptr<MemberReader> OpenLibarchiveReader(Kind kind, const std::string&
     if (reader) reader->MarkDamaged(damage);
     return reader;
   }
-  if (kind == Kind::kTar && StartsCompressed(path)) {
-    if (auto reader = OpenGzipPrefixReader(path, damage)) return reader;
-    return std::make_unique<DamagedReader>(damage);
-  }
+  if (kind == Kind::kTar && StartsCompressed(path)) return std::make_unique<DamagedReader>(damage);
   return nullptr;
 }
 

@@ -122,11 +122,11 @@ TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
   EXPECT_EQ(run.status, 2);
   // The central directory is broken: the members are read by their own
   // headers. The tar.gz breaks off in its first block: the tar it holds is
-  // searched up to the break.
+  // listed as far as it goes, its member searched up to the break.
   EXPECT_EQ(SortedLines(run.out),
             (std::vector<std::string>{area + "brokendir.zip>hello.txt(1):hello, archive",
                                       area + "deflate.zip>hello.txt(1):hello, archive",
-                                      area + "truncated.tar.gz>truncated.tar>hello.txt(1):hello, archive",
+                                      area + "truncated.tar.gz>hello.txt(1):hello, archive",
                                       area + "truncated.zip>hello.txt(1):hello, archive"}));
   std::ifstream in(home.Path("stderr"));
   std::vector<std::string> errors;
@@ -136,37 +136,54 @@ TEST(CliDamagedArchive, SearchesWhatCanBeReadAndNamesTheDamage) {
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "kelpra-cli: " + area + "brokendir.zip: damaged archive (Damaged Zip archive)",
                         "kelpra-cli: " + area + "truncated.tar.gz: damaged archive (truncated gzip input)",
-                        "kelpra-cli: " + area + "truncated.tar.gz>truncated.tar: damaged archive (Truncated tar archive)",
                         "kelpra-cli: " + area + "truncated.zip: damaged archive (Truncated ZIP file header)"}));
 }
 
-// A gzip'd text cut short (zgrep finds the lines before the cut): the
-// lines that can be read are searched, and the damage is told.
-TEST(CliDamagedArchive, AGzipCutShortIsSearchedUpToTheCut) {
+// A gzip'd text cut short or damaged (zgrep finds the lines before the
+// damage): every line gzip gives is searched, and the damage is told.
+TEST(CliDamagedArchive, AGzipCutShortOrDamagedIsSearchedAsFarAsGzipReadsIt) {
   testing_support::TempTree home, tree;
   std::string whole;
   for (int i = 0; i < 300000; ++i) whole += "line " + std::to_string(i) + (i % 1000 == 0 ? " 検索語\n" : "\n");
   std::string text = tree.Write("whole.txt", whole);
-  // Cut inside the first block (libarchive cannot start on it) and far on.
-  for (int cutAt : {3000, 20000, 400000}) {
-    std::string cut = tree.Folder("area") + "/cut" + std::to_string(cutAt) + ".txt.gz";
-    ASSERT_EQ(std::system(("gzip -n -c '" + text + "' | head -c " + std::to_string(cutAt) + " > '" + cut + "'").c_str()), 0);
-    testing_support::CommandRun zgrep = testing_support::RunCommand("zcat '" + cut + "' 2>/dev/null | grep -c 検索語");
+  std::string page = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/manpages-ja/locale.5.gz";
+  long pageSize = static_cast<long>(std::filesystem::file_size(page));
+  struct Case {
+    std::string name;
+    std::string make;  // the shell command that writes the file to "$out"
+    const char* keyword;
+    const char* damage;
+  };
+  // Cuts inside the first block (libarchive could not start on it) and far
+  // on; a real manual page cut in half, and one whose CRC is wrong.
+  std::vector<Case> cases;
+  for (int cutAt : {3000, 20000, 400000})
+    cases.push_back({"cut" + std::to_string(cutAt) + ".txt.gz",
+                     "gzip -n -c '" + text + "' | head -c " + std::to_string(cutAt) + " > \"$out\"", "検索語",
+                     "truncated gzip input"});
+  cases.push_back({"half.5.gz", "head -c " + std::to_string(pageSize / 2) + " '" + page + "' > \"$out\"", "の",
+                   "truncated gzip input"});
+  cases.push_back({"crc.5.gz",
+                   "cp '" + page + "' \"$out\" && printf '\\377' | dd of=\"$out\" bs=1 seek=" +
+                       std::to_string(pageSize - 8) + " conv=notrunc 2>/dev/null",
+                   "の", "invalid gzip data: incorrect data check"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string cut = tree.Folder("area") + "/" + c.name;
+    ASSERT_EQ(std::system(("out='" + cut + "'; " + c.make).c_str()), 0);
+    testing_support::CommandRun zgrep =
+        testing_support::RunCommand("zcat '" + cut + "' 2>/dev/null | grep -c " + c.keyword);
     std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
                           " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
-                          "/kelpra-cli -K:検索語 -C1 '" + cut + "' 2>'" + home.Path("stderr") + "'";
+                          "/kelpra-cli --max-lines 100000 -K:" + c.keyword + " -C1 '" + cut + "' 2>'" +
+                          home.Path("stderr") + "'";
     testing_support::CommandRun run = testing_support::RunCommand(command);
-    EXPECT_EQ(run.status, 2) << cutAt;
-    std::vector<std::string> lines = SortedLines(run.out);
-    // libarchive stops at the last whole block it decoded, a little before gzip does.
-    long lost = std::stol(zgrep.out) - static_cast<long>(lines.size());
-    EXPECT_GT(std::stol(zgrep.out), 0) << cutAt;
-    EXPECT_GT(lines.size(), 0u) << cutAt;
-    EXPECT_GE(lost, 0) << cutAt;
-    EXPECT_LE(lost, 70) << cutAt;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_GT(std::stol(zgrep.out), 0);
+    EXPECT_EQ(static_cast<long>(SortedLines(run.out).size()), std::stol(zgrep.out));
     std::ifstream in(home.Path("stderr"));
     std::string errors(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(errors.find("kelpra-cli: " + cut + ": damaged archive (truncated gzip input)\n"), std::string::npos)
+    EXPECT_NE(errors.find("kelpra-cli: " + cut + ": damaged archive (" + c.damage + ")\n"), std::string::npos)
         << errors;
   }
 }
