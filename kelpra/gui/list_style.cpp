@@ -1,9 +1,11 @@
 #include "kelpra/gui/list_style.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QRawFont>
 #include <algorithm>
 #include <cstdlib>
-#include <QFontMetrics>
 #include <fontconfig/fontconfig.h>
 
 #include "kelpra/gui/text_codec.h"
@@ -19,29 +21,60 @@ QColor ColorOf(const std::string& text, QColor fallback) {
   return ParseRgb(text, rgb) ? QColor(rgb[0], rgb[1], rgb[2]) : fallback;
 }
 
-QString JapaneseSansFamily() {
-  QString family;
+// The families fontconfig offers for Japanese sans text, best first.
+QStringList JapaneseSansFamilies() {
+  QStringList families;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-  if (!pattern) return family;
+  if (!pattern) return families;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* name = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-      family = QString::fromUtf8(reinterpret_cast<const char*>(name));
-    FcPatternDestroy(match);
+  if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+    for (int i = 0; i < sorted->nfont; ++i) {
+      FcLangSet* languages = nullptr;
+      FcChar8* name = nullptr;
+      if (FcPatternGetLangSet(sorted->fonts[i], FC_LANG, 0, &languages) != FcResultMatch ||
+          FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) != FcLangEqual)
+        continue;
+      if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch) continue;
+      QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+      if (!families.contains(family)) families.push_back(family);
+    }
+    FcFontSetDestroy(sorted);
   }
   FcPatternDestroy(pattern);
-  return family;
+  return families;
+}
+
+// The family's first choice of a face among those fontconfig offers.
+QString FirstJapaneseSansFamily() {
+  static const QStringList families = JapaneseSansFamilies();
+  return families.isEmpty() ? QString() : families.front();
 }
 
 }  // namespace
 
+bool DrawsBackslashAsYen(const QString& family) {
+  QFont font(family);
+  font.setPixelSize(32);
+  QRawFont raw = QRawFont::fromFont(font);
+  // A family without a backslash of its own gets one from a fallback face.
+  if (!raw.isValid() || !raw.supportsCharacter(QLatin1Char('\\')) || !raw.supportsCharacter(QChar(0x00A5)))
+    return false;
+  QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("\\\u00A5"));
+  if (glyphs.size() != 2) return false;
+  return glyphs[0] == glyphs[1] || raw.pathForGlyph(glyphs[0]) == raw.pathForGlyph(glyphs[1]);
+}
+
 QString ListFontFamily(const QString& face) {
-  if (QFontDatabase::families().contains(face)) return face;
-  static const QString fallback = JapaneseSansFamily();
-  return fallback.isEmpty() ? face : fallback;
+  QString family = QFontDatabase::families().contains(face) ? face : FirstJapaneseSansFamily();
+  if (family.isEmpty()) family = face;
+  if (!DrawsBackslashAsYen(family)) return family;
+  // Paths hold backslashes; a yen sign in their place misleads.
+  static const QStringList candidates = JapaneseSansFamilies();
+  for (const QString& candidate : candidates)
+    if (!DrawsBackslashAsYen(candidate)) return candidate;
+  return family;
 }
 
 CListStyle ListStyleOf(const COptionRecord& options) {

@@ -23,5 +23,8 @@ inline constexpr const char* kThreeMemberChain = "outer.tar.gz>inner.zip>notes.l
 
 CListStyle ListStyleOf(const COptionRecord& options);
 // The family the font face names, or a Japanese sans family fontconfig finds
-// when that face is not installed.
+// when that face is not installed; when that family draws a backslash as a
+// yen sign, as many Japanese fonts do, the first Japanese sans family that
+// draws a backslash.
 QString ListFontFamily(const QString& face);
+bool DrawsBackslashAsYen(const QString& family);

@@ -240,7 +240,9 @@ void CMainWindow::CreateActions() {
     app_.Options().fKftTransFileView = on;
     app_.ApplyOptions();
   });
-  connect(searchLog_, &QAction::triggered, this, [this] { CSearchLogDialog(app_.Result().Log(), this).exec(); });
+  connect(searchLog_, &QAction::triggered, this, [this] {
+    CSearchLogDialog(app_.Result().Log(), list_->Delegate().Style().font.family(), this).exec();
+  });
   connect(startEditor_, &QAction::triggered, this, [this] { launcher_->StartEditor(); });
   connect(openFolder_, &QAction::triggered, this, [this] { launcher_->ShowInFolder(list_->SelectedEntry()); });
   auto* closeWindow = make(QString(), QKeySequence(Qt::CTRL | Qt::Key_W));

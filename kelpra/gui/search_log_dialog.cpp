@@ -7,10 +7,13 @@
 #include "kelpra/dive/search_log.h"
 #include "kelpra/gui/text_codec.h"
 
-CSearchLogDialog::CSearchLogDialog(const CFindLog& log, QWidget* parent) : QDialog(parent) {
+CSearchLogDialog::CSearchLogDialog(const CFindLog& log, const QString& family, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("検索ログ"));
   auto* layout = new QVBoxLayout(this);
   text_ = new QPlainTextEdit(this);
+  QFont font = text_->font();
+  font.setFamily(family);
+  text_->setFont(font);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   QString text = FromSjis(log.Text().view());
@@ -24,3 +27,4 @@ CSearchLogDialog::CSearchLogDialog(const CFindLog& log, QWidget* parent) : QDial
 }
 
 QString CSearchLogDialog::ShownText() const { return text_->toPlainText(); }
+QFont CSearchLogDialog::ShownFont() const { return text_->font(); }

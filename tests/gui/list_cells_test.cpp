@@ -1,6 +1,8 @@
 // What the result list draws in its cells: a path or a name too wide for its
-// column keeps its start and its end, and the name column at its default
-// width holds an archive chain of three members.
+// column keeps its start and its end, the name column at its default width
+// holds an archive chain of three members, and a backslash is drawn as a
+// backslash.
+#include <QFontDatabase>
 #include <QPaintEngine>
 #include <QPaintDevice>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include "kelpra/dive/result_cells.h"
 #include "kelpra/shell/list_display.h"
 #include "kelpra/gui/result_delegate.h"
+#include "kelpra/gui/search_log_dialog.h"
 #include "kelpra/gui/text_codec.h"
 #include "platform/codepage.h"
 #include "tests/gui/window_fixture.h"
@@ -133,6 +136,32 @@ TEST_F(ListCellsTest, TheNameColumnAtItsDefaultWidthHoldsAChainOfThreeMembersAnd
   EXPECT_EQ(app->Options().cxName, COptionRecord::kDefaultNameWidth) << "the setting keeps following the font";
   app->Options().cxName = 150;
   EXPECT_EQ(List().Delegate().ShownWidth(CWidthKey::kName), 150);
+}
+
+// The fixture font draws U+005C as a yen sign, as IPAGothic does.
+TEST_F(ListCellsTest, AFaceThatDrawsABackslashAsAYenSignGivesWayToOneThatDrawsABackslash) {
+  std::string fixture = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/fonts/yen-backslash.ttf";
+  int id = QFontDatabase::addApplicationFont(QString::fromStdString(fixture));
+  ASSERT_GE(id, 0) << fixture;
+  const QString yenFace = QFontDatabase::applicationFontFamilies(id).front();
+  ASSERT_TRUE(DrawsBackslashAsYen(yenFace)) << "the fixture is the fault to avoid";
+  env.tree.Write("config/kelpra/kelpra.ini", "[DispOption]\nlfFaceName=" + yenFace.toStdString() + "\n");
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  const QString shown = List().Delegate().Style().font.family();
+  EXPECT_NE(shown, yenFace);
+  EXPECT_FALSE(DrawsBackslashAsYen(shown)) << shown.toStdString();
+  EXPECT_EQ(List().ListView().font().family(), shown);
+  CSearchLogDialog log(app->Result().Log(), shown, window.get());
+  EXPECT_EQ(log.ShownFont().family(), shown);
+  EXPECT_EQ(app->Options().lfFaceName, yenFace.toStdString()) << "the setting stays the user's";
+  // A face that draws a backslash stays.
+  for (const QString& face : QFontDatabase::families())
+    if (face != yenFace && !DrawsBackslashAsYen(face) && QFontDatabase::writingSystems(face).contains(QFontDatabase::Japanese)) {
+      EXPECT_EQ(ListFontFamily(face), face);
+      break;
+    }
+  QFontDatabase::removeApplicationFont(id);
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(ViewCommandsTest, AListedLinkIsNotDeleted) {
 
 TEST_F(ViewCommandsTest, TheSearchLogWindowShowsTheDivesLog) {
   DiveDocs();
-  CSearchLogDialog dialog(app->Result().Log(), window.get());
+  CSearchLogDialog dialog(app->Result().Log(), List().ListView().font().family(), window.get());
   std::string shown = dialog.ShownText().toStdString();
   EXPECT_EQ(shown, LogAsUtf8Lines());
   EXPECT_NE(shown.find("検索"), std::string::npos);
