@@ -23,10 +23,12 @@ class Decoder {
     if (space) ++out_.spaces;
   }
 
-  void Cid(uint32_t cid) {
+  // A code of bytes bytes showing cid: its ToUnicode text, else the
+  // collection's character.
+  void Cid(uint32_t code, int bytes, uint32_t cid) {
     sjis_.clear();
-    const ToUnicodeMap* map = font_->ToUnicode();
-    const std::u16string mapped = map ? map->Text(cid, 2) : std::u16string();
+    const ToUnicodeMap* map = bytes <= 2 ? font_->ToUnicode() : nullptr;
+    const std::u16string mapped = map ? map->Text(code, bytes) : std::u16string();
     if (!mapped.empty()) {
       platform::AppendUtf16AsSjis(mapped, sjis_);
     } else {
@@ -105,7 +107,17 @@ void DecodeCodes(const CPdfFont* font, std::string_view codes, bool literal, Sho
   std::string sjis;
   switch (kind) {
     case EncodingKind::kIdentity:
-      for (size_t k = 0; k + 1 < codes.size(); k += 2) decoder.Cid(byte(k) << 8 | byte(k + 1));
+      for (size_t k = 0; k + 1 < codes.size(); k += 2) {
+        const uint32_t cid = byte(k) << 8 | byte(k + 1);
+        decoder.Cid(cid, 2, cid);
+      }
+      return;
+    case EncodingKind::kCMap:
+      for (size_t k = 0; k < codes.size();) {
+        const CidCMap::Code code = font->EmbeddedCMap()->Next(codes, k);
+        decoder.Cid(code.value, code.bytes, code.cid);
+        k += static_cast<size_t>(code.bytes);
+      }
       return;
     case EncodingKind::kShiftJis:
       for (size_t k = 0; k < codes.size(); ++k) {

@@ -42,11 +42,7 @@ CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const 
   } else if (encoding && encoding->Is(Value::Kind::kDict)) {
     const Value* type = encoding->Get("Type");
     if (IsName(type) && type->text == "CMap") {
-      // An embedded CMap: its name tells the codes, WMode the writing mode.
-      const Value* name = document.Resolve(encoding->Get("CMapName"));
-      kind_ = IsName(name) ? EncodingKindOf(name->text) : EncodingKind::kStandard;
-      hasBaseEncoding_ = true;
-      writesVertically_ = encoding->NumberOr("WMode", 0) == 1;
+      ReadEmbeddedCMap(document, *dict.Get("Encoding"), *encoding);
     } else {
       const Value* base = document.Resolve(encoding->Get("BaseEncoding"));
       if (IsName(base)) {
@@ -74,6 +70,30 @@ CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const 
     }
   }
   if (!hasBaseEncoding_) ReadBuiltInEncoding(document, dict);
+}
+
+// An embedded CMap maps the codes itself, or names the predefined CMap it
+// builds on; failing both, its own name tells the codes. WMode tells the
+// writing mode.
+void CPdfFont::ReadEmbeddedCMap(Document& document, const Value& entry, const Value& cmap) {
+  hasBaseEncoding_ = true;
+  writesVertically_ = cmap.NumberOr("WMode", 0) == 1;
+  std::string base;
+  if (PdfObject* stream = entry.Is(Value::Kind::kRef) ? document.Load(entry.ref) : nullptr; stream && stream->isStream) {
+    auto parsed = std::make_unique<CidCMap>(document.StreamData(*stream));
+    document.Release(*stream);
+    if (parsed->MapsCodes()) {
+      kind_ = EncodingKind::kCMap;
+      cmap_ = std::move(parsed);
+      return;
+    }
+    base = parsed->BaseName();
+  }
+  const Value* useCMap = document.Resolve(cmap.Get("UseCMap"));
+  const Value* name = document.Resolve(cmap.Get("CMapName"));
+  if (base.empty() && IsName(useCMap)) base = useCMap->text;
+  if (base.empty() && IsName(name)) base = name->text;
+  kind_ = EncodingKindOf(base);
 }
 
 void CPdfFont::ReadDifferences(Document& document, const Value& encoding) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "voranaocx/pdf/char_tables.h"
+#include "voranaocx/pdf/cid_cmap.h"
 #include "voranaocx/pdf/pdf_document.h"
 #include "voranaocx/pdf/to_unicode_map.h"
 
@@ -27,6 +28,7 @@ enum class EncodingKind : uint8_t {
   kWinAnsi = 6,
   kMacRoman = 7,
   kUtf16 = 8,     // UTF-16 codes, surrogate pairs as four bytes
+  kCMap = 9,      // codes to CIDs through an embedded CMap
 };
 
 // The kind an encoding name (without "/") selects, by prefix.
@@ -46,6 +48,8 @@ class CPdfFont {
   // Glyphs advance downwards (writing mode 1).
   bool WritesVertically() const { return writesVertically_; }
   const ToUnicodeMap* ToUnicode() const { return toUnicode_.get(); }
+  // The embedded CMap of kind kCMap.
+  const CidCMap* EmbeddedCMap() const { return cmap_.get(); }
   // The collection whose table gives the text of a CID, or nothing for a
   // font whose CIDs are glyph numbers of its own (ordering "Identity").
   const CidCollection* Collection() const { return hasCollection_ ? &collection_ : nullptr; }
@@ -72,6 +76,7 @@ class CPdfFont {
   };
 
   void ReadDifferences(Document& document, const Value& encoding);
+  void ReadEmbeddedCMap(Document& document, const Value& entry, const Value& cmap);
   void ReadDescendant(Document& document, const Value& descendant);
   void ReadCidWidths(Document& document, const Value& widths);
   void ReadBuiltInEncoding(Document& document, const Value& dictionary);
@@ -90,6 +95,7 @@ class CPdfFont {
   double defaultWidth_ = 1000;
   double verticalAdvance_ = 1000;
   std::shared_ptr<const ToUnicodeMap> toUnicode_;
+  std::unique_ptr<const CidCMap> cmap_;
 };
 
 }  // namespace voranaocx::pdf

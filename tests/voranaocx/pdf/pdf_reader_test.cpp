@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"korean.pdf", "韓國"},
                       // TeX's fonts: a CFF and a Type 1 font with encodings of their own, a
                       // partial ToUnicode map, words a quarter em apart.
-                      EncodingCase{"latin_fonts.pdf", "\\do{document} and class"}));
+                      EncodingCase{"latin_fonts.pdf", "\\do{document} and class"},
+                      // Embedded CMaps: codes of one and two bytes to CIDs, and one built on 90ms-RKSJ-H.
+                      EncodingCase{"embedded_cmap.pdf", "AB日本語"}, EncodingCase{"embedded_usecmap.pdf", "外字なし"}));
 
 TEST(PdfReaderTest, ReadsCidsOfOtherCollectionsThroughTheirOwnTables) {
   EXPECT_EQ(FixtureText("korean.pdf").find("祢唄"), std::string::npos) << "Korean CIDs read as Japanese ones";
