@@ -431,6 +431,7 @@ CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& cond
     result.converterKind = 7;
   else
     return result;
+  result.utf8 = label == "utf";
   size_t cut = open > 0 && name[open - 1] == ' ' ? open - 1 : open;
   result.name = std::string(name.substr(0, cut));
   return result;
@@ -455,14 +456,14 @@ std::string CFindList::ResolveEntryFile(int index, bool nameOnly, int mode, cons
   std::string path;
   bool inWorkArea = false;
   if (entry.member) {
-    if (mode == 0) return name;
+    if (mode == kResolveName) return name;
     // The innermost extracted file, while the work area still holds it.
     std::string_view chain = entry.text.view();
     path = std::string(chain.substr(chain.rfind('>') == std::string_view::npos ? 0 : chain.rfind('>') + 1));
     if (path.empty() || !platform::FileExists(path)) {
       CChainRecord record{CDFile(), folder, name, entry.text.str()};
       UiHooks().SetPaneName(0, name + " Scan....");
-      if (!workArea || !workArea->ResolveChain(record, mode == 1)) return {};
+      if (!workArea || !workArea->ResolveChain(record, mode != kResolveForApplication)) return {};
       entry.text = CDString(record.extractionChain);
       path = record.currentFile.Path();
     }
@@ -471,9 +472,12 @@ std::string CFindList::ResolveEntryFile(int index, bool nameOnly, int mode, cons
     if (nameOnly) return name;
     path = folder + name;
   }
-  if (mode == 1 && labelled.converterKind == 7 && workArea) {
+  bool asText = mode == kResolveText || mode == kResolveForEditor;
+  if (asText && labelled.converterKind == 7 && workArea) {
     UiHooks().SetPaneText(0, CDString());
     if (!workArea->ConvertForEditor(path, 7, inWorkArea)) return {};
+  } else if (mode == kResolveForEditor && entry.member && !labelled.utf8 && workArea) {
+    workArea->CopyForEditor(path, labelled.converterKind);
   }
   return path;
 }

@@ -81,11 +81,12 @@ class CFindList {
   // Tells the archive members of entries read from a tag file, which keeps
   // no mark for them: a name holding '>' that is no file in its folder.
   void MarkArchiveMembers(const CFileCondition& conditions);
-  // The path a command is to open: mode 0 the file as listed, 1 to edit,
-  // 2 to open with its application. Converter labels are taken off.
-  // With a work area, an archive member whose extracted file is gone is
-  // extracted again (the entry keeps the new extraction chain), and in mode
-  // 1 a converted document becomes a text file for the editor.
+  // The path a command is to open, in one of the CResolveMode modes.
+  // Converter labels are taken off. With a work area, an archive member
+  // whose extracted file is gone is extracted again (the entry keeps the new
+  // extraction chain), in modes 1 and 3 a converted document becomes a text
+  // file, and in mode 3 a member that is not UTF-8 text becomes the work
+  // area's copy for an editor.
   std::string ResolveEntryFile(int index, bool nameOnly, int mode, const CFileCondition& conditions,
                                CWorkArea* workArea = nullptr) const;
 
@@ -153,11 +154,20 @@ class CFindList {
   bool limitReached_ = false;
 };
 
+// What ResolveEntryFile makes of an entry.
+enum CResolveMode : int {
+  kResolveName = 0,            // the file as listed; a member by its chain
+  kResolveText = 1,            // members extracted, documents as text
+  kResolveForApplication = 2,  // members extracted only
+  kResolveForEditor = 3,       // as kResolveText, in the form the editor takes
+};
+
 // The name of a listed file without its converter label (" <euc>" and the
 // like), and the label's converter kind: 6 kanji codes, 7 documents, 0 none.
 struct CLabelledName {
   std::string name;
   int converterKind = 0;
+  bool utf8 = false;  // the kanji code converter read it as UTF-8
 };
 CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions);
 

@@ -71,4 +71,8 @@ class CWorkArea {
     (void)path, (void)kind, (void)inWorkArea;
     return 0;
   }
+  // Gives an extracted member's text in the form the editor takes: path
+  // names the copy when one was needed and could be made, else stays the
+  // member. kind: 6 when the kanji code converter read it, else 0.
+  virtual void CopyForEditor(std::string& path, int kind) { (void)path, (void)kind; }
 };

@@ -16,8 +16,8 @@ namespace {
 
 // Resolution modes of the result: extract members and convert documents
 // for an editor; extract only for the file's own application.
-constexpr int kForEditor = 1;
-constexpr int kForApplication = 2;
+constexpr int kForEditor = kResolveForEditor;
+constexpr int kForApplication = kResolveForApplication;
 constexpr int kFileManagerTimeoutMs = 3000;
 
 bool StartDetached(const CCommandLine& command) {

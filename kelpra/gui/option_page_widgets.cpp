@@ -186,6 +186,8 @@ CLaunchOptionPage::CLaunchOptionPage(COptionWork& work, QWidget* parent) : COpti
   groupLayout->addLayout(row);
   crIsNewLine_ = Check(QStringLiteral("CRコードを改行と数える"), "crIsNewLine", group);
   groupLayout->addWidget(crIsNewLine_);
+  editorUtf8_ = Check(QStringLiteral("文書と書庫内のﾌｧｲﾙをUTF-8(LF)でｴﾃﾞｨﾀに渡す"), "editorUtf8", group);
+  groupLayout->addWidget(editorUtf8_);
   layout->addWidget(group);
   exeParams_ = Named(new CStringListEditor(QStringLiteral("ﾀｸﾞｼﾞｬﾝﾌﾟﾊﾟﾗﾒｰﾀ"), 0, this), "exeParams");
   kickApps_ = Named(new CStringListEditor(QStringLiteral("起動ｱﾌﾟﾘｹｰｼｮﾝ"), CLaunchPage::kMostKickApps, this),
@@ -210,6 +212,7 @@ void CLaunchOptionPage::Load() {
   page.Load(work_.record);
   editor_->setText(FromName(page.editor));
   crIsNewLine_->setChecked(page.crIsNewLine);
+  editorUtf8_->setChecked(page.editorUtf8);
   exeParams_->SetEntries(page.exeParams);
   kickApps_->SetEntries(page.kickApps);
 }
@@ -218,6 +221,7 @@ bool CLaunchOptionPage::Save() {
   CLaunchPage page;
   page.editor = ToName(editor_->text());
   page.crIsNewLine = crIsNewLine_->isChecked();
+  page.editorUtf8 = editorUtf8_->isChecked();
   page.exeParams = exeParams_->Entries();
   page.kickApps = kickApps_->Entries();
   return Accepted(page.Save(work_.record), editor_);

@@ -79,6 +79,7 @@ class CLaunchOptionPage : public COptionPage {
  private:
   QLineEdit* editor_;
   QCheckBox* crIsNewLine_;
+  QCheckBox* editorUtf8_;
   CStringListEditor *exeParams_, *kickApps_;
 };
 

@@ -10,6 +10,12 @@
 namespace {
 
 constexpr int kOutputSize = 520;
+// The kanji code converter's text for an editor: UTF-8, line ends as they are.
+constexpr const char* kUtf8Command = "t -u";
+constexpr size_t kUtf8Piece = size_t{1} << 20;
+// What a read's statistics say when it gives no text.
+constexpr int32_t kJudgedBinary = -2;
+constexpr int32_t kNoConversion = -3;
 
 }  // namespace
 
@@ -137,9 +143,14 @@ std::string CDLLDoc::SubFolderFor(const std::string& source) const {
 }
 
 int CDLLDoc::Extract(const std::string& source, std::string& outPath, std::string& outFolder) {
+  return ExtractText(source, CEditorTextForm{.utf8 = false}, outPath, outFolder);
+}
+
+int CDLLDoc::ExtractText(const std::string& source, const CEditorTextForm& form, std::string& outPath,
+                         std::string& outFolder) {
   if (!IsBound()) return -1;
   outFolder = SubFolderFor(source);
-  outPath = outFolder + CDFile(source).NamePart();
+  outPath = outFolder + CDFile(source).NamePart() + (form.utf8 ? ".txt" : "");
   if (platform::FileExists(outPath)) return 0;
   const std::string& in = currentFile_.Path();
   bool document = kind_ == kDocumentConverterKind;
@@ -147,8 +158,11 @@ int CDLLDoc::Extract(const std::string& source, std::string& outPath, std::strin
   if (document) {
     // An empty text writes no file, yet the step succeeds.
     std::string text = control_->Convert(in);
+    if (form.utf8 && !text.empty()) text = EditorTextFromSjis(text, form.crIsNewLine);
     if (!text.empty() && !(platform::CreateFolders(outFolder, 0700) && platform::WriteWholeFile(outPath, text)))
       return -1;
+  } else if (form.utf8) {
+    if (!platform::CreateFolders(outFolder, 0700) || !WriteUtf8Text(outPath, form.crIsNewLine)) return -1;
   } else {
     CCommandPath source(in);
     if (source.Text().empty() || !CCommandPath::Quotable(outPath) || !platform::CreateFolders(outFolder, 0700))
@@ -161,4 +175,37 @@ int CDLLDoc::Extract(const std::string& source, std::string& outPath, std::strin
   }
   progress_.Done();
   return 0;
+}
+
+bool CDLLDoc::WriteUtf8Text(const std::string& outPath, bool crIsNewLine) {
+  CCommandPath source(currentFile_.Path());
+  if (source.Text().empty()) return false;
+  std::string line = std::string(kUtf8Command) + " " + source.Quoted();
+  setBackGroundMode_(0);
+  char output[kOutputSize] = {};
+  int32_t status = 0;
+  void* stream = open_(nullptr, line.c_str(), output, kOutputSize, &status);
+  if (!stream) return false;
+  platform::FileReplacement out;
+  bool written = out.Begin(outPath);
+  CEditorText text(crIsNewLine);
+  std::string piece(kUtf8Piece, '\0'), converted;
+  for (bool end = false; written && !end;) {
+    int32_t statistics[4] = {};
+    int count = read_(stream, piece.data(), static_cast<int>(piece.size()), statistics);
+    end = count <= 0;
+    // A text judged binary, or one in a code without a conversion, gives nothing.
+    if (end && (statistics[0] == kJudgedBinary || statistics[0] == kNoConversion)) {
+      written = false;
+      break;
+    }
+    converted.clear();
+    if (end)
+      text.Finish(converted);
+    else
+      text.AppendUtf8(std::string_view(piece.data(), static_cast<size_t>(count)), converted);
+    written = out.Write(converted);
+  }
+  close_(stream);
+  return written && out.Commit();
 }

@@ -10,6 +10,7 @@
 #include "kelpra/dive/text_converter.h"
 #include "kelpra/plugins/dll.h"
 #include "kelpra/plugins/dvorana.h"
+#include "kelpra/plugins/editor_text.h"
 #include "kelpra/plugins/progress_text.h"
 #include "tozuri/tozuri.h"
 
@@ -34,6 +35,10 @@ class CDLLDoc : public CDLL, public CTextConverter {
   // of the work area; where depends on source (see SubFolderFor). 0 with the
   // file at outPath (converted once), -1 on failure.
   int Extract(const std::string& source, std::string& outPath, std::string& outFolder) override;
+  // The same in the form an editor takes: as Extract, or UTF-8 with LF line
+  // ends named after source with ".txt" added.
+  int ExtractText(const std::string& source, const CEditorTextForm& form, std::string& outPath,
+                  std::string& outFolder);
   // The folder a converted file of source goes to, with a trailing '/':
   // beside source when it is a path of the work area (absolute), else below
   // the converter's folder, keeping source's folders.
@@ -46,7 +51,9 @@ class CDLLDoc : public CDLL, public CTextConverter {
   void Unload() override;
 
  private:
-  bool WriteDocumentText(const std::string& outPath);
+  // The attached text file through the kanji code converter as UTF-8 with
+  // LF line ends; false when it could not be converted or written.
+  bool WriteUtf8Text(const std::string& outPath, bool crIsNewLine);
 
   decltype(&ccGetVersion) getVersion_ = nullptr;
   decltype(&ccSetBackGroundMode) setBackGroundMode_ = nullptr;

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kRarKind = 5;
+// Beside an extracted member: its copy for an editor, as the converters
+// keep theirs in folders of their own.
+constexpr const char* kEditorCopyFolder = "UTF8";
 
 // A chain's links: archive name, member paths.
 std::vector<std::string> SplitChain(std::string_view chain) {
@@ -74,6 +77,7 @@ void CFileTransArray::ApplySettings(const CPluginSettings& settings) {
   plugins_.SetSwitches(settings.switches);
   expandLimit_ = settings.expandLimit;
   memberMemory_ = settings.memberMemory;
+  editorText_ = settings.editorText;
 }
 
 CTextConverter* CFileTransArray::Converter(int kind) {
@@ -367,7 +371,23 @@ int CFileTransArray::ConvertForEditor(std::string& path, int kind, bool inWorkAr
   std::string source = inWorkArea ? path : path.substr(CDFile(path).RootLength());
   std::string out, folder;
   // An empty document writes no file: nothing for an editor to open.
-  if (converter->Extract(source, out, folder) != 0 || !platform::FileExists(out)) return 0;
+  if (converter->ExtractText(source, editorText_, out, folder) != 0 || !platform::FileExists(out)) return 0;
   path = out;
   return 1;
+}
+
+void CFileTransArray::CopyForEditor(std::string& path, int kind) {
+  if (!editorText_.utf8) return;
+  // What cannot be converted reaches the editor as it is.
+  if (kind == kKanjiConverterKind) {
+    ConvertForEditor(path, kind, true);
+    return;
+  }
+  if (TextBytesOf(path) != CTextBytes::kOther) return;
+  CDFile member(path);
+  std::string folder = member.FolderPart() + kEditorCopyFolder;
+  std::string copy = folder + "/" + member.NamePart() + ".txt";
+  if (platform::FileExists(copy) ||
+      (platform::CreateFolders(folder, 0700) && WriteEditorCopy(path, copy, editorText_.crIsNewLine)))
+    path = copy;
 }

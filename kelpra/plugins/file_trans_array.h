@@ -13,6 +13,7 @@
 
 #include "kelpra/dive/work_area.h"
 #include "kelpra/plugins/dll_array.h"
+#include "kelpra/plugins/editor_text.h"
 #include "kelpra/plugins/file_trans.h"
 #include "kelpra/plugins/member_walk.h"
 #include "platform/run_folder.h"
@@ -24,6 +25,7 @@ struct CPluginSettings {
   std::array<bool, kPluginKindCount> switches{};
   uint64_t expandLimit = uint64_t{4} << 30;  // bytes a found archive, nested ones included, may expand to
   uint64_t memberMemory = uint64_t{64} << 20;  // a member larger than this is searched from a file
+  CEditorTextForm editorText;                  // how converted text reaches an editor
 };
 
 class CFileTransArray : public CWorkArea {
@@ -54,7 +56,11 @@ class CFileTransArray : public CWorkArea {
   std::unique_ptr<CTextConverter> NewConverter(int kind) override;
   bool IsInWorkArea(const std::string& path) const override;
   int ResolveChain(CChainRecord& chain, bool editor) override;
+  // A document's text in the editor's form (see CEditorTextForm).
   int ConvertForEditor(std::string& path, int kind, bool inWorkArea) override;
+  // A member that is neither UTF-8 nor binary, when the editor takes UTF-8:
+  // a copy in UTF-8 with LF line ends, in a folder beside it.
+  void CopyForEditor(std::string& path, int kind) override;
 
   // The record of the archive at path (created and listed on first use), or
   // none when it is no archive of an available kind or archiveMode is off.
@@ -108,6 +114,7 @@ class CFileTransArray : public CWorkArea {
   uint64_t memberMemory_ = uint64_t{64} << 20;
   // The found archive being walked through its member stream.
   std::unique_ptr<CMemberWalk> walk_;
+  CEditorTextForm editorText_;
   // What the found archive being expanded has spent of the limit, all its
   // nested archives together, and where it ran out.
   const CFileTransArc* found_ = nullptr;

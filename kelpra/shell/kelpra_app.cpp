@@ -73,6 +73,7 @@ void CKelpraApp::ApplyOptions() {
     plugins.switches[static_cast<size_t>(kind)] = options_->IsPluginSwitchOn(kind);
   plugins.expandLimit = static_cast<uint64_t>(options_->iFTExpandLimit) << 20;
   plugins.memberMemory = static_cast<uint64_t>(options_->iFTMemberMemory) << 20;
+  plugins.editorText = {.utf8 = options_->fEditorUtf8 != 0, .crIsNewLine = options_->bCRIsNewLine != 0};
   workArea_->ApplySettings(plugins);
 }
 

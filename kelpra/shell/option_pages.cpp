@@ -61,6 +61,7 @@ std::string CListPage::Save(COptionRecord& record) const {
 void CLaunchPage::Load(const COptionRecord& record) {
   editor = record.Editor;
   crIsNewLine = record.bCRIsNewLine;
+  editorUtf8 = record.fEditorUtf8;
   exeParams = record.ExeParam;
   kickApps = record.KickApps;
 }
@@ -68,6 +69,7 @@ void CLaunchPage::Load(const COptionRecord& record) {
 std::string CLaunchPage::Save(COptionRecord& record) const {
   record.Editor = editor;
   record.bCRIsNewLine = crIsNewLine;
+  record.fEditorUtf8 = editorUtf8;
   record.ExeParam = exeParams;
   record.KickApps = kickApps;
   if (record.KickApps.size() > kMostKickApps) record.KickApps.resize(kMostKickApps);

@@ -49,6 +49,7 @@ struct CLaunchPage {
   static constexpr size_t kMostKickApps = 15;
   std::string editor;
   int crIsNewLine = 0;
+  int editorUtf8 = 0;
   std::vector<std::string> exeParams, kickApps;
 
   void Load(const COptionRecord& record);

@@ -50,6 +50,7 @@ const CStoredKey kKeys[] = {
     {kFind, "KickApps", &COptionRecord::KickApps},
     {kFind, "Editor", &COptionRecord::Editor},
     {kFind, "bCRIsNewLine", &COptionRecord::bCRIsNewLine, 1},
+    {kFind, "fEditorUtf8", &COptionRecord::fEditorUtf8, 1},
     {kFind, "fDir", &COptionRecord::fDir, 1},
     {kFind, "fFile", &COptionRecord::fFile, 1},
     {kFind, "fKftTransFileView", &COptionRecord::fKftTransFileView, 1},

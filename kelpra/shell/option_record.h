@@ -53,6 +53,9 @@ class COptionRecord {
   std::vector<std::string> FindFileEnt, ExeParam, KickApps;
   std::string Editor;
   int bCRIsNewLine;
+  // Converted documents and archive members reach the editor as UTF-8 with
+  // LF line ends; 0 keeps Shift_JIS for editors that want it.
+  int fEditorUtf8;
   int fDir, fFile;  // read and written in FindOption
   int fKftTransFileView;
   // DispOption

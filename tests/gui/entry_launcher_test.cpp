@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "kelpra/shell/exe_params.h"
@@ -44,10 +45,35 @@ class LauncherTest : public WindowTest {
     }
     return -1;
   }
+  // The setting for editors that want Shift_JIS text under the source's name.
+  void KeepShiftJisForTheEditor() {
+    app->Options().fEditorUtf8 = 0;
+    app->ApplyOptions();
+  }
+  void CopyFixture(const std::string& fixture, const std::string& to) {
+    std::filesystem::create_directories(std::filesystem::path(env.tree.Path(to)).parent_path());
+    std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/" + fixture,
+                               env.tree.Path(to));
+  }
+  // Line n of a UTF-8 text with LF line ends, from 1.
+  static std::string LineOf(const std::string& text, int n) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int i = 0; i < n && std::getline(lines, line);) ++i;
+    return line;
+  }
   void DoubleClick(int item) {
     List().SelectItem(item);
     QRect rect = List().ListView().visualRect(List().ListView().model()->index(item, 0));
     QTest::mouseDClick(List().ListView().viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  }
+  // The one command a tag jump on the first hit line below name started:
+  // program, line option, line, file; empty when there was none.
+  CCommandLine TagJumpOnHitOf(const std::string& name) {
+    int item = HitLineItemOf(name);
+    if (item <= 0) return {};
+    DoubleClick(item);
+    return started.size() == 1 && started[0].size() == 4 ? started[0] : CCommandLine{};
   }
 
   std::vector<CCommandLine> started;
@@ -85,10 +111,9 @@ TEST_F(LauncherTest, EnterOnAHitLineFallsBackToXdgOpenAndReportsWhenNothingStart
 }
 
 TEST_F(LauncherTest, AMemberTwoArchivesDeepOpensExtractedAtTheLine) {
-  std::string fixture = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/nested.tar";
-  std::filesystem::create_directories(env.tree.Path("arc"));
-  std::filesystem::copy_file(fixture, env.tree.Path("arc/nested.tar"));
+  CopyFixture("archives/nested.tar", "arc/nested.tar");
   DiveInto(env.tree.Path("arc"));
+  KeepShiftJisForTheEditor();
   int item = HitLineItemOf("メモ.txt");
   ASSERT_GT(item, 0) << "no hit in the nested member";
   EXPECT_TRUE(app->Result().EntryLineText(List().View().EntryAt(item)).starts_with(env.tree.Path("arc/nested.tar>sjis.zip>")));
@@ -105,19 +130,48 @@ TEST_F(LauncherTest, AMemberTwoArchivesDeepOpensExtractedAtTheLine) {
 }
 
 TEST_F(LauncherTest, AWordDocumentOpensAsItsConvertedText) {
-  std::string fixture = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/office/sample.doc";
-  std::filesystem::create_directories(env.tree.Path("word"));
-  std::filesystem::copy_file(fixture, env.tree.Path("word/sample.doc"));
+  CopyFixture("office/sample.doc", "word/sample.doc");
   DiveInto(env.tree.Path("word"));
-  int item = HitLineItemOf("sample.doc <doc>");
-  ASSERT_GT(item, 0) << "no hit in the document";
-  DoubleClick(item);
-  ASSERT_EQ(started.size(), 1u);
-  ASSERT_EQ(started[0].size(), 4u);
-  EXPECT_EQ(started[0][2], "1");
+  KeepShiftJisForTheEditor();
+  CCommandLine command = TagJumpOnHitOf("sample.doc <doc>");
+  ASSERT_FALSE(command.empty()) << "no tag jump on a hit in the document";
+  EXPECT_EQ(command[2], "1");
   std::string text;
-  ASSERT_TRUE(platform::ReadWholeFile(started[0][3], text)) << started[0][3];
+  ASSERT_TRUE(platform::ReadWholeFile(command[3], text)) << command[3];
   EXPECT_NE(text.find(platform::Utf8ToCp932("全文検索のテスト")), std::string::npos);
+}
+
+// By default the editor gets UTF-8 text with LF line ends, named with
+// ".txt" added, in the work folder, at the result's line.
+TEST_F(LauncherTest, AWordDocumentOpensAsUtf8TextNamedWithTxtAddedAtTheLine) {
+  CopyFixture("office/sample.doc", "word/sample.doc");
+  DiveInto(env.tree.Path("word"));
+  CCommandLine command = TagJumpOnHitOf("sample.doc <doc>");
+  ASSERT_FALSE(command.empty()) << "no tag jump on a hit in the document";
+  const std::string& file = command[3];
+  EXPECT_TRUE(file.ends_with("/sample.doc.txt")) << file;
+  EXPECT_TRUE(file.starts_with(app->WorkArea().RunFolder() + "/")) << "converted in the work folder: " << file;
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(file, text)) << file;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(LineOf(text, std::stoi(command[2])).find("全文検索のテスト"), std::string::npos) << text;
+}
+
+TEST_F(LauncherTest, AShiftJisMemberOpensAsAUtf8CopyAtItsLine) {
+  CopyFixture("archives/nested.tar", "arc/nested.tar");
+  DiveInto(env.tree.Path("arc"));
+  CCommandLine command = TagJumpOnHitOf("メモ.txt");
+  ASSERT_FALSE(command.empty()) << "no tag jump on a hit in the nested member";
+  EXPECT_EQ(command[2], "1");
+  const std::string& copy = command[3];
+  EXPECT_TRUE(copy.ends_with("/UTF8/メモ.txt.txt")) << copy;
+  std::string text;
+  ASSERT_TRUE(platform::ReadWholeFile(copy, text)) << copy;
+  EXPECT_EQ(text, "検索テスト\n");
+  // Dragged, the member is still the member itself.
+  std::string dragged = app->Result().ResolveEntryFile(List().SelectedEntry(), false, kResolveText,
+                                                       app->FindDialog().request.conditions, &app->WorkArea());
+  EXPECT_TRUE(dragged.ends_with("/メモ.txt")) << dragged;
 }
 
 TEST_F(LauncherTest, OpenFolderShowsTheFileAndFallsBackToTheFolder) {

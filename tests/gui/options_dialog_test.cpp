@@ -63,6 +63,9 @@ TEST_F(OptionsDialogTest, EveryPageKeepsItsValuesAcrossARestart) {
     Find<QCheckBox>(dialog, "autoLoad")->setChecked(false);
     dialog.Tabs().setCurrentIndex(2);
     Find<QLineEdit>(dialog, "editor")->setText("/opt/My Editor/ed");
+    auto* utf8 = Find<QCheckBox>(dialog, "editorUtf8");
+    EXPECT_TRUE(utf8->isChecked());
+    utf8->setChecked(false);
     auto* apps = Find<CStringListEditor>(dialog, "kickApps");
     apps->runDialog = [](CEntryDialog& entry) {
       entry.SetValues("/usr/bin/libreoffice", "");
@@ -92,6 +95,7 @@ TEST_F(OptionsDialogTest, EveryPageKeepsItsValuesAcrossARestart) {
   EXPECT_EQ(options.iMaxLines, 777);
   EXPECT_EQ(options.fDefTagAuto, 0);
   EXPECT_EQ(options.Editor, "/opt/My Editor/ed");
+  EXPECT_EQ(options.fEditorUtf8, 0);
   EXPECT_EQ(options.KickApps, (std::vector<std::string>{"/usr/bin/libreoffice"}));
   EXPECT_EQ(keywords->metaChars[2].text.str(), "AND");
   EXPECT_EQ(options.fFTLha, 0);

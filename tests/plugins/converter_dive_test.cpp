@@ -12,6 +12,8 @@
 #include "kelpra/plugins/dvorana.h"
 #include "kelpra/plugins/file_trans_array.h"
 #include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/fs.h"
 #include "tests/shell/settings_env.h"
 #include "tests/support/dive_harness.h"
 
@@ -170,6 +172,98 @@ TEST_F(ConverterDive, ADocumentIsConvertedToATextFileForAnEditor) {
   EXPECT_EQ(path, dive.workArea.RunFolder() + "/VORANA" + page);
   std::string empty = env.tree.Write("area/empty.html", "");
   EXPECT_EQ(dive.workArea.ConvertForEditor(empty, 7, false), 0);
+}
+
+// Line n of a UTF-8 text with LF line ends, from 1.
+std::string LineOf(const std::string& text, int n) {
+  size_t start = 0;
+  for (int line = 1; line < n && start != std::string::npos; ++line) {
+    start = text.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST_F(ConverterDive, ForAnEditorThatTakesUtf8ADocumentIsUtf8TextAtTheResultsLineNumbers) {
+  CPluginSettings settings;
+  settings.switches[6] = settings.switches[7] = true;
+  settings.editorText = {.utf8 = true, .crIsNewLine = true};
+  dive.workArea.ApplySettings(settings);
+  std::string page = env.tree.Write(
+      "area/page.html", "<html><body><h1>見出し</h1><p>一段落</p><pre>整形済み\n二行目\n</pre><p>本文の検索語</p></body></html>\n");
+  CDvorana control;
+  ASSERT_TRUE(control.Create());
+  std::string text = control.Convert(page);
+  size_t at = text.find(platform::Utf8ToCp932("検索"));
+  ASSERT_NE(at, std::string::npos);
+  auto html = static_cast<size_t>(DocumentKindRow("html"));
+  ASSERT_TRUE(dive.Prepare("x", "*.html", area));
+  dive.request.conditions.documentSwitches[html] = 1;
+  dive.Run({{static_cast<int64_t>(at), 4}});
+  const CListEntryArray& entries = dive.list.Entries();
+  int hit = -1;
+  for (int i = 0; i < entries.Count() && hit < 0; ++i)
+    if (entries[i].IsHitLine()) hit = i;
+  ASSERT_GE(hit, 0);
+  ASSERT_GT(entries[hit].numberA, 1);
+
+  std::string path = dive.list.ResolveEntryFile(hit, false, kResolveForEditor, dive.request.conditions, &dive.workArea);
+  EXPECT_EQ(path, dive.workArea.RunFolder() + "/VORANA" + page + ".txt");
+  std::string editorText;
+  ASSERT_TRUE(platform::ReadWholeFile(path, editorText)) << path;
+  EXPECT_EQ(editorText.find('\r'), std::string::npos);
+  EXPECT_EQ(LineOf(editorText, entries[hit].numberA), platform::Cp932ToUtf8(entries[hit].text.view()));
+  EXPECT_NE(LineOf(editorText, entries[hit].numberA).find("本文の検索語"), std::string::npos);
+}
+
+// Members the kanji code converter read, and those read as Shift_JIS, get
+// a UTF-8 copy whose lines are the dive's; UTF-8 and binary ones need none.
+TEST_F(ConverterDive, AMemberThatIsNotUtf8GetsAUtf8CopyForAnEditor) {
+  CPluginSettings settings;
+  settings.switches[6] = true;
+  settings.editorText = {.utf8 = true, .crIsNewLine = true};
+  dive.workArea.ApplySettings(settings);
+  std::string run = dive.workArea.RunFolder() + "/1/";
+  std::string lines = "一行目\r\n二行目\r三行目の検索\n";
+  env.tree.Write("area/e.txt", Converted(lines, "EUC-JP"));
+  std::string member = run + "e.txt";
+  ASSERT_TRUE(platform::CreateFolders(run, 0700));
+  ASSERT_TRUE(platform::WriteWholeFile(member, Converted(lines, "EUC-JP")));
+  std::string sjisMember = run + "s.txt";
+  ASSERT_TRUE(platform::WriteWholeFile(sjisMember, platform::Utf8ToCp932(lines)));
+  std::string utf8Member = run + "u.txt", binaryMember = run + "b.dat";
+  ASSERT_TRUE(platform::WriteWholeFile(utf8Member, lines));
+  ASSERT_TRUE(platform::WriteWholeFile(binaryMember, platform::Utf8ToCp932(lines) + std::string(1, '\0')));
+
+  // The dive finds the word on line 3 of the EUC text.
+  ASSERT_TRUE(dive.Prepare("x", "*.txt", area));
+  int64_t at = static_cast<int64_t>(platform::Utf8ToCp932("一行目\r\n二行目\r三行目の").size());
+  dive.Run({{at, 4}});
+  EXPECT_EQ(Result()["e.txt <euc>"], "(3)" + platform::Utf8ToCp932("三行目の検索"));
+
+  std::string path = member;
+  dive.workArea.CopyForEditor(path, 6);
+  EXPECT_EQ(path, run + "TOZURI/e.txt.txt");
+  std::string copy;
+  ASSERT_TRUE(platform::ReadWholeFile(path, copy));
+  EXPECT_EQ(copy, "一行目\n二行目\n三行目の検索\n");
+  path = sjisMember;
+  dive.workArea.CopyForEditor(path, 0);
+  EXPECT_EQ(path, run + "UTF8/s.txt.txt");
+  ASSERT_TRUE(platform::ReadWholeFile(path, copy));
+  EXPECT_EQ(copy, "一行目\n二行目\n三行目の検索\n");
+  for (const std::string& same : {utf8Member, binaryMember}) {
+    path = same;
+    dive.workArea.CopyForEditor(path, 0);
+    EXPECT_EQ(path, same);
+  }
+  // The setting for editors that want Shift_JIS leaves every member as it is.
+  settings.editorText.utf8 = false;
+  dive.workArea.ApplySettings(settings);
+  path = run + "s.txt";
+  dive.workArea.CopyForEditor(path, 0);
+  EXPECT_EQ(path, sjisMember);
 }
 
 }  // namespace

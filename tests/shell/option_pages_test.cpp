@@ -98,6 +98,7 @@ TEST_F(OptionPagesTest, TheLaunchPageRoundTripsAndKeepsFifteenPrograms) {
   page.Load(record);
   page.editor = "/opt/My Editor/ed";
   page.crIsNewLine = 0;
+  page.editorUtf8 = 0;
   page.exeParams.insert(page.exeParams.begin(), "ED -n\\L \\F");
   for (int i = 0; i < 17; ++i) page.kickApps.push_back("/usr/bin/app" + std::to_string(i));
   ASSERT_EQ(page.Save(record), "");
@@ -105,6 +106,7 @@ TEST_F(OptionPagesTest, TheLaunchPageRoundTripsAndKeepsFifteenPrograms) {
   again.Load(ThroughSettingsFile(record));
   EXPECT_EQ(again.editor, "/opt/My Editor/ed");
   EXPECT_EQ(again.crIsNewLine, 0);
+  EXPECT_EQ(again.editorUtf8, 0);
   EXPECT_EQ(again.exeParams, page.exeParams);
   ASSERT_EQ(again.kickApps.size(), 15u);
   EXPECT_EQ(again.kickApps.back(), "/usr/bin/app14");

@@ -52,6 +52,7 @@ TEST_F(OptionRecordTest, FirstStartGivesEveryDefault) {
   EXPECT_EQ(record.ExeParam[3], "EMEDITOR.EXE /l ");
   EXPECT_TRUE(record.KickApps.empty());
   EXPECT_EQ(record.Editor, "");
+  EXPECT_EQ(record.fEditorUtf8, 1);
   EXPECT_EQ(record.fDir, 1);
   EXPECT_EQ(record.fFile, 1);
   EXPECT_EQ(record.cxTreeFile, 33);
@@ -221,7 +222,7 @@ TEST_F(OptionRecordTest, SaveWritesEveryKeyAndLoadReadsItBack) {
   ExcludedFiles().SetText("*.o;*.a");
   ASSERT_TRUE(record.Save(profile));
   EXPECT_EQ(profile.GetInt("FindOption", "iReadSize", 0), 200);
-  for (const char* key : {"fSound", "fToTopWin", "fIcon", "fMetaHelp", "fNoErrDsp", "bCRIsNewLine",
+  for (const char* key : {"fSound", "fToTopWin", "fIcon", "fMetaHelp", "fNoErrDsp", "bCRIsNewLine", "fEditorUtf8",
                           "fKftTransFileView", "OptDispNum", "fDispDoc", "fDragServer", "iMaxLines",
                           "fDefTagAuto", "fFTLha", "fFTZip", "fFTArj", "fFTTar", "fFTCab", "fFTRar", "fFTKft",
                           "fFTvorana", "optFTRemain", "strFTWorkPath", "strExtraFileSpec", "FindFileEnt0",
