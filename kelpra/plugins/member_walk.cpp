@@ -29,6 +29,11 @@ std::string SpillSuffix(const std::string& name) {
   return "." + extension;
 }
 
+void SetSize(platform::FindData& data, uint64_t size) {
+  data.sizeLow = static_cast<uint32_t>(size);
+  data.sizeHigh = static_cast<uint32_t>(size >> 32);
+}
+
 }  // namespace
 
 // One open archive: the found one, or one read from its outer member.
@@ -84,6 +89,8 @@ bool CMemberWalk::Next(CExpansion& expansion) {
       continue;
     }
     platform::FindData data = MemberFindData(member.record);
+    // The record's size has 32 bits; the header's may need more.
+    if (member.sizeDeclared) SetSize(data, member.size);
     // Members are filtered as files; folder members never pass.
     if (!top.library->Filter(data)) continue;
     std::string chain = top.chain + ">" + data.name;
@@ -115,7 +122,10 @@ bool CMemberWalk::Next(CExpansion& expansion) {
         taken = std::move(levels_.back()->taken);
       }
     }
-    if (ReadMember(expansion, where, std::move(taken))) return true;
+    if (!ReadMember(expansion, where, std::move(taken))) continue;
+    // A compressed single file (x.txt.gz) declares no size: it is what was read.
+    if (!member.sizeDeclared) SetSize(expansion.memberData, expansion.bytes->Size());
+    return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,20 @@ TEST_F(MembersInMemory, MembersAreSearchedWithTheirChainsAndNothingIsWritten) {
   EXPECT_EQ(Dive(), expected);
   EXPECT_EQ(heldWhileRead, std::vector<std::string>{});
   EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
+}
+
+// A compressed single file declares no size: its entry shows the bytes read.
+TEST_F(MembersInMemory, EveryMemberShowsItsSizeThoseOfCompressedFilesToo) {
+  Dive();
+  std::map<std::string, uint64_t> sizes;
+  const CListEntryArray& entries = dive.list.Entries();
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries[i].IsHitLine() && !entries[i].IsFolder()) sizes[entries[i].path.Path()] = entries[i].path.Size();
+  uint64_t note = std::filesystem::file_size(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/note.txt.gz");
+  EXPECT_GT(sizes["note.txt.gz>note.txt"], note) << "the uncompressed size, not the file's";
+  EXPECT_EQ(sizes["note.txt.gz>note.txt"], sizes["deflate.zip>dir/sub/note.txt"]);
+  EXPECT_EQ(sizes["deflate.zip>dir/sub/note.txt"], 1990u);
+  EXPECT_EQ(sizes["nested.tar>sjis.zip>hello.txt"], 15u);
 }
 
 // The bound lowered below a member's size: that member is read from a file
