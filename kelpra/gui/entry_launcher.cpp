@@ -10,7 +10,9 @@
 #include "kelpra/common/messages.h"
 #include "kelpra/gui/gui_hooks.h"
 #include "kelpra/gui/text_codec.h"
+#include "kelpra/index/sources/source_settings.h"
 #include "kelpra/shell/kelpra_app.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ CLaunchTarget CEntryLauncher::TargetOf(int entry, int mode) {
   if (entry < 0 || entry >= result.Entries().Count() || result.Entries()[entry].IsFolder()) return {};
   CLaunchTarget target;
   target.file = result.ResolveEntryFile(entry, false, mode, app_.FindDialog().request.conditions, &app_.WorkArea());
+  // A file listed from a server's index opens where its share is mounted here.
+  if (!target.file.empty() && !platform::FileExists(target.file))
+    target.file = kindex::MappedPath(target.file, kindex::LoadSourceSettings(app_.Settings()).mappings);
   const CListEntry& chosen = result.Entries()[entry];
   if (chosen.IsHitLine()) {
     target.line = chosen.numberA;

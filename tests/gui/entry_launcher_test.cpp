@@ -11,6 +11,9 @@
 
 #include "kelpra/shell/exe_params.h"
 #include "platform/file.h"
+#include "platform/fs.h"
+#include "platform/profile.h"
+#include "platform/xdg.h"
 #include "tests/gui/window_fixture.h"
 
 namespace {
@@ -209,6 +212,32 @@ TEST_F(LauncherTest, AFileNameAShellWouldSplitReachesTheEditorWhole) {
   EXPECT_EQ(written, "-n2\n" + env.tree.Path("odd/" + name) + "\n");
   EXPECT_FALSE(std::filesystem::exists(env.tree.Path("odd/pwned")));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(LauncherTest, AFileListedFromAServersIndexOpensWhereItsShareIsMounted) {
+  // A result saved from a dive over an index reached "through ssh" (the
+  // tests' stand-in runs the server here): its paths are localhost:/...
+  std::string source = std::getenv("KELPRA_SOURCE");
+  std::string cli = platform::ExecutableFolder() + "/kelpra-cli";
+  std::string database = env.tree.Path("index"), result = env.tree.Path("served.tax");
+  ASSERT_EQ(std::system((cli + " --index --index-db '" + database + "' '" + env.tree.Path("docs") + "' 2>/dev/null").c_str()), 0);
+  std::string dive = "KELPRA_SSH='" + source + "/tests/index/sources/fake_ssh.sh' " + cli +
+                     " --indexed --index-source 'ssh:localhost:" + database + "' -K:検索 -o '" + result + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(dive.c_str()), 0);
+  std::filesystem::copy(env.tree.Path("docs"), env.tree.Path("mounted"), std::filesystem::copy_options::recursive);
+  platform::Profile settings(env.SettingsFolder() + "/kelpra.ini");
+  std::filesystem::create_directories(env.SettingsFolder());
+  settings.WriteString("Index", "strMapFrom0", "localhost:" + env.tree.Path("docs"));
+  settings.WriteString("Index", "strMapTo0", env.tree.Path("mounted"));
+
+  Start({result});
+  StartRecording();
+  List().Rebuild(false);
+  int item = HitLineItemOf("a.txt");
+  ASSERT_GT(item, 0);
+  DoubleClick(item);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (CCommandLine{"/opt/ed/kate", "-l", "2", env.tree.Path("mounted/a.txt")}));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "kelpra/index/sources/source_dive.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <ctime>
+#include <iterator>
+#include <semaphore>
+#include <thread>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -16,8 +21,10 @@
 namespace kindex {
 namespace {
 
-// Documents asked of the servers at once: one exchange brings them all.
-constexpr Xapian::doccount kFetchBatch = 256;
+// The most connections a remote source's documents are fetched on, and
+// about what the server's start of one costs (a fork, the database opened).
+constexpr size_t kMostConnections = 16;
+constexpr double kServerStart = 0.003;
 
 std::string LocalTime(int64_t seconds) {
   auto at = static_cast<time_t>(seconds);
@@ -30,21 +37,6 @@ std::string LocalTime(int64_t seconds) {
 std::string_view FolderOf(std::string_view path) { return path.substr(0, path.rfind('/') + 1); }
 
 }  // namespace
-
-struct CSourceDive::Source {
-  CIndexSource spec;
-  Xapian::Database database;
-  bool answering = false;
-};
-
-struct CSourceDive::Candidate {
-  std::string shown;  // the found file as the source names it
-  std::string chain;
-  size_t source = 0;
-  Xapian::docid order = 0;
-  platform::FindData found;
-  std::shared_ptr<const CStoredText> stored;  // expanded when the dive reaches it
-};
 
 CSourceDive::CSourceDive(CSourceDiveSetup setup) : setup_(std::move(setup)), types_(setup_.fileTypes) {}
 CSourceDive::~CSourceDive() = default;
@@ -74,27 +66,41 @@ bool CSourceDive::Next(CStoredFile& file, const SayFn& say) {
 
 void CSourceDive::Open(const SayFn& say) {
   if (std::exchange(opened_, true)) return;
-  for (const CIndexSource& spec : setup_.sources) {
-    Source& source = sources_.emplace_back();
-    source.spec = spec;
-    try {
-      source.database = OpenIndexSource(spec, setup_.timeoutMs);
-      source.answering = true;
-      SayRefreshed(source, say);
-    } catch (const Xapian::Error& error) {
-      Drop(source, "does not answer: " + error.get_description(), say);
+  sources_.resize(setup_.sources.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    sources_[i].spec = setup_.sources[i];
+    // A distant source costs round trips to open: all are opened at once.
+    threads.emplace_back([this, &source = sources_[i]] { OpenSource(source); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (Source& source : sources_) {
+    if (!source.answering) {
+      Drop(source, "does not answer: " + source.openError, say);
+      continue;
     }
+    if (source.trees.empty()) say(source.spec.name, "holds no indexed folder", false);
+    for (const CTreeRecord& tree : source.trees)
+      say(source.spec.name,
+          source.spec.PathPrefix() + tree.path + " refreshed " + LocalTime(tree.refreshed) + ", " +
+              std::to_string(tree.files) + " files",
+          false);
   }
 }
 
-void CSourceDive::SayRefreshed(Source& source, const SayFn& say) {
-  std::vector<CTreeRecord> trees = CIndexDatabase(source.database).Trees();
-  if (trees.empty()) say(source.spec.name, "holds no indexed folder", false);
-  for (const CTreeRecord& tree : trees)
-    say(source.spec.name,
-        source.spec.PathPrefix() + tree.path + " refreshed " + LocalTime(tree.refreshed) + ", " +
-            std::to_string(tree.files) + " files",
-        false);
+void CSourceDive::OpenSource(Source& source) const {
+  try {
+    source.database = OpenIndexSource(source.spec, setup_.timeoutMs);
+    source.trees = CIndexDatabase(source.database).Trees();
+    if (source.spec.kind != CIndexSource::Kind::kLocal) {
+      auto start = std::chrono::steady_clock::now();
+      source.database.keep_alive();
+      source.roundTrip = std::chrono::steady_clock::now() - start;
+    }
+    source.answering = true;
+  } catch (const Xapian::Error& error) {
+    source.openError = error.get_description();
+  }
 }
 
 void CSourceDive::Drop(Source& source, const std::string& why, const SayFn& say) {
@@ -114,44 +120,136 @@ Xapian::Database CSourceDive::Sharded() {
 }
 
 void CSourceDive::FindCandidates(const SayFn& say) {
+  std::vector<Slice> slices;
   // Each failed attempt drops at least one source.
   for (size_t attempt = 0; attempt <= sources_.size(); ++attempt) {
     Xapian::Database sharded = Sharded();
     if (shards_.empty()) return;
-    candidates_.clear();
     try {
-      Xapian::Enquire enquire(sharded);
-      enquire.set_query(AskedQuery(setup_.query));
-      enquire.set_weighting_scheme(Xapian::BoolWeight());
-      enquire.set_docid_order(Xapian::Enquire::ASCENDING);
-      Xapian::MSet matches = enquire.get_mset(0, sharded.get_doccount());
-      std::unordered_set<Xapian::docid> unstored = UnstoredDocuments(sharded);
-      for (Xapian::doccount first = 0; first < matches.size(); first += kFetchBatch) {
-        Xapian::doccount end = std::min<Xapian::doccount>(first + kFetchBatch, matches.size());
-        try {
-          matches.fetch(matches[first], end == matches.size() ? matches.end() : matches[end]);
-        } catch (const Xapian::Error&) {
-          // Each document is asked for again below, where a silent source is named.
-        }
-        for (Xapian::doccount i = first; i < end; ++i) {
-          Xapian::MSetIterator match = matches[i];
-          size_t shard = (*match - 1) % shards_.size();
-          Source& source = sources_[shards_[shard]];
-          if (!source.answering) continue;
-          try {
-            TakeDocument(shards_[shard], match.get_document(), unstored.count(*match) != 0, say);
-          } catch (const Xapian::Error& error) {
-            Drop(source, "stopped answering: " + error.get_description(), say);
-          }
-        }
-      }
-      return;
+      slices = Matches(sharded);
+      break;
     } catch (const Xapian::Error& error) {
       if (!DropSilentSources(say)) {
         say("index", error.get_description(), true);
         return;
       }
     }
+  }
+  Fetch(slices);
+  for (Slice& slice : slices) {
+    Source& source = sources_[slice.source];
+    if (!slice.error.empty() && source.answering) Drop(source, "stopped answering: " + slice.error, say);
+  }
+  for (Slice& slice : slices) {
+    if (!sources_[slice.source].answering) continue;
+    for (const std::string& name : slice.unstoredNames)
+      say(name, "its text is not in the server's index (the server could not read it whole, or it is too long)", true);
+    std::move(slice.taken.begin(), slice.taken.end(), std::back_inserter(candidates_));
+  }
+}
+
+std::vector<CSourceDive::Slice> CSourceDive::Matches(const Xapian::Database& sharded) const {
+  Xapian::Enquire enquire(sharded);
+  enquire.set_query(AskedQuery(setup_.query));
+  enquire.set_weighting_scheme(Xapian::BoolWeight());
+  enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+  Xapian::MSet matches = enquire.get_mset(0, sharded.get_doccount());
+  // Only a query that takes every document meets the found archives' own
+  // documents, which keep no text and are no loss: the texts that are one
+  // are asked for apart. Otherwise a document without text matched for
+  // being one.
+  std::unordered_set<Xapian::docid> unstored;
+  if (setup_.query.everything) {
+    Xapian::Enquire always(sharded);
+    always.set_query(Xapian::Query(std::string(kAlwaysCandidate)));
+    always.set_weighting_scheme(Xapian::BoolWeight());
+    Xapian::MSet marked = always.get_mset(0, sharded.get_doccount());
+    for (auto it = marked.begin(); it != marked.end(); ++it) unstored.insert(*it);
+  }
+  // Each source's documents (by its own numbers) in slices, each fetched on
+  // a connection of its own: a remote document costs one exchange, and a
+  // distant source many at once.
+  size_t shardCount = shards_.size();
+  std::vector<std::vector<std::pair<Xapian::docid, bool>>> perShard(shardCount);
+  for (auto it = matches.begin(); it != matches.end(); ++it) {
+    Xapian::docid combined = *it;
+    perShard[(combined - 1) % shardCount].emplace_back((combined - 1) / shardCount + 1,
+                                                      !setup_.query.everything || unstored.count(combined));
+  }
+  std::vector<Slice> slices;
+  for (size_t shard = 0; shard < shardCount; ++shard) {
+    const auto& documents = perShard[shard];
+    if (documents.empty()) continue;
+    size_t count = ConnectionsFor(sources_[shards_[shard]], documents.size());
+    size_t first = slices.size();
+    for (size_t n = 0; n < count; ++n) slices.push_back({shards_[shard], n == 0});
+    for (size_t n = 0; n < documents.size(); ++n) slices[first + n % count].documents.push_back(documents[n]);
+  }
+  return slices;
+}
+
+size_t CSourceDive::ConnectionsFor(const Source& source, size_t documents) {
+  if (source.spec.kind == CIndexSource::Kind::kLocal || documents < 2) return 1;
+  // A document costs a round trip; another connection costs about two and
+  // the server's start of it, opened kOpeningAtOnce at a time. The count
+  // that takes the least time, by the round trip measured at the opening.
+  double trip = std::chrono::duration<double>(source.roundTrip).count();
+  double opening = 2 * trip + kServerStart;
+  size_t best = 1;
+  double bestTime = static_cast<double>(documents) * trip;
+  for (size_t count = 2; count <= kMostConnections; ++count) {
+    double waves = std::ceil(static_cast<double>(count - 1) / kOpeningAtOnce);
+    double time = waves * opening + std::ceil(static_cast<double>(documents) / static_cast<double>(count)) * trip;
+    if (time < bestTime) {
+      best = count;
+      bestTime = time;
+    }
+  }
+  return best;
+}
+
+void CSourceDive::Fetch(std::vector<Slice>& slices) const {
+  // xapian-tcpsrv listens with a short backlog: connections asked for all
+  // at once beyond it wait for TCP's retry a second later.
+  std::vector<std::unique_ptr<std::counting_semaphore<kOpeningAtOnce>>> opening;
+  for (size_t i = 0; i < sources_.size(); ++i)
+    opening.push_back(std::make_unique<std::counting_semaphore<kOpeningAtOnce>>(kOpeningAtOnce));
+  std::vector<std::thread> threads;
+  threads.reserve(slices.size());
+  for (Slice& slice : slices)
+    threads.emplace_back([this, &slice, &opening] { FetchSlice(slice, *opening[slice.source]); });
+  for (std::thread& thread : threads) thread.join();
+}
+
+Xapian::Database CSourceDive::SliceConnection(const Slice& slice, std::counting_semaphore<kOpeningAtOnce>& opening) const {
+  const Source& source = sources_[slice.source];
+  // The source's own connection serves one slice; the others open theirs.
+  if (slice.ownConnection) return source.database;
+  opening.acquire();
+  try {
+    Xapian::Database database = OpenIndexSource(source.spec, setup_.timeoutMs);
+    opening.release();
+    return database;
+  } catch (...) {
+    opening.release();
+    throw;
+  }
+}
+
+void CSourceDive::FetchSlice(Slice& slice, std::counting_semaphore<kOpeningAtOnce>& opening) const {
+  try {
+    Xapian::Database database = SliceConnection(slice, opening);
+    for (auto [docid, mayBeUnstored] : slice.documents) {
+      Xapian::Document document;
+      try {
+        document = database.get_document(docid);
+      } catch (const Xapian::DocNotFoundError&) {
+        continue;  // refreshed away since the query
+      }
+      Take(slice, document, mayBeUnstored);
+    }
+  } catch (const Xapian::Error& error) {
+    slice.error = error.get_description();
   }
 }
 
@@ -188,33 +286,22 @@ bool CSourceDive::Wanted(const std::string& shown, const std::string& chain) con
   return types_.Find(chain.substr(chain.rfind('>') + 1)) != 0;
 }
 
-std::unordered_set<Xapian::docid> CSourceDive::UnstoredDocuments(const Xapian::Database& sharded) {
-  Xapian::Enquire enquire(sharded);
-  enquire.set_query(Xapian::Query(std::string(kAlwaysCandidate)));
-  enquire.set_weighting_scheme(Xapian::BoolWeight());
-  Xapian::MSet matches = enquire.get_mset(0, sharded.get_doccount());
-  std::unordered_set<Xapian::docid> unstored;
-  for (auto it = matches.begin(); it != matches.end(); ++it) unstored.insert(*it);
-  return unstored;
-}
-
-void CSourceDive::TakeDocument(size_t index, const Xapian::Document& document, bool unstored, const SayFn& say) {
-  const Source& source = sources_[index];
+void CSourceDive::Take(Slice& slice, const Xapian::Document& document, bool mayBeUnstored) const {
+  const Source& source = sources_[slice.source];
   Candidate candidate;
   candidate.shown = source.spec.PathPrefix() + document.get_value(kSlotFoundFile);
   candidate.chain = document.get_value(kSlotChain);
   if (!Wanted(candidate.shown, candidate.chain)) return;
   candidate.stored = StoredTextOf(document);
   if (!candidate.stored) {
-    // A found archive's own document keeps no text, only its members do;
-    // a text the server could not read whole, or too long to index, is
+    // A text the server could not read whole, or too long to index, is
     // named, as a plain dive there would name it.
-    if (unstored)
-      say(candidate.chain.empty() ? candidate.shown : std::string(FolderOf(candidate.shown)) + candidate.chain,
-          "its text is not in the server's index (the server could not read it whole, or it is too long)", true);
+    if (mayBeUnstored)
+      slice.unstoredNames.push_back(candidate.chain.empty() ? candidate.shown
+                                                            : std::string(FolderOf(candidate.shown)) + candidate.chain);
     return;
   }
-  candidate.source = index;
+  candidate.source = slice.source;
   candidate.order = document.get_docid();
   CFileStamp stamp;
   std::string stampedPath;
@@ -225,7 +312,7 @@ void CSourceDive::TakeDocument(size_t index, const Xapian::Document& document, b
     candidate.found.attributes = platform::kAttrArchive;
   }
   candidate.found.name = candidate.shown.substr(candidate.shown.rfind('/') + 1);
-  candidates_.push_back(std::move(candidate));
+  slice.taken.push_back(std::move(candidate));
 }
 
 }  // namespace kindex

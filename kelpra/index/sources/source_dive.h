@@ -5,7 +5,9 @@
 // is named and passed over; the others still give their files.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <semaphore>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "kelpra/dive/file_spec.h"
 #include "kelpra/dive/stored_files.h"
 #include "kelpra/index/candidate_query.h"
+#include "kelpra/index/index_database.h"
 #include "kelpra/index/sources/index_source.h"
 
 namespace kindex {
@@ -42,20 +45,50 @@ class CSourceDive : public CStoredFiles {
   int Answered() const;
 
  private:
-  struct Source;
-  struct Candidate;
+  struct Source {
+    CIndexSource spec;
+    Xapian::Database database;
+    bool answering = false;
+    std::string openError;  // why it did not answer
+    std::vector<CTreeRecord> trees;
+    std::chrono::steady_clock::duration roundTrip{};  // of one exchange, when remote
+  };
+  struct Candidate {
+    std::string shown;  // the found file as the source names it
+    std::string chain;
+    size_t source = 0;
+    Xapian::docid order = 0;
+    platform::FindData found;
+    std::shared_ptr<const CStoredText> stored;  // expanded when the dive reaches it
+  };
 
-  void SayRefreshed(Source& source, const SayFn& say);
+  // Opens source and reads what it says of its trees; on a thread of its own.
+  void OpenSource(Source& source) const;
+  // How many connections fetch this many of source's documents soonest.
+  static size_t ConnectionsFor(const Source& source, size_t documents);
   void FindCandidates(const SayFn& say);
   // After an error of the sharded database: opens every source again and
   // drops the ones that no longer answer. False when every one still
   // answers (the error was another).
   bool DropSilentSources(const SayFn& say);
   void Drop(Source& source, const std::string& why, const SayFn& say);
-  // The documents of every query that keep no text to search.
-  static std::unordered_set<Xapian::docid> UnstoredDocuments(const Xapian::Database& sharded);
-  // unstored: the document is among those.
-  void TakeDocument(size_t source, const Xapian::Document& document, bool unstored, const SayFn& say);
+  // One source's documents fetched on one connection, on a thread of its
+  // own: what they gave, the texts the server does not keep, an error.
+  struct Slice {
+    size_t source = 0;
+    bool ownConnection = false;  // the source's connection, else a new one
+    std::vector<std::pair<Xapian::docid, bool>> documents;  // the source's number, whether it may keep no text
+    std::vector<Candidate> taken;
+    std::vector<std::string> unstoredNames;
+    std::string error;
+  };
+  // The candidates of the query, as slices; throws Xapian::Error.
+  std::vector<Slice> Matches(const Xapian::Database& sharded) const;
+  void Fetch(std::vector<Slice>& slices) const;
+  static constexpr std::ptrdiff_t kOpeningAtOnce = 4;  // connections asked of one source at once
+  Xapian::Database SliceConnection(const Slice& slice, std::counting_semaphore<kOpeningAtOnce>& opening) const;
+  void FetchSlice(Slice& slice, std::counting_semaphore<kOpeningAtOnce>& opening) const;
+  void Take(Slice& slice, const Xapian::Document& document, bool mayBeUnstored) const;
   bool Wanted(const std::string& foundFile, const std::string& chain) const;
   Xapian::Database Sharded();
 
