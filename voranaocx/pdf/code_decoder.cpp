@@ -112,6 +112,15 @@ void DecodeCodes(const CPdfFont* font, std::string_view codes, bool literal, Sho
         decoder.Cid(cid, 2, cid);
       }
       return;
+    case EncodingKind::kLegacy:
+      for (size_t k = 0; k < codes.size();) {
+        const size_t length = LegacyCharLength(font->Charset(), codes, k);
+        sjis.clear();
+        AppendLegacyAsSjis(font->Charset(), codes.substr(k, length), sjis);
+        decoder.Glyph(sjis, length == 1 ? kHalfWidth : font->DefaultWidth(), byte(k) == ' ');
+        k += length;
+      }
+      return;
     case EncodingKind::kCMap:
       for (size_t k = 0; k < codes.size();) {
         const CidCMap::Code code = font->EmbeddedCMap()->Next(codes, k);

@@ -18,6 +18,7 @@ bool IsNumber(const Value* value) { return value && value->Is(Value::Kind::kNumb
 EncodingKind EncodingKindOf(std::string_view name) {
   auto starts = [&](std::string_view prefix) { return name.starts_with(prefix); };
   if (starts("Identity")) return EncodingKind::kIdentity;
+  if (LegacyCharsetOf(name) != LegacyCharset::kNone) return EncodingKind::kLegacy;
   if (starts("H") || starts("V")) return EncodingKind::kJis;
   if (starts("WinAnsiEncoding")) return EncodingKind::kWinAnsi;
   if (starts("MacRomanEncoding")) return EncodingKind::kMacRoman;
@@ -35,9 +36,8 @@ CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const 
     : toUnicode_(std::move(toUnicode)) {
   const Value* encoding = document.Resolve(dict.Get("Encoding"));
   if (IsName(encoding)) {
-    kind_ = EncodingKindOf(encoding->text);
+    UseCMapName(encoding->text);
     hasBaseEncoding_ = true;
-    verticalForms_ = encoding->text.starts_with("90pv") || encoding->text.starts_with("83pv");
     writesVertically_ = IsVerticalEncoding(encoding->text);
   } else if (encoding && encoding->Is(Value::Kind::kDict)) {
     const Value* type = encoding->Get("Type");
@@ -93,7 +93,13 @@ void CPdfFont::ReadEmbeddedCMap(Document& document, const Value& entry, const Va
   const Value* name = document.Resolve(cmap.Get("CMapName"));
   if (base.empty() && IsName(useCMap)) base = useCMap->text;
   if (base.empty() && IsName(name)) base = name->text;
-  kind_ = EncodingKindOf(base);
+  UseCMapName(base);
+}
+
+void CPdfFont::UseCMapName(std::string_view name) {
+  kind_ = EncodingKindOf(name);
+  charset_ = LegacyCharsetOf(name);
+  verticalForms_ = name.starts_with("90pv") || name.starts_with("83pv");
 }
 
 void CPdfFont::ReadDifferences(Document& document, const Value& encoding) {

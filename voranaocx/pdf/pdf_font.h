@@ -13,6 +13,7 @@
 
 #include "voranaocx/pdf/char_tables.h"
 #include "voranaocx/pdf/cid_cmap.h"
+#include "voranaocx/pdf/legacy_cmaps.h"
 #include "voranaocx/pdf/pdf_document.h"
 #include "voranaocx/pdf/to_unicode_map.h"
 
@@ -29,6 +30,7 @@ enum class EncodingKind : uint8_t {
   kMacRoman = 7,
   kUtf16 = 8,     // UTF-16 codes, surrogate pairs as four bytes
   kCMap = 9,      // codes to CIDs through an embedded CMap
+  kLegacy = 10,   // a Chinese or Korean character set's codes (LegacyCharsetOf)
 };
 
 // The kind an encoding name (without "/") selects, by prefix.
@@ -48,6 +50,8 @@ class CPdfFont {
   // Glyphs advance downwards (writing mode 1).
   bool WritesVertically() const { return writesVertically_; }
   const ToUnicodeMap* ToUnicode() const { return toUnicode_.get(); }
+  // The character set of kind kLegacy.
+  LegacyCharset Charset() const { return charset_; }
   // The embedded CMap of kind kCMap.
   const CidCMap* EmbeddedCMap() const { return cmap_.get(); }
   // The collection whose table gives the text of a CID, or nothing for a
@@ -75,6 +79,8 @@ class CPdfFont {
     double width;
   };
 
+  // Takes the kind, the character set and the vertical forms a CMap name tells.
+  void UseCMapName(std::string_view name);
   void ReadDifferences(Document& document, const Value& encoding);
   void ReadEmbeddedCMap(Document& document, const Value& entry, const Value& cmap);
   void ReadDescendant(Document& document, const Value& descendant);
@@ -82,6 +88,7 @@ class CPdfFont {
   void ReadBuiltInEncoding(Document& document, const Value& dictionary);
 
   EncodingKind kind_ = EncodingKind::kStandard;
+  LegacyCharset charset_ = LegacyCharset::kNone;
   bool verticalForms_ = false;
   bool writesVertically_ = false;
   bool hasBaseEncoding_ = false;

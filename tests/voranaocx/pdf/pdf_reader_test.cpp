@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // partial ToUnicode map, words a quarter em apart.
                       EncodingCase{"latin_fonts.pdf", "\\do{document} and class"},
                       // Embedded CMaps: codes of one and two bytes to CIDs, and one built on 90ms-RKSJ-H.
-                      EncodingCase{"embedded_cmap.pdf", "AB日本語"}, EncodingCase{"embedded_usecmap.pdf", "外字なし"}));
+                      EncodingCase{"embedded_cmap.pdf", "AB日本語"}, EncodingCase{"embedded_usecmap.pdf", "外字なし"},
+                      // GBK, Big5 and UHC codes of the Chinese and Korean CMaps.
+                      EncodingCase{"gbk.pdf", "中文A"}, EncodingCase{"big5.pdf", "臺灣"}, EncodingCase{"uhc.pdf", "韓國"}));
 
 TEST(PdfReaderTest, ReadsCidsOfOtherCollectionsThroughTheirOwnTables) {
   EXPECT_EQ(FixtureText("korean.pdf").find("祢唄"), std::string::npos) << "Korean CIDs read as Japanese ones";
