@@ -31,7 +31,9 @@ CCandidateQuery RunQuery(const std::vector<FoldedChar>& run) {
   std::vector<Xapian::Query> pairs;
   for (size_t i = 0; i + 1 < run.size(); ++i) pairs.emplace_back(PairTerm(run[i], run[i + 1]));
   if (pairs.size() == 1) return Only(pairs[0]);
-  return Only(Xapian::Query(Xapian::Query::OP_PHRASE, pairs.begin(), pairs.end(), pairs.size()));
+  // Every pair, wherever it stands: the dive's matcher sees whether they
+  // stand together.
+  return Only(Xapian::Query(Xapian::Query::OP_AND, pairs.begin(), pairs.end()));
 }
 
 int FirstByteOrNone(const CDString& symbol) { return symbol.empty() ? CCompileOptions::kNoSymbol : symbol[0]; }

@@ -1,6 +1,6 @@
 // Turns the dive's keyword into the index query whose matches are every
-// text the dive can find it in: a keyword's fixed runs become phrases of
-// their character pairs, AND and OR stay, and what prunes nothing (NOT,
+// text the dive can find it in: a keyword's fixed runs become all of their
+// character pairs, AND and OR stay, and what prunes nothing (NOT,
 // exclusive OR's exclusion, optional and excluded parts, wildcards, methods
 // that compare bytes or skip other characters) becomes "every text".
 #pragma once

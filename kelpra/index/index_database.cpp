@@ -3,17 +3,18 @@
 #include <cstdio>
 #include <cinttypes>
 
-#include "kelpra/index/index_fold.h"
-#include "kelpra/index/index_terms.h"
+#include <algorithm>
+#include <chrono>
+
 #include "kelpra/index/stored_text.h"
+#include "platform/cores.h"
 
 namespace kindex {
 namespace {
 
-// Texts longer than this are not split into terms (their positions would
-// take more memory than the text): they are candidates of every query.
-constexpr size_t kLongestIndexedText = 64u << 20;
 constexpr size_t kBatchBytes = 64u << 20;
+// Texts being made into documents at most: more waits for the first.
+constexpr size_t kBuildingBytes = 64u << 20;
 constexpr int kBatchFiles = 2000;
 
 std::string TreeKey(const std::string& path) { return PathTerm(kTreeKeyPrefix, path); }
@@ -55,7 +56,8 @@ bool CIndexDatabase::StoredText(const std::string& name, std::string& text) cons
   return ExpandText(db.get_document(*it).get_data(), text);
 }
 
-CIndexWriter::CIndexWriter(const std::string& folder) : writable_(folder, Xapian::DB_CREATE_OR_OPEN) {}
+CIndexWriter::CIndexWriter(const std::string& folder)
+    : writable_(folder, Xapian::DB_CREATE_OR_OPEN), builder_(std::max(platform::UsableCores() - 1, 0)) {}
 
 Xapian::Document CIndexWriter::NewDocument(const std::string& name) const {
   Xapian::Document document;
@@ -83,20 +85,28 @@ void CIndexWriter::AddText(const std::string& chain, std::string_view text, cons
   } else {
     document.add_value(kSlotChain, chain);
   }
-  if (text.size() > kLongestIndexedText) {
-    document.add_boolean_term(std::string(kAlwaysCandidate));
-  } else {
-    AddTextTerms(document, FoldText(text));
-    document.set_data(CompressText(text));
-    document.add_value(kSlotReadAs, EncodeReadAs(readAs));
-  }
-  writable_.replace_document(PathTerm(kIdPrefix, name), document);
+  building_.push_back({PathTerm(kIdPrefix, name), text.size(), builder_.Build(std::move(document), std::string(text), readAs)});
+  buildingBytes_ += text.size();
   pendingBytes_ += text.size();
+  WriteBuilt(kBuildingBytes);
+}
+
+void CIndexWriter::WriteBuilt(size_t keep) {
+  // In the order they were read; the first is waited for only while more
+  // than keep bytes are being built.
+  while (!building_.empty()) {
+    CBuilding& first = building_.front();
+    if (buildingBytes_ <= keep && first.document.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    writable_.replace_document(first.id, first.document.get());
+    buildingBytes_ -= first.bytes;
+    building_.pop_front();
+  }
 }
 
 void CIndexWriter::RemoveFoundFile(const std::string& path) { writable_.delete_document(PathTerm(kFoundFilePrefix, path)); }
 
 void CIndexWriter::MarkAlwaysRead(const std::string& path) {
+  WriteBuilt(0);
   std::string id = PathTerm(kIdPrefix, path);
   Xapian::PostingIterator it = writable_.postlist_begin(id);
   if (it == writable_.postlist_end(id)) return;
@@ -128,6 +138,7 @@ void CIndexWriter::CommitIfDue() {
 }
 
 void CIndexWriter::Commit() {
+  WriteBuilt(0);
   writable_.commit();
   pendingBytes_ = 0;
   pendingFiles_ = 0;

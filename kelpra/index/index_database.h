@@ -3,6 +3,8 @@
 // members go in and out. Xapian does the storing.
 #pragma once
 
+#include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include <xapian.h>
 
 #include "kelpra/index/candidate_query.h"
+#include "kelpra/index/document_builder.h"
 #include "kelpra/index/folder_stamps.h"
 #include "kelpra/index/index_reading.h"
 #include "kelpra/index/index_schema.h"
@@ -84,9 +87,22 @@ class CIndexWriter : public CIndexDatabase {
   const Xapian::Database& database() const override { return writable_; }
 
  private:
+  // A text being made into its document.
+  struct CBuilding {
+    std::string id;  // the document's own term
+    size_t bytes = 0;
+    std::future<Xapian::Document> document;
+  };
+
   Xapian::Document NewDocument(const std::string& name) const;
+  // Writes the documents built so far, waiting for more while over keep
+  // bytes of texts are being built.
+  void WriteBuilt(size_t keep);
 
   Xapian::WritableDatabase writable_;
+  CDocumentBuilder builder_;
+  std::deque<CBuilding> building_;
+  size_t buildingBytes_ = 0;
   std::string foundFile_;
   CFileStamp stamp_;
   size_t pendingBytes_ = 0;

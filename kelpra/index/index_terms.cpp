@@ -1,5 +1,6 @@
 #include "kelpra/index/index_terms.h"
 
+#include <cstdint>
 #include <unordered_set>
 
 namespace kindex {
@@ -26,12 +27,17 @@ std::string SingleTerm(FoldedChar c) {
 }
 
 void AddTextTerms(Xapian::Document& document, const std::vector<FoldedChar>& folded) {
+  // Each term goes in once: Xapian looks a document's term up by its name
+  // at every addition.
   std::unordered_set<FoldedChar> singles;
+  std::unordered_set<uint32_t> pairs;
   for (size_t i = 0; i < folded.size(); ++i) {
     singles.insert(folded[i]);
-    if (i + 1 < folded.size()) document.add_posting(PairTerm(folded[i], folded[i + 1]), static_cast<Xapian::termpos>(i + 1));
+    if (i + 1 < folded.size()) pairs.insert(uint32_t{folded[i]} << 16 | folded[i + 1]);
   }
   for (FoldedChar c : singles) document.add_term(SingleTerm(c));
+  for (uint32_t pair : pairs)
+    document.add_term(PairTerm(static_cast<FoldedChar>(pair >> 16), static_cast<FoldedChar>(pair & 0xFFFF)));
 }
 
 }  // namespace kindex

@@ -1,6 +1,8 @@
 // The terms by which the index finds a text: every pair of neighbouring
-// folded characters with its position (keywords become phrases of them) and
-// every single character (for one-character keywords).
+// folded characters and every single character (for one-character
+// keywords), each once. No positions: they made the index five times the
+// size and its building half as fast again, and whether a keyword's pairs
+// stand together is what the dive's matcher sees in the stored text.
 #pragma once
 
 #include <string>

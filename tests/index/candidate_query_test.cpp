@@ -33,6 +33,7 @@ bool IsCandidate(const CCase& c, const CSearchMethodRecord& method = {}) {
 TEST(CandidateQuery, KeepsEveryTextAFoldingMethodFindsTheKeywordIn) {
   const CCase cases[] = {
       {"全角のＡＢＣ", "abc", false, true},
+      {"abの後にbc", "abc", false, true},  // pairs apart: the matcher decides
       {"half abc", "ＡＢＣ", false, true},
       {"ｶﾞｷﾞｸﾞ", "ガギグ", false, true},
       {"ガギグ", "ｶﾞｷﾞｸﾞ", false, true},
