@@ -48,6 +48,13 @@ enum : int {
   kKeywordCharacterNotInShiftJis = 900,
   kMaxLinesSummary = 901,
   kMaxLinesWhereToRaise = 902,
+  kDeleteRefused = 910,
+  kDeleteMember = 911,
+  kDeleteLink = 912,
+  kDeleteNearRoot = 913,
+  kDeleteNotPlain = 914,
+  kDeleteFailed = 915,
+  kTrashFailed = 916,
 };
 }  // namespace msg
 

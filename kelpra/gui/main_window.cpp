@@ -39,6 +39,7 @@
 #include "kelpra/gui/search_log_dialog.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/shell/dive_validation.h"
+#include "kelpra/shell/entry_deletion.h"
 #include "kelpra/shell/list_display.h"
 #include "kelpra/shell/list_zoom.h"
 #include "platform/fs.h"
@@ -433,22 +434,11 @@ void CMainWindow::OpenWithCommand() {
 void CMainWindow::DeleteCommand() {
   int entry = list_->SelectedEntry();
   if (entry < 0 || IsDiveRunning()) return;
-  CFindList& result = app_.Result();
-  std::string path = result.ResolveEntryFile(entry, false, 0, app_.FindDialog().request.conditions);
-  bool folder = result.Entries()[entry].IsFolder();
-  bool refused = false;
-  if (app_.Options().fDeleteToTrash) {
-    CDeleteResult deleted =
-        folder ? TrashFolderWithPrompt(path, askDelete, moveToTrash) : DeleteFileWithPrompt(path, askDelete, moveToTrash);
-    refused = deleted == CDeleteResult::kRefused;
-  } else {
-    refused = folder ? !DeleteTree(path, askDelete) : DeleteFileWithPrompt(path, askDelete) == CDeleteResult::kRefused;
-  }
-  // An archive member, a link or a path too near the root is never deleted.
-  if (refused)
-    hooks_->ShowText(QStringLiteral("削除できません。\n") + FromName(path), CBoxButtons::kOk, CBoxIcon::kExclamation);
-  else
-    ShowWhatIsLeft(path);
+  CEntryDeletion deletion = DeleteEntry(app_.Result(), entry, app_.FindDialog().request.conditions, askDelete,
+                                        app_.Options().fDeleteToTrash ? moveToTrash : CTrashMover());
+  if (!deletion.message.empty())
+    hooks_->ShowText(FromUtf8(deletion.message), CBoxButtons::kOk, CBoxIcon::kExclamation);
+  if (deletion.result != CDeleteResult::kRefused) ShowWhatIsLeft(deletion.path);
 }
 
 void CMainWindow::ShowWhatIsLeft(const std::string& deleted) {

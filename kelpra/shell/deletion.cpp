@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "kelpra/common/messages.h"
+
 namespace {
 
 // Deeper trees are left where they are rather than risking the stack.
@@ -104,10 +106,40 @@ bool IsSafeToDelete(std::string_view path) {
   return separators >= 2;
 }
 
-CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt& prompt, const CTrashMover& trash) {
+CRefusal RefusalOf(const std::string& path, bool folder) {
+  std::string plain = path;
+  while (folder && plain.size() > 1 && plain.back() == '/') plain.pop_back();
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return CDeleteResult::kKept;
-  if (!S_ISREG(st.st_mode) || !IsSafeToDelete(path)) return CDeleteResult::kRefused;
+  if (::lstat(plain.c_str(), &st) != 0) return CRefusal::kMissing;
+  if (S_ISLNK(st.st_mode)) return CRefusal::kLink;
+  if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return CRefusal::kNotPlain;
+  // A folder is checked with its separator, so /x/ may go but / may not.
+  if (!IsSafeToDelete(folder ? plain + "/" : plain)) return CRefusal::kNearRoot;
+  return CRefusal::kNone;
+}
+
+std::string RefusalText(CRefusal refusal, const std::string& path) {
+  switch (refusal) {
+    case CRefusal::kLink: {
+      std::string link = path;
+      while (link.size() > 1 && link.back() == '/') link.pop_back();
+      std::string target(4096, '\0');
+      ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+      target.resize(length > 0 ? static_cast<size_t>(length) : 0);
+      return std::string(MessageUtf8(msg::kDeleteLink)) + target;
+    }
+    case CRefusal::kNotPlain: return std::string(MessageUtf8(msg::kDeleteNotPlain));
+    case CRefusal::kNearRoot: return std::string(MessageUtf8(msg::kDeleteNearRoot));
+    case CRefusal::kMissing:
+    case CRefusal::kNone: break;
+  }
+  return {};
+}
+
+CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt& prompt, const CTrashMover& trash) {
+  CRefusal refusal = RefusalOf(path, false);
+  if (refusal == CRefusal::kMissing) return CDeleteResult::kKept;
+  if (refusal != CRefusal::kNone) return CDeleteResult::kRefused;
   if (prompt && prompt(path, false) != CDeleteAnswer::kYes) return CDeleteResult::kKept;
   bool removed = trash ? trash(path) : ::unlink(path.c_str()) == 0;
   return removed ? CDeleteResult::kDeleted : CDeleteResult::kFailed;
@@ -116,9 +148,9 @@ CDeleteResult DeleteFileWithPrompt(const std::string& path, const CDeletePrompt&
 CDeleteResult TrashFolderWithPrompt(const std::string& folder, const CDeletePrompt& prompt, const CTrashMover& trash) {
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return CDeleteResult::kKept;
-  if (!S_ISDIR(st.st_mode) || !IsSafeToDelete(path + "/")) return CDeleteResult::kRefused;
+  CRefusal refusal = RefusalOf(path, true);
+  if (refusal == CRefusal::kMissing) return CDeleteResult::kKept;
+  if (refusal != CRefusal::kNone) return CDeleteResult::kRefused;
   if (prompt && prompt(path, false) != CDeleteAnswer::kYes) return CDeleteResult::kKept;
   return trash(path) ? CDeleteResult::kDeleted : CDeleteResult::kFailed;
 }

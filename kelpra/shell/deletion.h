@@ -22,6 +22,13 @@ std::string DeletePromptText(const std::string& path);
 
 enum class CDeleteResult { kDeleted, kKept, kRefused, kFailed };
 
+// Why the rules keep a path from being deleted, looked at without following
+// links: a file entry must be a regular file, a folder entry a real folder.
+enum class CRefusal { kNone, kMissing, kLink, kNotPlain, kNearRoot };
+CRefusal RefusalOf(const std::string& path, bool folder);
+// The reason for the user (UTF-8); a link names where it leads.
+std::string RefusalText(CRefusal refusal, const std::string& path);
+
 // Moves a path to the desktop's trash; false when it could not.
 using CTrashMover = std::function<bool(const std::string& path)>;
 

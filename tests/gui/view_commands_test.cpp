@@ -243,6 +243,7 @@ TEST_F(ViewCommandsTest, AListedLinkIsNotDeleted) {
   EXPECT_TRUE(std::filesystem::exists(target));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].startsWith("削除できません。"));
+  EXPECT_TRUE(boxes[0].endsWith("ﾘﾝｸ先：" + QString::fromStdString(target))) << boxes[0].toStdString();
 }
 
 TEST_F(ViewCommandsTest, TheSearchLogWindowShowsTheDivesLog) {
