@@ -23,7 +23,7 @@ struct CDiveOptions {
   int workers = 0;
   // Archive members the workers' window holds in memory: the walk waits
   // for the window to drain below this before it adds another.
-  uint64_t windowMemory = uint64_t{128} << 20;
+  uint64_t windowMemory = uint64_t{16} << 20;
 
   static constexpr int kLineTextMax = 128;
   // A read size outside these bounds becomes the default.

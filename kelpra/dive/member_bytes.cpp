@@ -12,6 +12,10 @@ CMemberBytes::~CMemberBytes() {
   if (!spillPath_.empty()) ::unlink(spillPath_.c_str());
 }
 
+void CMemberBytes::Reserve(uint64_t size) {
+  if (size <= bound_) memory_.reserve(static_cast<size_t>(size));
+}
+
 bool CMemberBytes::Append(const void* data, size_t size) {
   if (spillPath_.empty() && size_ + size > bound_ && !Spill()) return false;
   size_ += size;

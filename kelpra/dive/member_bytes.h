@@ -17,6 +17,9 @@ class CMemberBytes {
   CMemberBytes(const CMemberBytes&) = delete;
   CMemberBytes& operator=(const CMemberBytes&) = delete;
 
+  // Room for a member of the size its header declares, up to the bound,
+  // so that appending never moves what is held.
+  void Reserve(uint64_t size);
   // false with errno set when the spill file cannot be made or written.
   bool Append(const void* data, size_t size);
   // After the last Append: the spill file is complete.

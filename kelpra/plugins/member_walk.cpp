@@ -122,7 +122,7 @@ bool CMemberWalk::Next(CExpansion& expansion) {
         taken = std::move(levels_.back()->taken);
       }
     }
-    if (!ReadMember(expansion, where, std::move(taken))) continue;
+    if (!ReadMember(expansion, where, std::move(taken), member.sizeDeclared ? member.size : 0)) continue;
     // A compressed single file (x.txt.gz) declares no size: it is what was read.
     if (!member.sizeDeclared) SetSize(expansion.memberData, expansion.bytes->Size());
     return true;
@@ -168,9 +168,10 @@ long CMemberWalk::ReadOuter(void* context, void* buffer, size_t size) {
   return count;
 }
 
-bool CMemberWalk::ReadMember(CExpansion& expansion, const std::string& where, std::string taken) {
+bool CMemberWalk::ReadMember(CExpansion& expansion, const std::string& where, std::string taken, uint64_t declared) {
   Level& top = *levels_.back();
   auto bytes = std::make_shared<CMemberBytes>(limits_.memory, spillFolder_, SpillSuffix(expansion.memberData.name));
+  bytes->Reserve(declared);
   auto cannotKeep = [&] {
     area_.ReportMemberUnkept(foundPath_ + ">" + where);
     return false;

@@ -43,8 +43,9 @@ class CMemberWalk {
 
   bool OpenNested(const CDLLArc& library, const std::string& name, const std::string& chain);
   // Reads the top level's current member into expansion, after the bytes
-  // that trying it as an archive took: false when nothing is to be searched.
-  bool ReadMember(CExpansion& expansion, const std::string& where, std::string taken);
+  // that trying it as an archive took; declared is the size its header
+  // gives (0: none). False when nothing is to be searched.
+  bool ReadMember(CExpansion& expansion, const std::string& where, std::string taken, uint64_t declared);
   // Counts bytes read against the budget: false once it is spent.
   bool Spend(uint64_t bytes, const std::string& where);
   void CloseTop();
