@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kelpra/dive/document_kinds.h"
 #include "kelpra/plugins/file_trans_array.h"
 #include "platform/codepage.h"
 #include "tests/shell/settings_env.h"
@@ -22,7 +23,7 @@ class MembersInMemory : public ::testing::Test {
  protected:
   void SetUp() override {
     dive.workArea.CreateAll(env.tree.Folder("work"));
-    for (int kind = 0; kind < 7; ++kind) settings.switches[static_cast<size_t>(kind)] = true;
+    for (int kind = 0; kind < 8; ++kind) settings.switches[static_cast<size_t>(kind)] = true;
     std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/";
     for (const char* name : {"deflate.zip", "nested.tar", "note.txt.gz"})
       std::filesystem::copy_file(fixtures + name, area + "/" + name);
@@ -33,6 +34,7 @@ class MembersInMemory : public ::testing::Test {
   std::vector<std::string> Dive() {
     dive.workArea.ApplySettings(settings);
     EXPECT_TRUE(dive.Prepare("x", "*.*", area));
+    dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("rtf"))] = 1;
     SetDiveRunning(true);
     dive.driver.PrepareDive(dive.request);
     dive.driver.RunDive(
@@ -73,6 +75,24 @@ TEST_F(MembersInMemory, MembersAreSearchedWithTheirChainsAndNothingIsWritten) {
   expected.insert(expected.end(), {"note.txt.gz>note.txt", "(1)line 0 of the note"});
   EXPECT_EQ(Dive(), expected);
   EXPECT_EQ(heldWhileRead, std::vector<std::string>{});
+  EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
+}
+
+// A member read through a converter: a document through a file of the
+// run's folder named with its extension (the converter knows its format by
+// it), a text of another kanji code from memory; both are labelled as files
+// are, and nothing stays.
+TEST_F(MembersInMemory, MembersThroughConvertersAreLabelledAsFilesAre) {
+  std::filesystem::remove(area + "/deflate.zip");
+  std::filesystem::remove(area + "/nested.tar");
+  std::filesystem::remove(area + "/note.txt.gz");
+  env.tree.Write("docs/d.rtf", "{\\rtf1 Hello first\\par World\\par}");
+  env.tree.Write("docs/e.txt", "\xB8\xA1\xBA\xF7\n");  // 検索 in EUC-JP
+  ASSERT_EQ(std::system(("tar -C '" + env.tree.Path("docs") + "' -cf '" + area + "/docs.tar' d.rtf e.txt").c_str()), 0);
+  EXPECT_EQ(Dive(), (std::vector<std::string>{area + "/", "docs.tar>d.rtf <rtf>", "(1)Hello first", "docs.tar>e.txt <euc>",
+                                              "(1)" + platform::Utf8ToCp932("検索")}));
+  ASSERT_EQ(heldWhileRead.size(), 1u);
+  EXPECT_TRUE(heldWhileRead[0].starts_with("member-") && heldWhileRead[0].ends_with(".rtf")) << heldWhileRead[0];
   EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
 }
 

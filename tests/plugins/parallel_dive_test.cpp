@@ -4,6 +4,9 @@
 // converter's shared state would show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ Outcome Dive(testing_support::SettingsEnvironment& env, const std::string& area,
   Harness dive;
   dive.workArea.CreateAll(env.tree.Folder("work"));
   CPluginSettings settings;
-  settings.switches[6] = settings.switches[7] = true;
+  for (bool& on : settings.switches) on = true;
   dive.workArea.ApplySettings(settings);
   dive.options.workers = workers;
   dive.options.readSize = 4096;  // many blocks per file
@@ -76,6 +79,39 @@ TEST(ParallelDive, ManyWorkersWithConvertersGiveTheResultOfOne) {
     EXPECT_EQ(many.lines, one.lines) << keyword;
     EXPECT_EQ(many.log, one.log) << keyword;
   }
+}
+
+// Archive members, read in memory on the dive's thread, are converted and
+// matched by the workers: nested and compressed archives give, with many
+// workers, the entries and log of one.
+TEST(ParallelDive, ArchiveMembersOnManyWorkersGiveTheResultOfOne) {
+  testing_support::SettingsEnvironment env;
+  std::string line = "日本語の検索テキスト";
+  for (int i = 0; i < 12; ++i) {
+    std::string n = std::to_string(i);
+    std::string text;
+    for (int k = 0; k < 40 * (i % 3 + 1); ++k) text += (k % 4 ? "padding text\n" : line + " " + std::to_string(k) + "\n");
+    env.tree.Write("src/d" + n + "/u.txt", text);
+    env.tree.Write("src/d" + n + "/s.txt", platform::Utf8ToCp932(text));
+    env.tree.Write("src/d" + n + "/p.html", "<html><body><p>" + line + n + "</p></body></html>\n");
+    std::string pack = "tar -C '" + env.tree.Path("src") + "' -czf '" + env.tree.Path("src") + "/d" + n + ".tar.gz' d" + n;
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+  }
+  env.tree.Folder("area");
+  std::string src = "'" + env.tree.Path("src") + "'";
+  ASSERT_EQ(std::system(("tar -C " + src + " -cf '" + env.tree.Path("area") + "/outer.tar' d0.tar.gz d1.tar.gz d2.tar.gz d3.tar.gz").c_str()), 0);
+  for (int i = 4; i < 12; ++i)
+    std::filesystem::copy_file(env.tree.Path("src/d" + std::to_string(i) + ".tar.gz"),
+                               env.tree.Path("area/d" + std::to_string(i) + ".tar.gz"));
+  std::string area = env.tree.Path("area");
+  Outcome one = Dive(env, area, "検索", false, 1);
+  ASSERT_EQ(one.outcome, CDiveOutcome::kFinished);
+  ASSERT_GT(one.lines.size(), 300u);
+  EXPECT_NE(std::find(one.lines.begin(), one.lines.end(), "outer.tar>d0.tar.gz>d0/u.txt <utf>"), one.lines.end());
+  Outcome many = Dive(env, area, "検索", false, 6);
+  EXPECT_EQ(many.outcome, one.outcome);
+  EXPECT_EQ(many.lines, one.lines);
+  EXPECT_EQ(many.log, one.log);
 }
 
 }  // namespace
