@@ -6,8 +6,9 @@
 # For 20 words, in turn: the indexed dive over the one local database, over
 # the three servers, over the three with one of them behind a proxy that
 # holds every chunk 50 ms each way (delay_proxy.py), and grep -r over the
-# tree as the yardstick; the medians, and whether the servers' lines (their
-# host taken off) equal the local index's.
+# tree as the yardstick, each REPEAT times (default 3), the median kept; the
+# medians over the words, and whether the servers' lines (their host taken
+# off) equal the local index's.
 #   bench/index/shards.sh [OUT]   (default bench/out/shards)
 # KELPRA_CLI names another kelpra-cli, DELAY_MS another delay. Everything stays
 # in OUT; results.txt there holds the figures, the other files what each run printed.
@@ -19,6 +20,7 @@ out=$(mkdir -p "$out" && cd "$out" && pwd)
 cli=${KELPRA_CLI:-$root/build/bin/kelpra-cli}
 files=${FILES:-100000}
 delay_ms=${DELAY_MS:-50}
+repeat=${REPEAT:-3}
 [ -x "$cli" ] || { echo "build first: scripts/build.sh build" >&2; exit 1; }
 command -v xapian-tcpsrv >/dev/null || { echo "xapian-tcpsrv is missing: apt-get install xapian-tools" >&2; exit 1; }
 export XDG_CONFIG_HOME="$out/home/config" XDG_CACHE_HOME="$out/home/cache" XDG_DATA_HOME="$out/home/data"
@@ -112,13 +114,22 @@ say "$(printf '%8s %8s %8s %8s %8s %7s  %s' local_s served_s slow_s grep_s lines
 : >"$out/times"
 differing=0
 cat "$tree"/part0/d00/f0000/* >/dev/null
+# median_of NAME COMMAND...: runs COMMAND REPEAT times (in turn with the
+# others, so a busy moment of the machine hits every kind alike) and prints
+# the median seconds.
+median_of() {
+  local name=$1 times=()
+  shift
+  for _ in $(seq "$repeat"); do times+=("$(timed "$name" "$@")"); done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) }'
+}
 for word in "${words[@]}"; do
   run=$out/runs/$word
-  l=$(timed "$run.local" "${dive[@]}" "${local_source[@]}" -K:"$word")
-  s=$(timed "$run.served" "${dive[@]}" "${served[@]}" -K:"$word")
-  w=$(timed "$run.slow" "${dive[@]}" "${slow[@]}" -K:"$word")
+  l=$(median_of "$run.local" "${dive[@]}" "${local_source[@]}" -K:"$word")
+  s=$(median_of "$run.served" "${dive[@]}" "${served[@]}" -K:"$word")
+  w=$(median_of "$run.slow" "${dive[@]}" "${slow[@]}" -K:"$word")
   sjis=$(printf '%s' "$word" | iconv -f UTF-8 -t CP932)
-  g=$(timed "$run.grep" env LC_ALL=C grep -rF -- "$sjis" "$tree")
+  g=$(median_of "$run.grep" env LC_ALL=C grep -rF -- "$sjis" "$tree")
   same=yes
   if ! cmp -s <(lines_of "$run.local.out") <(lines_of "$run.served.out") ||
      ! cmp -s <(lines_of "$run.local.out") <(lines_of "$run.slow.out"); then
