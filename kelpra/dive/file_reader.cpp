@@ -1,7 +1,6 @@
 #include "kelpra/dive/file_reader.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -111,25 +110,11 @@ int CFileReader::ReadNext() {
 }
 
 int CFileReader::ReadFirstBlock() {
-  if (converter_ && converter_->Kind() == CTextConverter::kDocuments) return ReadDocument();
-  return ReadBlock(0);
-}
-
-// A document arrives whole; the LF behind its text stops the scans as the
-// one behind a read block does.
-int CFileReader::ReadDocument() {
-  documentText_ = converter_->ConvertDocument(sourcePath_);
-  block_.valid = static_cast<int>(std::min<size_t>(documentText_.size(), INT32_MAX - 1));
-  documentText_.resize(static_cast<size_t>(block_.valid));
-  if (block_.valid < minimumBlock_) {
-    std::string().swap(documentText_);
-    return 0;
+  if (ReadsDocument()) {
+    documentText_ = converter_->ConvertDocument(sourcePath_);
+    documentAt_ = 0;
   }
-  documentText_.push_back('\n');
-  sourceEnded_ = true;
-  heldBack_ = 0;
-  block_.bytes = reinterpret_cast<const unsigned char*>(documentText_.data());
-  return block_.valid;
+  return ReadBlock(0);
 }
 
 // Fills the buffer after the kept bytes, from the file's position or the
@@ -148,7 +133,7 @@ int CFileReader::ReadBlock(int kept) {
   }
   blockHoldsNul_ = -1;
   // A converter may place less than asked while its stream goes on.
-  sourceEnded_ = count < room && (!converter_ || converter_->IsTextEnd());
+  sourceEnded_ = count < room && (!converter_ || ReadsDocument() || converter_->IsTextEnd());
   int end = kept + static_cast<int>(count);
   readBuffer_[static_cast<size_t>(end)] = '\n';
   heldBack_ = sourceEnded_ ? 0 : kHeldBack;
@@ -160,14 +145,17 @@ int CFileReader::ReadBlock(int kept) {
 // Bytes placed until room is full or the source ends or, for a converter,
 // places nothing more.
 int64_t CFileReader::ReadSource(unsigned char* at, int room) {
-  if (memory_) {
-    std::string_view bytes = memory_->Memory();
-    size_t count = std::min(static_cast<size_t>(room), bytes.size() - memoryAt_);
-    std::memcpy(at, bytes.data() + memoryAt_, count);
-    memoryAt_ += count;
+  auto copyOut = [&](std::string_view bytes, size_t& from) {
+    size_t count = std::min(static_cast<size_t>(room), bytes.size() - from);
+    std::memcpy(at, bytes.data() + from, count);
+    from += count;
     return static_cast<int64_t>(count);
-  }
+  };
+  if (memory_) return copyOut(memory_->Memory(), memoryAt_);
   if (!converter_) return file_.Read(at, room);
+  // A document's text, converted whole, is read in blocks as a file is:
+  // one block of it all would cut it at the block's int size (2 GiB).
+  if (ReadsDocument()) return copyOut(documentText_, documentAt_);
   int64_t count = 0;
   while (count < room) {
     int placed = converter_->ReadText(at + count, room - static_cast<int>(count));

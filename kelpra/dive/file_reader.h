@@ -68,7 +68,7 @@ class CFileReader {
   // Opens what is read: the file at source, or the member's bytes.
   bool OpenSource(const std::string& source, CTextConverter* converter, CMemberBytes* bytes);
   int ReadFirstBlock();
-  int ReadDocument();
+  bool ReadsDocument() const { return converter_ && converter_->Kind() == CTextConverter::kDocuments; }
   // Reads into the buffer after the first kept bytes and puts an LF behind.
   int ReadBlock(int kept);
   int64_t ReadSource(unsigned char* at, int room);
@@ -98,6 +98,7 @@ class CFileReader {
   platform::File file_;
   CTextConverter* converter_ = nullptr;  // what the open file is read through, or none
   std::string documentText_;              // a converted document, whole
+  size_t documentAt_ = 0;                 // where its next block starts
   std::string readError_;
   int64_t textStart_ = 0;   // file offset of the current line's text
   int64_t countedTo_ = 0;   // lines are counted up to here: the last hit located
