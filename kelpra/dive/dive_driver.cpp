@@ -79,10 +79,10 @@ int CDiveDriver::WorkerCount() const {
 int CDiveDriver::RunDiveOnWorkers(const MakeSearchFn& makeSearch, int readSize, int minimumBlock) {
   int workers = WorkerCount();
   if (workers > 1 && !keywordEmpty_ && readSize > minimumBlock && !storedFiles_) {
-    // Whether a converter is available is settled here, on the dive's
-    // thread; the workers only ask for converters of their own.
-    workArea_.Converter(CTextConverter::kKanjiCodes);
-    workArea_.Converter(CTextConverter::kDocuments);
+    // Whether a converter is available is settled on the dive's thread
+    // when the first file of its kind joins the window (ReadAhead); the
+    // workers only ask for converters of their own. A dive that meets no
+    // document never loads the document library.
     CReadAhead::Setup setup{workers, readSize, minimumBlock, makeSearch,
                             [this](int kind) { return workArea_.NewConverter(kind); }};
     readAhead_ = std::make_unique<CReadAhead>(options_, std::move(setup));

@@ -58,18 +58,20 @@ class CReadAhead::Worker : public CRecordSink {
 
 CReadAhead::CReadAhead(const CDiveOptions& options, Setup setup)
     : options_(options), setup_(std::move(setup)) {
-  int count = std::max(setup_.workers, 1);
-  limit_ = kFilesPerWorker * static_cast<size_t>(count);
-  for (int i = 0; i < count; ++i) {
-    auto worker = std::make_unique<Worker>(*this, options_);
-    if (!worker->Allocate(setup_.readSize, setup_.minimumBlock)) {
-      workers_.clear();
-      return;
-    }
-    worker->MakeSearch(setup_.makeSearch);
-    workers_.push_back(std::move(worker));
-  }
-  for (auto& worker : workers_) threads_.emplace_back([this, w = worker.get()] { Run(*w); });
+  mostWorkers_ = static_cast<size_t>(std::max(setup_.workers, 1));
+  limit_ = kFilesPerWorker * mostWorkers_;
+  AddWorker();
+}
+
+// Workers start as the window needs them: a dive of a few files starts a
+// few threads, not one per core.
+bool CReadAhead::AddWorker() {
+  auto worker = std::make_unique<Worker>(*this, options_);
+  if (!worker->Allocate(setup_.readSize, setup_.minimumBlock)) return false;
+  worker->MakeSearch(setup_.makeSearch);
+  threads_.emplace_back([this, w = worker.get()] { Run(*w); });
+  workers_.push_back(std::move(worker));
+  return true;
 }
 
 CReadAhead::~CReadAhead() {
@@ -92,11 +94,15 @@ void CReadAhead::Start(CReadAheadFile& file) {
   const CMemberBytes* bytes = file.target.bytes.get();
   file.heldBytes = bytes && !bytes->Spilled() ? bytes->Size() : 0;
   heldBytes_ += file.heldBytes;
+  bool moreWorkers;
   {
     std::lock_guard<std::mutex> guard(lock_);
     waiting_.push_back(&file);
+    moreWorkers = idle_ < waiting_.size() && workers_.size() < mostWorkers_;
   }
   queued_.notify_one();
+  // Without a buffer for another worker the window goes on with those it has.
+  if (moreWorkers) AddWorker();
 }
 
 void CReadAhead::Run(Worker& worker) {
@@ -104,7 +110,9 @@ void CReadAhead::Run(Worker& worker) {
     CReadAheadFile* file;
     {
       std::unique_lock<std::mutex> guard(lock_);
+      ++idle_;
       queued_.wait(guard, [&] { return Stopping() || !waiting_.empty(); });
+      --idle_;
       if (Stopping()) return;
       file = waiting_.front();
       waiting_.pop_front();

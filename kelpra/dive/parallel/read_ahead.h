@@ -64,7 +64,8 @@ class CReadAhead {
   // Files a window holds per worker.
   static constexpr size_t kFilesPerWorker = 4;
 
-  // Starts the workers; false (and none runs) when a read buffer cannot be had.
+  // Starts the first worker, the others as files wait for one; none runs
+  // (Started is false) when the first read buffer cannot be had.
   CReadAhead(const CDiveOptions& options, Setup setup);
   ~CReadAhead();
   CReadAhead(const CReadAhead&) = delete;
@@ -93,6 +94,8 @@ class CReadAhead {
  private:
   class Worker;
 
+  // One more worker and its thread; false when its buffer cannot be had.
+  bool AddWorker();
   void Run(Worker& worker);
   // The worker hands over its file's record: until the driver answers when
   // the file goes on, at once when it has ended.
@@ -102,6 +105,7 @@ class CReadAhead {
   const CDiveOptions& options_;
   Setup setup_;
   size_t limit_ = 0;
+  size_t mostWorkers_ = 1;
   std::deque<std::unique_ptr<CReadAheadFile>> files_;  // the driver's, in walk order
   uint64_t heldBytes_ = 0;                              // the driver's
   std::mutex lock_;
@@ -109,6 +113,7 @@ class CReadAhead {
   std::condition_variable delivered_;  // a worker delivered
   std::condition_variable answered_;   // the driver answered, or the window stops
   std::deque<CReadAheadFile*> waiting_;  // started files no worker took yet
+  size_t idle_ = 0;                      // workers waiting for a file
   std::atomic<bool> stop_{false};
   std::vector<std::unique_ptr<Worker>> workers_;
   std::vector<std::thread> threads_;
