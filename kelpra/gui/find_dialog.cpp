@@ -16,6 +16,7 @@
 #include "kelpra/gui/file_spec_dialog.h"
 #include "kelpra/gui/folder_setting_dialog.h"
 #include "kelpra/gui/gui_hooks.h"
+#include "kelpra/gui/history_box.h"
 #include "kelpra/gui/search_method_dialog.h"
 #include "kelpra/gui/sjis_limit_validator.h"
 #include "kelpra/gui/text_codec.h"
@@ -25,17 +26,6 @@
 #include "kelpra/shell/option_record.h"
 
 namespace {
-
-QComboBox* HistoryBox(QWidget* parent, const CHistory& history, bool sjis, const QString& current) {
-  auto* box = new QComboBox(parent);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setMaxCount(static_cast<int>(CHistory::kDialogCapacity));
-  for (const std::string& item : history.Items()) box->addItem(sjis ? FromSjis(item) : FromName(item));
-  box->setEditText(current);
-  box->setMinimumContentsLength(36);
-  return box;
-}
 
 QToolButton* ListButton(QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -48,10 +38,12 @@ QToolButton* ListButton(QWidget* parent) {
 CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context, CGuiHooks& hooks, QWidget* parent)
     : QDialog(parent), state_(state), context_(context), hooks_(hooks) {
   setWindowTitle(QStringLiteral("ダイビング"));
+  // Enter in a box's completion list dives, as it does in the box.
+  auto enter = [this] { accept(); };
   auto* grid = new QGridLayout(this);
   const CDiveRequest& request = state.request;
 
-  keyword_ = HistoryBox(this, state.keywords, true, FromSjis(state.texts.keyword.view()));
+  keyword_ = HistoryBox(this, state.keywords, true, FromSjis(state.texts.keyword.view()), enter);
   keyword_->setInputMethodHints(Qt::ImhNone);
   keyword_->setValidator(new CSjisLimitValidator(kKeywordBoxBytes, keyword_));
   auto* keywordLabel = new QLabel(QStringLiteral("ｷｰﾜｰﾄﾞ(&K):"), this);
@@ -82,7 +74,7 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
   methodRow->addWidget(keyButton);
   grid->addLayout(methodRow, 1, 1);
 
-  types_ = HistoryBox(this, state.fileTypes, false, FromName(state.texts.fileTypes));
+  types_ = HistoryBox(this, state.fileTypes, false, FromName(state.texts.fileTypes), enter);
   auto* typesLabel = new QLabel(QStringLiteral("ﾌｧｲﾙﾀｲﾌﾟ(&T):"), this);
   typesLabel->setBuddy(types_);
   auto* registeredTypes = ListButton(this);
@@ -99,7 +91,7 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
   typeRow->addWidget(typeButton);
   grid->addLayout(typeRow, 3, 1);
 
-  area_ = HistoryBox(this, state.areas, false, FromName(state.texts.area));
+  area_ = HistoryBox(this, state.areas, false, FromName(state.texts.area), enter);
   auto* areaLabel = new QLabel(QStringLiteral("ｴﾘｱ(&A):"), this);
   areaLabel->setBuddy(area_);
   grid->addWidget(areaLabel, 4, 0);

@@ -1,6 +1,9 @@
 #include "kelpra/gui/find_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QInputMethodEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -213,6 +216,66 @@ TEST_F(FindDialogTest, TheHtmlDocumentBoxIsShownAndSwitchesTheConversion) {
   html.setChecked(true);
   conditions.accept();
   EXPECT_EQ(record.documentSwitches[static_cast<size_t>(row)], 1);
+}
+
+// A box completes from its history in a list below it: the typed text stays
+// as typed, and Enter, in the box or in the open list, dives what the box
+// shows.
+class CompletionTest : public FindDialogTest {
+ protected:
+  void SetUp() override {
+    State().areas.PutAtHead(env.tree.Path("docs/sub"));
+    State().keywords.PutAtHead(platform::Utf8ToCp932("全文検索"));
+    dialog = Open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->AreaBox().setEditText("");
+    dialog->AreaBox().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->AreaBox().lineEdit()->hasFocus(); }, 2000));
+  }
+  QAbstractItemView* Popup(QComboBox& box) { return box.lineEdit()->completer()->popup(); }
+  std::unique_ptr<CFindDialog> dialog;
+};
+
+TEST_F(CompletionTest, TypingKeepsTheTextAsTypedAndOffersTheHistoryInAList) {
+  QString typed = QString::fromStdString(env.tree.Path("docs"));
+  QTest::keyClicks(dialog->AreaBox().lineEdit(), typed);
+  EXPECT_EQ(dialog->AreaBox().currentText(), typed);
+  EXPECT_EQ(dialog->AreaBox().lineEdit()->selectedText(), "");
+  QAbstractItemView* popup = Popup(dialog->AreaBox());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+  ASSERT_EQ(popup->model()->rowCount(), 1);
+  EXPECT_EQ(popup->model()->index(0, 0).data().toString(), QString::fromStdString(env.tree.Path("docs/sub")));
+  // Enter while the list is open dives the typed folder, not the entry.
+  QTest::keyClick(popup, Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(State().areas.Head(), env.tree.Path("docs"));
+}
+
+TEST_F(CompletionTest, AnEntryChosenInTheListIsWhatEnterDives) {
+  QTest::keyClicks(dialog->AreaBox().lineEdit(), QString::fromStdString(env.tree.Path("docs/s")));
+  QAbstractItemView* popup = Popup(dialog->AreaBox());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+  QTest::keyClick(popup, Qt::Key_Down);
+  EXPECT_EQ(dialog->AreaBox().currentText(), QString::fromStdString(env.tree.Path("docs/sub")));
+  QTest::keyClick(popup, Qt::Key_Enter);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(State().areas.Head(), env.tree.Path("docs/sub"));
+}
+
+TEST_F(CompletionTest, TheKeywordBoxCompletesInAListToo) {
+  dialog->KeywordBox().setEditText("");
+  dialog->KeywordBox().setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->KeywordBox().lineEdit()->hasFocus(); }, 2000));
+  // Japanese comes through the input method.
+  QInputMethodEvent typed;
+  typed.setCommitString("全文");
+  QApplication::sendEvent(dialog->KeywordBox().lineEdit(), &typed);
+  EXPECT_EQ(dialog->KeywordBox().currentText(), "全文");
+  EXPECT_EQ(dialog->KeywordBox().lineEdit()->selectedText(), "");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Popup(dialog->KeywordBox())->isVisible(); }, 2000));
 }
 
 }  // namespace
