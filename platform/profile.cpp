@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <strings.h>
 
 #include "platform/file.h"
@@ -82,6 +83,9 @@ struct HeldReads {
   std::mutex lock;
   int holds = 0;
   std::map<std::string, std::vector<Section>> byPath;
+  int writeHolds = 0;
+  std::set<std::string> written;  // written once under the write holds
+  std::set<std::string> pending;  // kept, not written yet
 };
 
 HeldReads& Held() {
@@ -107,13 +111,27 @@ std::vector<Section> CopyOfSections(const std::string& path) {
   return WithSections(path, [](const std::vector<Section>& sections) { return sections; });
 }
 
-// Writes sections as the whole file, and into what a live hold keeps.
+// Writes sections as the whole file, and into what a live hold keeps; under
+// a write hold only the file's first write goes to the file.
 bool Store(const std::string& path, const std::vector<Section>& sections) {
-  if (!WriteWholeFile(path, Render(sections))) return false;
   HeldReads& held = Held();
   std::lock_guard<std::mutex> guard(held.lock);
+  if (held.writeHolds > 0 && held.written.count(path)) {
+    held.byPath[path] = sections;
+    held.pending.insert(path);
+    return true;
+  }
+  if (!WriteWholeFile(path, Render(sections))) return false;
   if (held.holds > 0) held.byPath[path] = sections;
+  if (held.writeHolds > 0) held.written.insert(path);
   return true;
+}
+
+bool WritePending(HeldReads& held) {
+  bool ok = true;
+  for (const std::string& path : held.pending) ok = WriteWholeFile(path, Render(held.byPath[path])) && ok;
+  held.pending.clear();
+  return ok;
 }
 
 std::optional<std::string> Lookup(const std::string& path, const std::string& section, const std::string& key) {
@@ -138,6 +156,25 @@ ProfileReadHold::~ProfileReadHold() {
   HeldReads& held = Held();
   std::lock_guard<std::mutex> guard(held.lock);
   if (--held.holds == 0) held.byPath.clear();
+}
+
+ProfileWriteHold::ProfileWriteHold() {
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  ++held.writeHolds;
+}
+
+ProfileWriteHold::~ProfileWriteHold() {
+  Flush();
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  if (--held.writeHolds == 0) held.written.clear();
+}
+
+bool ProfileWriteHold::Flush() {
+  HeldReads& held = Held();
+  std::lock_guard<std::mutex> guard(held.lock);
+  return WritePending(held);
 }
 
 bool Profile::SetFile(const std::string& name, const std::string& folder, const std::string& extension) {

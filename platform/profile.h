@@ -22,6 +22,23 @@ class ProfileReadHold {
   ProfileReadHold& operator=(const ProfileReadHold&) = delete;
 };
 
+// While one lives, a file's first write goes to it at once, so that a file
+// that cannot be written shows at the first key, and later writes are kept
+// with the reads until Flush or the last hold's end writes each file once:
+// saving every setting at exit costs one write instead of one per key.
+class ProfileWriteHold {
+ public:
+  ProfileWriteHold();
+  ~ProfileWriteHold();
+  ProfileWriteHold(const ProfileWriteHold&) = delete;
+  ProfileWriteHold& operator=(const ProfileWriteHold&) = delete;
+  // Writes what is kept; false when a file could not be written.
+  bool Flush();
+
+ private:
+  ProfileReadHold reads_;
+};
+
 class Profile {
  public:
   // A read string value holds at most this many bytes.

@@ -1,7 +1,9 @@
 // Measures the window program on one command line, as kelpra runs it: the
 // time from process start to the shown main window, the time of the dive
 // the command line asks for, the longest time between two turns of the
-// event loop during that dive, the items listed and the peak memory.
+// event loop during that dive, the items listed, the peak memory, and what
+// the end of the run costs after the dive: the window's event loop, the
+// program's exit (work folder, result, libraries) and the window's close.
 //   window_bench kelpra-arguments...   (with -D, so the dive starts at once)
 #include <QApplication>
 #include <QTimer>
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
   CKelpraApp app;
   app.Startup({.storedWithDialog = {&keywords.storedMetaChars}});
   keywords.LoadRegistered(app);
-  double shownAt = 0;
+  double shownAt = 0, diveEndedAt = 0;
   {
     CMainWindow window(app, keywords);
     window.Hooks().answerBoxes = [](const QString& text) {
@@ -59,13 +61,19 @@ int main(int argc, char** argv) {
       std::printf("longest gap between two event loop turns: %.1f ms\n", window.Hooks().LongestPumpGap());
       std::printf("items listed: %d\n", window.List().View().ItemCount());
       std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024);
+      diveEndedAt = SecondsSinceStart();
       QApplication::quit();
     });
     StartWindow(app, window, std::vector<std::string>(argv + 1, argv + argc));
     // The first turn of the event loop after showing: the window is up.
     QTimer::singleShot(0, [&] { shownAt = SecondsSinceStart(); });
     QApplication::exec();
+    double loopEndedAt = SecondsSinceStart();
     app.Exit();
+    double exitedAt = SecondsSinceStart();
+    std::printf("after the dive: event loop %.2f s, program exit %.2f s, ", loopEndedAt - diveEndedAt,
+                exitedAt - loopEndedAt);
   }
+  std::printf("window closed %.2f s\n", SecondsSinceStart() - diveEndedAt);
   return 0;
 }

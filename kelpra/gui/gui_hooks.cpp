@@ -9,9 +9,11 @@
 
 namespace {
 
-// Events are handled at most this often: a cancel check comes for every
-// block read, and a turn of the event loop costs more than a block.
-constexpr qint64 kPumpIntervalNs = 8'000'000;
+// Events are handled at most this often, once a frame of a 60 Hz screen: a
+// cancel check comes for every block read, and a turn of the event loop,
+// which repaints the counting status bar and the growing list, costs more
+// than a block (at 8 ms the turns took an eighth of a dive over small files).
+constexpr qint64 kPumpIntervalNs = 16'000'000;
 
 QMessageBox::Icon IconOf(CBoxIcon icon) {
   switch (icon) {

@@ -56,6 +56,8 @@ void CKelpraApp::Startup(const CAppSetup& setup) {
 void CKelpraApp::Exit() {
   if (!IsRunning()) return;
   bool save = settingsWrite_ == CSettingsWrite::kAtExit;
+  // Every key rewrote the whole file: a tenth of a second at each exit.
+  platform::ProfileWriteHold oneWrite;
   driver_.reset();
   workArea_.reset();
   result_.reset();

@@ -91,6 +91,41 @@ TEST_F(ProfileTest, AHoldReadsTheFileOnceAndKeepsItsOwnWrites) {
   EXPECT_EQ(profile.GetInt("S", "a", 0), 6);
 }
 
+// Under a write hold the first write reaches the file at once (a file that
+// cannot be written shows there), later ones when the hold flushes or ends;
+// reads see them all the while.
+TEST_F(ProfileTest, AWriteHoldWritesTheFileAtTheFirstKeyAndOnceMoreAtItsEnd) {
+  auto onDisk = [this] {
+    std::string text;
+    platform::ReadWholeFile(tree.Path("kelpra.ini"), text);
+    return text;
+  };
+  {
+    platform::ProfileWriteHold hold;
+    ASSERT_TRUE(profile.WriteInt("S", "a", 1));
+    EXPECT_EQ(onDisk(), "[S]\na=1\n");
+    ASSERT_TRUE(profile.WriteInt("S", "b", 2));
+    ASSERT_TRUE(profile.WriteList("L", "x", {"p", "q"}));
+    EXPECT_EQ(onDisk(), "[S]\na=1\n");
+    EXPECT_EQ(profile.GetInt("S", "b", 0), 2);
+    EXPECT_EQ(profile.GetList("L", "x"), (std::vector<std::string>{"p", "q"}));
+    EXPECT_TRUE(hold.Flush());
+    EXPECT_EQ(onDisk(), "[S]\na=1\nb=2\n[L]\nx0=p\nx1=q\nx2=\n");
+    ASSERT_TRUE(profile.DeleteSection("L"));
+  }
+  EXPECT_EQ(onDisk(), "[S]\na=1\nb=2\n");
+  ASSERT_TRUE(profile.WriteInt("S", "a", 3));
+  EXPECT_EQ(onDisk(), "[S]\na=3\nb=2\n") << "without a hold every write goes to the file";
+}
+
+TEST_F(ProfileTest, UnderAWriteHoldAFileThatCannotBeWrittenFailsAtTheFirstKey) {
+  platform::Profile unwritable(tree.Path("missing-folder/kelpra.ini"));
+  platform::ProfileWriteHold hold;
+  EXPECT_FALSE(unwritable.WriteInt("S", "a", 1));
+  EXPECT_FALSE(unwritable.WriteInt("S", "b", 2));
+  EXPECT_TRUE(hold.Flush());
+}
+
 TEST(ProfilePath, SetFileJoinsFolderNameAndExtension) {
   platform::Profile p;
   EXPECT_TRUE(p.SetFile("kelpra", "/home/u/.config/kelpra", "ini"));
