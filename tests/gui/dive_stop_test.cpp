@@ -43,14 +43,14 @@ TEST_F(WindowTest, ADiveStoppedInArchivesLeavesNothingInTheWorkFolder) {
     std::filesystem::copy_file(note, copy);
   }
   Start({"-K:note", "-F:*.txt", "-C1", "-P:" + env.tree.Path("gz"), "-S1", "-D"});
+  // Esc goes in as the first hits are listed: a dive over members read in
+  // memory may end before a timer's turn comes.
   bool escPressed = false;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    if (escPressed || !IsDiveRunning() || List().View().ItemCount() == 0) return;
+  QObject::connect(List().ListView().model(), &QAbstractItemModel::rowsInserted, [&] {
+    if (escPressed || !IsDiveRunning()) return;
     escPressed = true;
     QTest::keyClick(window.get(), Qt::Key_Escape);
   });
-  watcher.start(1);
   ASSERT_TRUE(DiveEnds());
   EXPECT_TRUE(escPressed);
   EXPECT_LT(window->PaneText(2).trimmed().toInt(), kArchives);
