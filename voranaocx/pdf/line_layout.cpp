@@ -173,8 +173,16 @@ void LineLayout::Place(const PlacedShow& show, const PlacedShow* reading) {
   const Vector2 gap = Minus(show.start, end_);
   const double across = std::fabs(Dot(gap, show.up));
   const double along = Dot(gap, show.along);
+  std::optional<PlacedShow> rest;
   if (StartsLine(show)) {
     WriteReading();
+    // A Latin word hyphenated at the end of the line is written whole on it.
+    if (const size_t tail = HyphenatedTail(show.text)) {
+      out_->pop_back();
+      Out(std::string_view(show.text).substr(0, tail));
+      rest = show;
+      rest->text.erase(0, std::min(rest->text.find_first_not_of(' ', tail), rest->text.size()));
+    }
     Out("\r\n");
   } else {
     if (!reading_.empty() && Dot(show.start, show.along) >= readingEnd_ - 0.5 * readingSize_) WriteReading();
@@ -190,7 +198,20 @@ void LineLayout::Place(const PlacedShow& show, const PlacedShow* reading) {
   along_ = show.along;
   up_ = show.up;
   if (reading) AddReading(*reading);
-  OutBase(show);
+  OutBase(rest ? *rest : show);
+}
+
+// The length of the lower-case letters starting a line when the text before
+// ends in a hyphen after two letters ("Insti-" then "tute of"), else 0.
+size_t LineLayout::HyphenatedTail(std::string_view next) const {
+  const std::string& out = *out_;
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (out.size() < 3 || out.back() != '-' || !letter(out[out.size() - 3])) return 0;
+  const char before = out[out.size() - 2];
+  if (before < 'a' || before > 'z') return 0;
+  size_t tail = 0;
+  while (tail < next.size() && next[tail] >= 'a' && next[tail] <= 'z') ++tail;
+  return tail;
 }
 
 // The base text of a show. When it goes on a character or more past the

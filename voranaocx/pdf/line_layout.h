@@ -57,6 +57,7 @@ class LineLayout {
   // before it came) when there is one.
   void Place(const PlacedShow& show, const PlacedShow* reading = nullptr);
   void OutBase(const PlacedShow& show);
+  size_t HyphenatedTail(std::string_view next) const;
   void AddReading(const PlacedShow& show);
   void WriteReading();
   void Out(std::string_view bytes);

@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Scaled text space: the gap is measured on the page, not in text space.
         LayoutCase{"BT /F1 1 Tf 10 0 0 10 100 700 Tm (\x82\xa0) Tj 1.9 0 Td (\x82\xa2) Tj ET", "\r\n\x82\xa0\x82\xa2"},
         LayoutCase{"BT /F1 1 Tf 10 0 0 10 100 700 Tm (\x82\xa0) Tj 2.1 0 Td (\x82\xa2) Tj ET", "\r\n\x82\xa0 \x82\xa2"},
+        // A word hyphenated at a line's end is written whole on that line;
+        // a hyphen after a capital or a digit, or before one, stays.
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (Insti-) Tj 0 -12 Td (tute of) Tj ET", "\r\nInstitute\r\nof"},
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (the En-) Tj 0 -12 Td (glish) Tj 0 -12 Td (next) Tj ET",
+                   "\r\nthe English\r\n\r\nnext"},
+        LayoutCase{"BT /F1 10 Tf 100 700 Td (pre-) Tj 0 -12 Td (Meiji) Tj 0 -12 Td (A1-) Tj 0 -12 Td (b) Tj ET",
+                   "\r\npre-\r\nMeiji\r\nA1-\r\nb"},
         // Outside a text object strings are no text; inline images are skipped whole.
         LayoutCase{"(outside) Tj BI /W 1 /H 1 ID BT (x) Tj ET EI BT 0 700 Td (in) Tj ET", "\r\nin"},
         // Marked-content dictionaries carry no page text.
