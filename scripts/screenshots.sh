@@ -2,7 +2,10 @@
 # Takes the screenshots under docs/screenshots/: kelpra started under Xvfb
 # dives the bundled samples/ from the command line, once in each display
 # type, and once more without the dive switch, which opens the search dialog.
-# The dialogs are opened with key presses (xdotool) before the picture.
+# The dialogs are opened with key presses (xdotool) before the picture. The
+# screen is a usual 1920 x 1080 one and the window has the size a first start
+# gives it (half the screen's width, three quarters of its height) at the
+# top left; the picture is the window's part of the screen.
 # Usage: scripts/screenshots.sh [path to kelpra]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,15 +21,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1000x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+screen_width=1920 screen_height=1080
+window_width=$((screen_width / 2)) window_height=$((screen_height * 3 / 4))
+Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 
 # shot NAME FDIR FFILE ARGS...: one run of kelpra with fresh settings; the
 # keys in $KEYS (xdotool names, blank-separated) are pressed before the
-# picture, with the pointer in the middle of the screen, where the window
-# and its centred dialogs lie.
+# picture, with the pointer in the middle of the window, where its centred
+# dialogs lie.
 shot() {
   local name=$1 dir=$2 file=$3
   shift 3
@@ -39,19 +44,17 @@ fFile=$file
 [General]
 left=0
 top=0
-width=1000
-hight=640
 INI
   XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
     "$kelpra" "$@" >"$home/log" 2>&1 &
   local pid=$!
   sleep "${KELPRA_SHOT_WAIT:-4}"
-  xdotool mousemove 500 320
+  xdotool mousemove $((window_width / 2)) $((window_height / 2))
   for key in ${KEYS:-}; do
     xdotool key "$key"
     sleep 1
   done
-  import -window root "$out/$name.png"
+  import -window root -crop "${window_width}x${window_height}+0+0" +repage "$out/$name.png"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo "$out/$name.png"
