@@ -8,6 +8,7 @@
 
 #include "kelpra/index/index_database.h"
 #include "kelpra/index/index_refresh.h"
+#include "kelpra/index/indexed_filter.h"
 #include "platform/xdg.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string LocalTime(int64_t seconds) {
 }  // namespace
 
 std::string IndexFolder(const CIndexSwitches& switches) {
-  return switches.folder.empty() ? platform::ProgramDataFolder() + "/index" : switches.folder;
+  return switches.folder.empty() ? kindex::DefaultIndexFolder() : switches.folder;
 }
 
 int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder) {

@@ -22,6 +22,7 @@ struct CDiveRequest {
   std::vector<std::string> areaPaths;
   int subFolders = 1;      // fSubDir
   int archives = 1;        // fArc
+  int indexed = 0;         // fIndex: through the index, when the area lies in it
   CFileCondition conditions;
 };
 

@@ -112,8 +112,12 @@ CFindDialog::CFindDialog(CFindDlgState& state, const CFindDialogContext& context
   auto* dive = new QPushButton(QStringLiteral("&Dive!"), this);
   dive->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  // Dives through the index when every folder of the area lies in it.
+  indexed_ = new QCheckBox(QStringLiteral("インデックスを使う"), this);
+  indexed_->setChecked(request.indexed);
   auto* bottomRow = new QHBoxLayout;
   bottomRow->addWidget(expression_);
+  bottomRow->addWidget(indexed_);
   bottomRow->addStretch(1);
   bottomRow->addWidget(dive);
   bottomRow->addWidget(cancel);
@@ -232,6 +236,7 @@ void CFindDialog::accept() {
   request.subFolders = subFolders_->isChecked();
   request.archives = archives_->isChecked();
   request.expressionMode = expression_->isChecked();
+  request.indexed = indexed_->isChecked();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   CDiveCheck check = CheckDiveRequest(state_, context_.language);
   QApplication::restoreOverrideCursor();

@@ -40,6 +40,7 @@ class CFindDialog : public QDialog {
   QComboBox& AreaBox() { return *area_; }
   QCheckBox& ExpressionBox() { return *expression_; }
   QCheckBox& SubFoldersBox() { return *subFolders_; }
+  QCheckBox& IndexBox() { return *indexed_; }
   QComboBox& MethodBox() { return *method_; }
   // Runs the search method dialog; tests work the dialog here instead.
   std::function<int(CSearchMethodDialog&)> runMethodDialog;
@@ -67,4 +68,5 @@ class CFindDialog : public QDialog {
   QCheckBox* archives_;
   QCheckBox* subFolders_;
   QCheckBox* expression_;
+  QCheckBox* indexed_;
 };

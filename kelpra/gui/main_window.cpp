@@ -526,7 +526,24 @@ void CMainWindow::StartDive() {
   if (IsDiveRunning()) return;
   SetDiveRunning(true);
   UpdateCommands();
-  app_.Driver().PrepareDive(app_.FindDialog().request);
+  CFindDlgState& dialog = app_.FindDialog();
+  indexNote_.clear();
+  if (dialog.request.indexed) {
+    // The window shows no read errors, so none marks a file for the index.
+    indexed_ = std::make_unique<kindex::CIndexedDive>(app_.Driver(), [] { return 0L; });
+    indexed_->Begin(dialog.request, dialog.methods, keywords_.Language(), kindex::DefaultIndexFolder(),
+                    app_.DiveOptions().readSize, indexNote_);
+    if (indexed_->Stopped()) {
+      indexed_.reset();
+      app_.EndDive();
+      UpdateCommands();
+      emit DiveEnded();
+      return;
+    }
+    // Reading in what changed was a dive of its own.
+    SetDiveRunning(true);
+  }
+  app_.Driver().PrepareDive(dialog.request);
   if (app_.Options().fIcon) showMinimized();
   // The dive itself runs when the event loop next has nothing to do.
   QTimer::singleShot(0, this, &CMainWindow::RunDive);
@@ -537,7 +554,9 @@ void CMainWindow::RunDive() {
   CFindDlgState& dialog = app_.FindDialog();
   RunPreparedDive(app_.Driver(), dialog.request, dialog.methods, keywords_.Language(), app_.DiveOptions().readSize);
   app_.EndDive();
+  indexed_.reset();
   if (app_.Result().LimitReached()) SetPane(0, PaneText(0) + FromUtf8(MessageUtf8(msg::kMaxLinesWhereToRaise)));
+  if (!indexNote_.empty()) SetPane(0, PaneText(0) + QStringLiteral(" - ") + FromUtf8(indexNote_));
   UpdateCommands();
   emit DiveEnded();
 }

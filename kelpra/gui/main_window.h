@@ -11,6 +11,7 @@
 
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/dive/result_view.h"
+#include "kelpra/index/indexed_dive.h"
 #include "kelpra/shell/deletion.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
@@ -124,6 +125,9 @@ class CMainWindow : public QMainWindow {
   CKeywordSetup& keywords_;
   std::unique_ptr<CGuiHooks> hooks_;
   std::unique_ptr<CEntryLauncher> launcher_;
+  // While a dive through the index runs; and why one went without it.
+  std::unique_ptr<kindex::CIndexedDive> indexed_;
+  std::string indexNote_;
   CResultList* list_;
   std::array<QLabel*, kPaneCount> panes_{};
   QToolBar* toolBar_ = nullptr;

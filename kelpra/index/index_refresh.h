@@ -13,14 +13,9 @@
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/index/folder_stamps.h"
 #include "kelpra/index/index_database.h"
+#include "kelpra/index/refresh_counts.h"
 
 namespace kindex {
-
-struct CRefreshCounts {
-  int64_t read = 0;       // found files read anew
-  int64_t unchanged = 0;  // found files the index holds as they are
-  int64_t removed = 0;    // found files gone since
-};
 
 // How a request reads files, as the index records it: a dive that reads
 // them otherwise cannot go by the index's texts.

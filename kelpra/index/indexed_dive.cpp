@@ -1,9 +1,47 @@
 #include "kelpra/index/indexed_dive.h"
 
+#include "kelpra/dive/file_spec.h"
 #include "kelpra/index/candidate_query.h"
 #include "kelpra/index/index_changes.h"
+#include "kelpra/index/index_database.h"
+#include "kelpra/index/index_refresh.h"
+#include "kelpra/index/indexed_filter.h"
+#include "platform/xdg.h"
 
 namespace kindex {
+namespace {
+
+// The area's folders (trailing '/') and files: the path arguments, else the
+// folders of the area text.
+std::vector<std::string> AreaPaths(const CDiveRequest& request) {
+  if (!request.areaPaths.empty()) return request.areaPaths;
+  std::vector<std::string> paths;
+  CDPathSpec folders(request.area.Path());
+  for (int i = 0; i < folders.Count(); ++i) {
+    std::string folder = folders.GetAt(i);
+    if (folder.empty()) continue;
+    if (folder.back() != '/') folder.push_back('/');
+    paths.push_back(std::move(folder));
+  }
+  return paths;
+}
+
+}  // namespace
+
+std::string DefaultIndexFolder() { return platform::ProgramDataFolder() + "/index"; }
+
+CIndexedDive::CIndexedDive(CDiveDriver& driver, std::function<long()> errorCount)
+    : driver_(driver), errorCount_(std::move(errorCount)) {}
+
+CIndexedDive::~CIndexedDive() { driver_.SetFileFilter(nullptr); }
+
+bool CIndexedDive::Begin(const CDiveRequest& request, CSearchMethodList& methods, const CKeywordLanguage& language,
+                         const std::string& folder, int readSize, std::string& why) {
+  why.clear();
+  if (request.keywordEmpty || request.area.Path().empty()) return false;
+  std::optional<CGrepRequest> grep = MatcherRequest(request, methods, language);
+  return grep && Begin(request, *grep, folder, readSize, why);
+}
 
 bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder,
                          int readSize, std::string& why) {
@@ -11,8 +49,9 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
   try {
     index_ = std::make_unique<CIndexDatabase>(folder);
     std::vector<CTreeRecord> trees = index_->Trees();
-    if (request.areaPaths.empty()) return false;
-    for (const std::string& path : request.areaPaths) {
+    std::vector<std::string> area = AreaPaths(request);
+    if (area.empty()) return false;
+    for (const std::string& path : area) {
       bool inside = false;
       for (const CTreeRecord& tree : trees) inside = inside || path.starts_with(tree.path);
       if (!inside) {
@@ -25,9 +64,15 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       return false;
     }
     CStampMap stamps = index_->Stamps();
-    std::vector<std::string> changed = ChangedPaths(request.areaPaths, stamps, index_->FolderStamps());
+    std::vector<std::string> changed = ChangedPaths(area, stamps, index_->FolderStamps());
     if (!changed.empty()) {
-      if (!RefreshChanges(request, changed, folder, readSize, stamps)) return false;
+      CIndexWriter writer(folder);
+      CDiveRequest refresh = request;
+      refresh.areaPaths = std::move(changed);
+      CIndexRefresh run(writer, driver_, errorCount_);
+      stopped_ = !run.Run(refresh, readSize, refreshed_);
+      if (stopped_) return false;
+      stamps = run.TakeStamps();
       index_->Reopen();
     }
     filter_ = std::make_unique<CIndexedFilter>(std::move(stamps), index_->Candidates(CandidateQuery(grep)),
@@ -39,17 +84,6 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
     filter_.reset();
     return false;
   }
-}
-
-bool CIndexedDive::RefreshChanges(const CDiveRequest& request, const std::vector<std::string>& changed,
-                                  const std::string& folder, int readSize, CStampMap& stamps) {
-  CIndexWriter writer(folder);
-  CDiveRequest refresh = request;
-  refresh.areaPaths = changed;
-  CIndexRefresh run(writer, driver_, errorCount_);
-  if (!run.Run(refresh, readSize, refreshed_)) return false;
-  stamps = run.TakeStamps();
-  return true;
 }
 
 }  // namespace kindex

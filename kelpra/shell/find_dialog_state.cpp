@@ -32,6 +32,7 @@ CFindDlgState::CFindDlgState() { texts.fileTypes = kDefaultFileTypes; }
 void CFindDlgState::Load(const platform::Profile& profile, const std::string& currentFolder) {
   request.subFolders = profile.GetInt(kSection, "fSubDir", 1);
   request.archives = profile.GetInt(kSection, "fArc", 1);
+  request.indexed = profile.GetInt(kSection, "fIndex", 0);
   request.expressionMode = profile.GetInt(kSection, "fMetaChars", 0);
   keywords.Load(profile, kSection);
   texts.keyword = keywords.Head();
@@ -49,6 +50,7 @@ bool CFindDlgState::Save(const platform::Profile& profile) const {
   bool ok = true;
   if (!WriteFirstKey(profile, request.subFolders, ok)) return false;
   ok = profile.WriteInt(kSection, "fArc", request.archives) && ok;
+  ok = profile.WriteInt(kSection, "fIndex", request.indexed) && ok;
   ok = profile.WriteInt(kSection, "fMetaChars", request.expressionMode) && ok;
   ok = keywords.Save(profile, kSection) && ok;
   ok = fileTypes.Save(profile, kSection) && ok;

@@ -47,6 +47,19 @@ TEST_F(FindDialogTest, AValidRequestGoesToTheHeadOfTheHistories) {
   EXPECT_EQ(again->KeywordBox().currentText(), "全文");
 }
 
+TEST_F(FindDialogTest, TheIndexBoxGoesIntoTheRequestAndShowsAgain) {
+  for (bool on : {true, false}) {
+    auto dialog = Open();
+    dialog->IndexBox().setChecked(on);
+    dialog->KeywordBox().setEditText("全文");
+    dialog->AreaBox().setEditText(QString::fromStdString(env.tree.Path("docs")));
+    dialog->accept();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(State().request.indexed, on ? 1 : 0);
+    EXPECT_EQ(Open()->IndexBox().isChecked(), on);
+  }
+}
+
 TEST_F(FindDialogTest, AMissingFolderOfTheAreaIsSelectedAndTheDialogStays) {
   auto dialog = Open();
   dialog->KeywordBox().setEditText("key");

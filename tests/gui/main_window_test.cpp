@@ -8,7 +8,9 @@
 #include "kelpra/common/dive_state.h"
 #include "kelpra/shell/startup_arguments.h"
 #include "platform/fs.h"
+#include "platform/xdg.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace {
 
@@ -51,6 +53,31 @@ TEST_F(WindowTest, AFullListSaysTheLimitWasReachedAndWhereToRaiseIt) {
   EXPECT_TRUE(summary.startsWith("最大表示行数に達しました: ")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("オプション設定の「表示ﾘｽﾄ」")) << summary.toStdString();
   EXPECT_FALSE(summary.contains("中断")) << summary.toStdString();
+}
+
+TEST_F(WindowTest, TheIndexBoxDivesThroughTheIndexToThePlainDivesResult) {
+  Start();
+  auto dive = [&] {
+    window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
+    return DiveEnds();
+  };
+  ASSERT_TRUE(dive());
+  int plainItems = List().View().ItemCount();
+  std::string plainLog(app->Result().Log().Text().view());
+  app->FindDialog().request.indexed = 1;
+  // No index yet: the window dives as ever and says why.
+  ASSERT_TRUE(dive());
+  EXPECT_EQ(List().View().ItemCount(), plainItems);
+  EXPECT_TRUE(window->PaneText(0).contains("searched without the index")) << window->PaneText(0).toStdString();
+  // Indexed by the console program, in the same place.
+  ASSERT_EQ(testing_support::RunCommand(platform::ExecutableFolder() + "/kelpra-cli --index '" + env.tree.Path("docs") +
+                                        "' 2>&1")
+                .status,
+            0);
+  ASSERT_TRUE(dive());
+  EXPECT_EQ(List().View().ItemCount(), plainItems);
+  EXPECT_EQ(std::string(app->Result().Log().Text().view()), plainLog);
+  EXPECT_FALSE(window->PaneText(0).contains("index")) << window->PaneText(0).toStdString();
 }
 
 TEST_F(WindowTest, AMissingFolderOnTheCommandLineStartsNoDive) {
