@@ -19,7 +19,14 @@ std::shared_ptr<const CStoredText> CIndexedFilter::StoredText(const std::string&
   if (candidate == candidates_.end() || candidate->second == 0 || IsArchiveExtension(CDFile(path).Extension()) ||
       !stamps_.count(path))
     return nullptr;
-  std::shared_ptr<const CStoredText> stored = StoredTextOf(database_.get_document(candidate->second));
+  std::shared_ptr<const CStoredText> stored;
+  try {
+    stored = StoredTextOf(database_.get_document(candidate->second));
+  } catch (const Xapian::Error&) {
+    // A refresh that committed twice since the dive opened the index may
+    // have taken the text's blocks: the file is read instead.
+    return nullptr;
+  }
   if (stored) ++fromIndex_;
   return stored;
 }
