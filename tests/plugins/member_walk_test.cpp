@@ -96,6 +96,21 @@ TEST_F(MembersInMemory, MembersThroughConvertersAreLabelledAsFilesAre) {
   EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
 }
 
+// Each found archive has one budget for everything nested in it, spent by
+// the bytes really read (a nested archive's own bytes too); where it runs
+// out the log names the member and the rest of that archive is left.
+TEST_F(MembersInMemory, TheExpansionBudgetStopsEachFoundArchiveWhereItRunsOut) {
+  settings.expandLimit = 2000;
+  std::vector<std::string> lines = Dive();
+  EXPECT_EQ(lines, (std::vector<std::string>{area + "/", "deflate.zip>hello.txt", "(1)hello, archive",
+                                             "nested.tar>sjis.zip>hello.txt", "(1)hello, archive",
+                                             "note.txt.gz>note.txt", "(1)line 0 of the note"}));
+  std::string log = dive.Log();
+  EXPECT_NE(log.find(area + "/deflate.zip arc expand limit: 0 MB, stopped at dir/sub/note.txt"), std::string::npos) << log;
+  EXPECT_NE(log.find(area + "/nested.tar arc expand limit: 0 MB, stopped at sjis.zip>dir/sub/note.txt"), std::string::npos)
+      << log;
+}
+
 // A compressed single file declares no size: its entry shows the bytes read.
 TEST_F(MembersInMemory, EveryMemberShowsItsSizeThoseOfCompressedFilesToo) {
   Dive();
