@@ -100,8 +100,7 @@ bool CMemberWalk::Next(CExpansion& expansion) {
     expansion.displayChain = chain;
     expansion.currentFile.SetPath(folder_ + chain);
     expansion.memberData = data;
-    const CDFile name(data.name);
-    std::string_view extension = name.Extension();
+    const std::string extension = CDFile(data.name).Extension();
     if (namesOnly_ && !IsArchiveExtension(extension)) return true;
     if (member.sizeDeclared && member.size > limits_.expansion - std::min(expanded_, limits_.expansion)) {
       limitReached_ = true;

@@ -251,7 +251,7 @@ TEST_F(TozuriInterface, BytesInMemoryReadAsTheSameFile) {
   lateKanji += "\n" + kEucAa + "\n";
   const std::string cases[] = {"", "plain ascii\n", kEucAa + "\n" + kEucAa, lateKanji,
                                "\x1B$B0!\x1B(B jis\n", "\xEF\xBB\xBFutf8 \xE4\xBA\x9C\n",
-                               std::string("\xFF\xFEa\0b\0", 6), std::string("bin\0ary\0\xFF\xFE", 12)};
+                               std::string("\xFF\xFEa\0b\0", 6), std::string("bin\0ary\0\xFF\xFE", 10)};
   auto readAll = [](void* handle, std::string& text) {
     char block[777];
     while (int n = ccRead(handle, block, sizeof block, nullptr)) text.append(block, static_cast<size_t>(n));
