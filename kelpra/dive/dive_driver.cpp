@@ -418,7 +418,7 @@ int CDiveDriver::DiveSubFolders(const std::string& folder) {
 int CDiveDriver::DiveStoredFiles() {
   CStoredFiles::SayFn say = [this](std::string_view name, std::string_view text, bool error) {
     if (error) UiHooks().PathError(name, text);
-    std::string line = " " + std::string(name) + ": " + std::string(text);
+    std::string line = std::string(name) + ": " + std::string(text);
     list_.Log().AppendLogLine(NameText(line).view(), true);
   };
   std::string folder;

@@ -123,7 +123,7 @@ TEST_F(ServedDive, NamesASourceThatDoesNotAnswerAndListsTheOthers) {
   cli_test::CliStreams served = OverSources("--log -K:検索");
   EXPECT_EQ(served.status, 2);
   EXPECT_TRUE(cli_test::Holds(served.err, "kelpra-cli: " + silent + ": does not answer")) << served.err;
-  EXPECT_TRUE(cli_test::Holds(served.out, " " + silent + ": does not answer")) << served.out;
+  EXPECT_TRUE(cli_test::Holds(served.out, "\n " + silent + ": does not answer")) << served.out;
   EXPECT_TRUE(cli_test::Holds(served.out, "127.0.0.1:" + tree_->Path("area/samples/"))) << served.out;
   EXPECT_TRUE(cli_test::Holds(served.out, "localhost:" + tree_->Path("area/notes/memo.txt"))) << served.out;
 }
