@@ -92,6 +92,11 @@ void VoVariantClear(VoVariant* value);
  * conversion asked for from inside the pump gets the empty text. */
 typedef void (*VoMessagePumpFn)(void);
 void VoSetMessagePump(VoMessagePumpFn pump);
+/* Installs, for the conversions of the calling thread, the host's question
+ * whether to stop (NULL removes it): asked where the pump is, a non-zero
+ * answer ends the conversion with the empty text, nothing of it cached. */
+typedef int (*VoStopCheckFn)(void* context);
+void VoSetStopCheck(VoStopCheckFn check, void* context);
 
 #ifdef __cplusplus
 }

@@ -38,4 +38,8 @@ class CTextConverter {
   virtual bool CodeLabelFinal() { return false; }
   // The document converter: the whole Shift_JIS text of the file.
   virtual std::string ConvertDocument(const std::string& path) = 0;
+  // A long document conversion asks check(context) between its steps and
+  // gives the empty text once it answers non-zero, so that a stopped dive
+  // need not wait for it. Converters that cannot stop ignore it.
+  virtual void StopWhen(int (* /*check*/)(void* context), void* /*context*/) {}
 };

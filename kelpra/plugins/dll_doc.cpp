@@ -122,7 +122,17 @@ bool CDLLDoc::CodeLabelFinal() {
   return kind_ == kDocumentConverterKind || (stream_ && getType_(stream_) != 0);
 }
 
-std::string CDLLDoc::ConvertDocument(const std::string& path) { return control_ ? control_->Convert(path) : std::string(); }
+std::string CDLLDoc::ConvertDocument(const std::string& path) {
+  if (!control_) return {};
+  // The control is made when the converter is first bound, after the check may have been given.
+  control_->StopWhen(stopCheck_, stopContext_);
+  return control_->Convert(path);
+}
+
+void CDLLDoc::StopWhen(int (*check)(void* context), void* context) {
+  stopCheck_ = check;
+  stopContext_ = context;
+}
 
 std::string CDLLDoc::ConverterFolder() const {
   return workFolder_ + (kind_ == kDocumentConverterKind ? "/VORANA" : "/TOZURI");

@@ -30,6 +30,7 @@ class CDLLDoc : public CDLL, public CTextConverter {
   std::string CodeLabel() override;
   bool CodeLabelFinal() override;
   std::string ConvertDocument(const std::string& path) override;
+  void StopWhen(int (*check)(void* context), void* context) override;
 
   // Writes the attached file as Shift_JIS text into the converter's folder
   // of the work area; where depends on source (see SubFolderFor). 0 with the
@@ -68,6 +69,8 @@ class CDLLDoc : public CDLL, public CTextConverter {
   decltype(&ccIsEOF) isEof_ = nullptr;
 
   std::unique_ptr<CDvorana> control_;
+  int (*stopCheck_)(void* context) = nullptr;
+  void* stopContext_ = nullptr;
   void* stream_ = nullptr;
   CProgressText progress_;
 };

@@ -13,6 +13,7 @@ class CDvorana {
   bool Create() { return client_.Create(); }
   // The whole Shift_JIS text of the document at path; empty on failure.
   std::string Convert(const std::string& path) { return client_.Convert(path); }
+  void StopWhen(VoStopCheckFn check, void* context) { client_.StopWhen(check, context); }
 
  private:
   voranaocx::CVoranaClient client_;

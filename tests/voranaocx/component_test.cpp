@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "platform/library.h"
 #include "platform/profile.h"
 #include "platform/xdg.h"
@@ -52,7 +53,7 @@ class ComponentTest : public ::testing::Test {
 
 TEST_F(ComponentTest, OnlyTheEntryPointsAreExported) {
   for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer",
-                           "VoVariantClear"})
+                           "VoVariantClear", "VoSetMessagePump", "VoSetStopCheck"})
     EXPECT_NE(library_.Symbol(name), nullptr) << name;
   for (const char* internal : {"_ZN9voranaocx10DetectCodeESt17basic_string_viewIcSt11char_traitsIcEE",
                                "_ZN8platform4File4OpenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEENS0_4ModeE"})
@@ -93,6 +94,31 @@ TEST_F(ComponentTest, PropertiesByDispatchId) {
             VO_DISP_E_BADPARAMCOUNT);
   EXPECT_EQ(control->vtbl->Invoke(control, 6, VO_DISPATCH_METHOD, nullptr, 0, &result), VO_DISP_E_MEMBERNOTFOUND);
   control->vtbl->Release(control);
+}
+
+int AlwaysStop(void*) { return 1; }
+
+TEST_F(ComponentTest, AStopCheckEndsTheClientsConversionsOnly) {
+  const char* source = std::getenv("KELPRA_SOURCE");
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(std::string(source ? source : ".") + "/tests/fixtures/pdf/flate_two_pages.pdf", bytes));
+  std::string pdf = tree_.Write("a.pdf", bytes);
+  CVoranaClient client;
+  ASSERT_TRUE(client.Create(BuiltLibrary()));
+  std::string whole = client.Convert(pdf);
+  ASSERT_FALSE(whole.empty());
+  client.StopWhen(&AlwaysStop, nullptr);
+  EXPECT_EQ(client.Convert(pdf), "");
+  // The check was the client's conversion's: the library's own calls run on.
+  VoDispatch* control = CreateControl();
+  VoVariant path{VO_VT_STR, 0, pdf.data(), pdf.size()};
+  VoVariant result{};
+  EXPECT_EQ(control->vtbl->Invoke(control, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &path, 1, &result), VO_S_OK);
+  EXPECT_EQ(std::string(result.str ? result.str : "", result.length), whole);
+  clear_(&result);
+  control->vtbl->Release(control);
+  client.StopWhen(nullptr, nullptr);
+  EXPECT_EQ(client.Convert(pdf), whole);
 }
 
 TEST_F(ComponentTest, ConvertAndLoadThroughTheClient) {

@@ -22,6 +22,7 @@ bool CVoranaClient::Create(const std::string& libraryPath) {
   if (!library_.LoadPath(libraryPath.empty() ? FindControlLibrary() : libraryPath)) return false;
   auto getClassObject = library_.Function<VoDllGetClassObjectFn>("DllGetClassObject");
   clear_ = library_.Function<VoVariantClearFn>("VoVariantClear");
+  setStopCheck_ = library_.Function<decltype(&VoSetStopCheck)>("VoSetStopCheck");
   VoClassFactory* factory = nullptr;
   if (!getClassObject || !clear_ || getClassObject(VO_CLSID_VORANA_CTRL, &factory) != VO_S_OK) return false;
   VoResult created = factory->vtbl->CreateInstance(factory, &control_);
@@ -47,8 +48,12 @@ void CVoranaClient::Convert(const std::string& inPath, std::string& text) {
   if (!control_) return;
   VoVariant argument{VO_VT_STR, 0, const_cast<char*>(inPath.c_str()), inPath.size()};
   VoVariant result{};
-  if (control_->vtbl->Invoke(control_, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &argument, 1, &result) == VO_S_OK &&
-      result.type == VO_VT_STR) {
+  // The check holds for this thread's conversions: installed for this one only.
+  bool stoppable = setStopCheck_ && stopCheck_;
+  if (stoppable) setStopCheck_(stopCheck_, stopContext_);
+  VoResult invoked = control_->vtbl->Invoke(control_, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &argument, 1, &result);
+  if (stoppable) setStopCheck_(nullptr, nullptr);
+  if (invoked == VO_S_OK && result.type == VO_VT_STR) {
     platform::ReserveLarge(text, result.length);
     text.assign(result.str, result.length);
   }

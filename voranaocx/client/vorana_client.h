@@ -32,11 +32,21 @@ class CVoranaClient {
   std::string Convert(const std::string& inPath);
   // The same into text, whose buffer a caller converting many files reuses.
   void Convert(const std::string& inPath, std::string& text);
+  // Each conversion asks check(context) between its steps and gives the
+  // empty text once it answers non-zero (nullptr: conversions run to their
+  // end). A library without the entry point always converts to the end.
+  void StopWhen(VoStopCheckFn check, void* context) {
+    stopCheck_ = check;
+    stopContext_ = context;
+  }
 
  private:
   platform::Library library_;
   VoDispatch* control_ = nullptr;
   VoVariantClearFn clear_ = nullptr;
+  decltype(&VoSetStopCheck) setStopCheck_ = nullptr;
+  VoStopCheckFn stopCheck_ = nullptr;
+  void* stopContext_ = nullptr;
 };
 
 }  // namespace voranaocx

@@ -203,4 +203,6 @@ void VoVariantClear(VoVariant* value) {
 
 void VoSetMessagePump(VoMessagePumpFn pump) { voranaocx::SetMessagePump(pump); }
 
+void VoSetStopCheck(VoStopCheckFn check, void* context) { voranaocx::SetStopCheck(check, context); }
+
 }  // extern "C"

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "voranaocx/engine/message_pump.h"
+
 namespace voranaocx::pdf {
 
 FontTable FontCache::FontsOf(const Value& resources) {
@@ -44,6 +46,8 @@ class Walker {
   Walker(Document& document, FontCache& fonts) : document_(document), fonts_(fonts) {}
 
   void Walk(uint32_t number, int depth) {
+    // A tree of very many pages takes long to walk: a stopped host need not wait.
+    StopIfAsked();
     if (depth > kMaxPageTreeDepth || !visited_.insert(number).second) return;
     PdfObject* object = document_.Load(number);
     if (!object || !object->value.Is(Value::Kind::kDict)) return;

@@ -42,9 +42,13 @@ class CReadAhead::Worker : public CRecordSink {
     if (!converterTried_[index]) {
       converterTried_[index] = true;
       converters_[index] = window_.setup_.makeConverter ? window_.setup_.makeConverter(kind) : nullptr;
+      // A document being converted when the window stops is given up.
+      if (converters_[index]) converters_[index]->StopWhen(&Stopping, &window_);
     }
     return converters_[index].get();
   }
+
+  static int Stopping(void* window) { return static_cast<CReadAhead*>(window)->Stopping(); }
 
   CReadAhead& window_;
   CFileReader reader_;

@@ -1,9 +1,13 @@
 // The PDF converter as the engine runs it: through the cache, with the
-// host's message pump called between content streams.
+// host's message pump called, and its stop check asked, between content
+// streams.
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/fs.h"
 #include "tests/voranaocx/engine_fixture.h"
 #include "tests/voranaocx/pdf/pdf_fixture.h"
 #include "voranaocx/engine/message_pump.h"
@@ -42,6 +46,53 @@ TEST(PdfMessagePumpTest, RunsOnceBeforeEachContentStream) {
   EXPECT_EQ(g_pumped, 2);
   pdf_test::FixtureText("flate_two_pages.pdf");
   EXPECT_EQ(g_pumped, 2) << "no pump installed, nothing called";
+}
+
+// Stops at the ask'th question.
+struct StopAt {
+  int ask;
+  int asked = 0;
+  static int Check(void* context) {
+    auto* self = static_cast<StopAt*>(context);
+    return ++self->asked >= self->ask ? 1 : 0;
+  }
+};
+
+TEST_F(PdfEngineTest, AStoppedConversionGivesNothingAndKeepsNothing) {
+  const std::string path = tree_.Path("doc.pdf");
+  ASSERT_TRUE(platform::WriteWholeFile(path, pdf_test::FixtureBytes("flate_two_pages.pdf")));
+  const std::string whole = Run(path, false);
+  ASSERT_FALSE(whole.empty());
+  // A check that never stops: asked at each page node and content stream.
+  StopAt never{1000};
+  voranaocx::SetStopCheck(&StopAt::Check, &never);
+  EXPECT_EQ(Run(path, false), whole);
+  voranaocx::SetStopCheck(nullptr, nullptr);
+  ASSERT_GE(never.asked, 2);
+  // Stopped at the first question and at the last (the last content stream).
+  for (int stopAt : {1, never.asked}) {
+    StopAt stop{stopAt};
+    voranaocx::SetStopCheck(&StopAt::Check, &stop);
+    const std::string text = Run(path, true);
+    voranaocx::SetStopCheck(nullptr, nullptr);
+    EXPECT_EQ(text, "") << "stop at " << stopAt;
+    EXPECT_EQ(stop.asked, stopAt);
+    // Nothing of it was cached: the next conversion parses the PDF again.
+    EXPECT_FALSE(platform::FileExists(tree_.Path("cache") + "/tmp00000.txt")) << "stop at " << stopAt;
+  }
+  EXPECT_EQ(Run(path, true), whole);
+}
+
+TEST_F(PdfEngineTest, AStopCheckHoldsForItsOwnThreadOnly) {
+  const std::string path = tree_.Path("doc.pdf");
+  ASSERT_TRUE(platform::WriteWholeFile(path, pdf_test::FixtureBytes("flate_two_pages.pdf")));
+  StopAt stop{1};
+  voranaocx::SetStopCheck(&StopAt::Check, &stop);
+  std::string other;
+  std::thread([&] { other = Run(path, false); }).join();
+  voranaocx::SetStopCheck(nullptr, nullptr);
+  EXPECT_FALSE(other.empty());
+  EXPECT_EQ(stop.asked, 0);
 }
 
 }  // namespace
