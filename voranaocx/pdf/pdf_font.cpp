@@ -25,8 +25,11 @@ EncodingKind EncodingKindOf(std::string_view name) {
   // The Unicode CMaps of every collection: "UniJIS-UCS2-H", "UniKS-UTF16-V".
   if (starts("Uni") && name.find("-UCS2") != std::string_view::npos) return EncodingKind::kUcs2;
   if (starts("Uni") && name.find("-UTF16") != std::string_view::npos) return EncodingKind::kUtf16;
-  if (starts("90ms") || starts("78ms") || starts("90pv") || starts("83pv")) return EncodingKind::kShiftJis;
-  if (starts("EUC")) return EncodingKind::kEucJp;
+  // Every Shift_JIS CMap: "90ms-RKSJ-H", "Add-RKSJ-V", "78-RKSJ-H", "83pv-RKSJ-H".
+  if (name.find("RKSJ") != std::string_view::npos) return EncodingKind::kShiftJis;
+  if (starts("EUC") || starts("78-EUC")) return EncodingKind::kEucJp;
+  // The JIS-coded variants of "H": JIS C 6226-1978, the vendor additions, the extensions.
+  if (starts("78-") || starts("Add-") || starts("Ext-") || starts("NWP-")) return EncodingKind::kJis;
   return EncodingKind::kStandard;
 }
 

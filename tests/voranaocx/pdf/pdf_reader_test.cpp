@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"identity_tounicode.pdf", "全文検"},
                       EncodingCase{"identity_tounicode.pdf", "fi"},
                       EncodingCase{"sjis_90ms.pdf", "全文検索ABC"}, EncodingCase{"eucjp.pdf", "東京都"},
-                      EncodingCase{"jis_h.pdf", "大阪府"}, EncodingCase{"ucs2.pdf", "名古屋"},
+                      EncodingCase{"jis_h.pdf", "大阪府"}, EncodingCase{"add_rksj.pdf", "追加の文字"}, EncodingCase{"ucs2.pdf", "名古屋"},
                       EncodingCase{"type1_differences.pdf", "KelA Plain"},
                       // WinAnsi: an accented letter gives its base letter, the euro sign nothing.
                       EncodingCase{"winansi.pdf", "Cafe  \" fin"},
