@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/fs.h"
@@ -110,6 +115,34 @@ TEST_F(ConvertCacheTest, OversizedOrEmptyTextLeavesAnEmptySlotFile) {
   CConvertCache cache = Cache();
   cache.Store("/e.pdf", 1, "");
   EXPECT_EQ(cache.Fetch(0).value_or("?"), "");
+}
+
+// Dives at once on one HOME share the folder: every text stored by any of
+// them is found again under its own path, none under another's.
+TEST_F(ConvertCacheTest, ProcessesStoringAtOnceKeepEachTextUnderItsOwnPath) {
+  constexpr int kProcesses = 4;
+  constexpr int kStores = 100;  // 400 of 512 slots: nothing is pushed out
+  auto pathOf = [](int process, int store) { return "/p" + std::to_string(process) + "-" + std::to_string(store) + ".pdf"; };
+  std::vector<pid_t> children;
+  for (int process = 0; process < kProcesses; ++process) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CConvertCache cache = Cache();
+      for (int store = 0; store < kStores; ++store) cache.Store(pathOf(process, store), 1, "text of " + pathOf(process, store));
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  CConvertCache cache = Cache();
+  for (int process = 0; process < kProcesses; ++process)
+    for (int store = 0; store < kStores; ++store)
+      EXPECT_EQ(cache.Find(pathOf(process, store), 1).value_or("(none)"), "text of " + pathOf(process, store));
 }
 
 }  // namespace

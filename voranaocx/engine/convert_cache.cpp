@@ -1,6 +1,11 @@
 #include "voranaocx/engine/convert_cache.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 
@@ -46,6 +51,28 @@ class ByteReader {
   }
   const std::string& bytes_;
   size_t pos_ = 0;
+};
+
+// Dives running at once share one cache folder: without a lock, two stores
+// take the same slot and one path's entry names the other's text. The lock
+// is on the folder itself, as a table reset deletes every file in it.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) {
+    platform::CreatePrivateFolder(folder);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
 };
 }  // namespace
 
@@ -125,6 +152,13 @@ void CConvertCache::WriteTable() const {
   platform::WriteWholeFile(tablePath_, bytes);
 }
 
+std::optional<std::string> CConvertCache::Find(const std::string& path, uint32_t stamp) {
+  if (capacity_ <= 0) return std::nullopt;
+  FolderLock lock(folder_);
+  auto slot = Lookup(path, stamp);
+  return slot ? Fetch(*slot) : std::nullopt;
+}
+
 std::optional<int32_t> CConvertCache::Lookup(const std::string& path, uint32_t stamp) {
   if (capacity_ <= 0) return std::nullopt;
   LoadTable();
@@ -144,6 +178,7 @@ std::optional<std::string> CConvertCache::Fetch(int32_t slot) const {
 
 void CConvertCache::Store(const std::string& path, uint32_t stamp, const std::string& text) {
   if (capacity_ <= 0) return;
+  FolderLock lock(folder_);
   // The table as it stands now: another conversion may have stored since.
   LoadTable();
   int32_t slot = next_;

@@ -20,11 +20,15 @@ class CConvertCache {
   // the folder is never touched.
   CConvertCache(std::string folder, int32_t capacity);
 
+  // The text most recently stored for path and stamp, looked up and read
+  // while no other process or thread stores into the cache.
+  std::optional<std::string> Find(const std::string& path, uint32_t stamp);
   // The slot of the most recently stored entry for path and stamp.
   std::optional<int32_t> Lookup(const std::string& path, uint32_t stamp);
   // The text of a slot; nothing when its file cannot be read.
   std::optional<std::string> Fetch(int32_t slot) const;
-  // Stores text in the next slot, round-robin. Write failures are ignored.
+  // Stores text in the next slot, round-robin, while no other process or
+  // thread uses the cache. Write failures are ignored.
   void Store(const std::string& path, uint32_t stamp, const std::string& text);
 
   const std::string& TablePath() const { return tablePath_; }

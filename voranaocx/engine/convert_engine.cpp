@@ -63,8 +63,7 @@ std::string CConvertEngine::ConvertCached(const Converter& converter, const Conv
   const uint32_t stamp = FileStamp(input.path);
   {
     std::lock_guard<std::mutex> lock(g_cacheLock);
-    if (auto slot = cache_.Lookup(input.path, stamp))
-      if (auto text = cache_.Fetch(*slot)) return *text;
+    if (auto text = cache_.Find(input.path, stamp)) return *text;
   }
   std::string text = converter(input);
   // An empty result is not kept, so a later, better converter gets its chance.
