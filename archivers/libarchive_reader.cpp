@@ -212,6 +212,7 @@ class LibarchiveReader : public MemberReader {
   // a call when a later block of that call fails, so damage would cost up
   // to a buffer's worth of what could be read. Sparse holes read as zeros.
   long Read(void* buffer, size_t size) override {
+    if (stopped_) return -1;
     Utf8LocaleScope utf8;
     while (position_ == blockOffset_ && blockLeft_ == 0) {
       const void* block = nullptr;
@@ -220,7 +221,10 @@ class LibarchiveReader : public MemberReader {
       int rc = archive_read_data_block(archive_, &block, &length, &offset);
       if (rc == ARCHIVE_EOF) return 0;
       if (rc < ARCHIVE_WARN) {
+        // libarchive's state after a failed read is not to be trusted (its
+        // CAB reader then follows a null pointer): nothing more is read.
         KeepDamage();
+        Stop(StepResult::kDamaged);
         return -1;
       }
       if (offset < position_) {

@@ -221,6 +221,22 @@ TEST_F(ArchiveStreams, DamageThatEndsAListingGivesItsReason) {
   }
 }
 
+// After a failed read nothing more is asked of libarchive: its CAB reader
+// then follows a null pointer (an input the fuzzer found).
+TEST_F(ArchiveStreams, AFailedReadEndsTheArchiveAsDamaged) {
+  StreamFunctions cab = Functions(kCab);
+  const std::string input = std::string(std::getenv("KELPRA_SOURCE")) + "/fuzz/regressions/archive_listing/cab-header-after-failed-read";
+  ArchiverStream* stream = cab.open(input.c_str());
+  ASSERT_NE(stream, nullptr);
+  int end = 0;
+  Contents contents = ReadMembers(cab, stream, &end);
+  EXPECT_EQ(end, ARCHIVER_ERROR_ARCHIVE);
+  EXPECT_TRUE(std::any_of(contents.begin(), contents.end(), [](const auto& m) { return m.second == "!damaged"; }));
+  char block[16];
+  EXPECT_EQ(cab.read(stream, block, sizeof block), -1);
+  cab.close(stream);
+}
+
 // Streams share nothing: two at once over one archive each go their own way.
 TEST_F(ArchiveStreams, TwoStreamsAtOnceAreIndependent) {
   StreamFunctions f = Functions(kTar);
