@@ -31,7 +31,7 @@ export DISPLAY=:$(cat "$work/display")
 # shot NAME FDIR FFILE ARGS...: one run of kelpra with fresh settings; the
 # keys in $KEYS (xdotool names, blank-separated) are pressed before the
 # picture, with the pointer in the middle of the window, where its centred
-# dialogs lie.
+# dialogs lie. $INI is added to the settings.
 shot() {
   local name=$1 dir=$2 file=$3
   shift 3
@@ -44,6 +44,7 @@ fFile=$file
 [General]
 left=0
 top=0
+${INI:-}
 INI
   XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
     "$kelpra" "$@" >"$home/log" 2>&1 &
@@ -72,6 +73,8 @@ KEYS="ctrl+n ctrl+Tab" shot options-list 1 1 "${dive[@]}"
 KEYS="ctrl+n ctrl+Tab ctrl+Tab" shot options-launch 1 1 "${dive[@]}"
 KEYS="ctrl+n ctrl+Tab ctrl+Tab ctrl+Tab" shot options-symbols 1 1 "${dive[@]}"
 KEYS="ctrl+n ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab" shot options-conversion 1 1 "${dive[@]}"
+INI=$'[Index]\nstrSource0=tcp:fs1:33333\nstrSource1=ssh:fs2:/srv/index\nstrMapFrom0=fs1:/srv/share\nstrMapTo0=/mnt/share' \
+  KEYS="ctrl+n ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab" shot options-index 1 1 "${dive[@]}"
 KEYS="alt+v l" shot display-settings 1 1 "${dive[@]}"
 KEYS="alt+e" shot keyword-registered 1 1 -K:検索 -S1 "-P:$root/samples"
 KEYS="alt+e ctrl+Tab" shot keyword-helper 1 1 -K:検索 -S1 "-P:$root/samples"

@@ -1,4 +1,4 @@
-// The five pages of the options dialog. Each shows the dialog's working
+// The pages of the options dialog. Each shows the dialog's working
 // copies and, on leaving, checks its values through the core page and
 // saves them back; a refused value keeps the page open with a message.
 #pragma once
@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "kelpra/index/sources/source_settings.h"
 #include "kelpra/keywords/metachars.h"
 
 class COptionRecord;
@@ -24,6 +25,7 @@ struct COptionWork {
   CMetaChars& metaChars;
   std::string& excluded;  // the exclusion specification
   CFileTransArray& workArea;
+  kindex::CSourceSettings& indexSources;
   std::function<void(const QString&)> showMessage;
 };
 

@@ -1,5 +1,5 @@
-// The options dialog: five pages over working copies of the option record,
-// the metacharacter set and the exclusion specification. A page must
+// The options dialog: six pages over working copies of the option record,
+// the metacharacter set, the exclusion specification and the index sources. A page must
 // accept its values before another tab shows; OK copies the working copies
 // into the program's settings, Cancel leaves them untouched.
 #pragma once
@@ -35,6 +35,7 @@ class COptionsDialog : public QDialog {
   COptionRecord record_;
   CMetaChars metaWork_;
   std::string excluded_;
+  kindex::CSourceSettings indexSources_;
   std::unique_ptr<COptionWork> work_;
   QTabWidget* tabs_;
   std::vector<COptionPage*> pages_;

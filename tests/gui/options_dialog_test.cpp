@@ -12,34 +12,16 @@
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/gui/entry_dialog.h"
 #include "kelpra/gui/string_list_editor.h"
-#include "tests/gui/window_fixture.h"
+#include "tests/gui/options_dialog_fixture.h"
 
 namespace {
 
-using testing_support::WindowTest;
-
-class OptionsDialogTest : public WindowTest {
+class OptionsDialogTest : public testing_support::OptionsDialogFixture {
  protected:
-  // Runs the options command with work done on the dialog instead of a user.
-  void WorkDialog(std::function<void(COptionsDialog&)> work) {
-    window->runOptionsDialog = [this, work](COptionsDialog& dialog) {
-      dialog.showMessage = [this](const QString& text) { messages.push_back(text); };
-      work(dialog);
-      return dialog.result();
-    };
-    window->OptionsCommand();
-  }
-  template <typename Widget>
-  static Widget* Find(COptionsDialog& dialog, const char* name) {
-    auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_TRUE(widget) << name;
-    return widget;
-  }
   void Restart() {
     Stop();
     Start();
   }
-  std::vector<QString> messages;
 };
 
 TEST_F(OptionsDialogTest, EveryPageKeepsItsValuesAcrossARestart) {

@@ -1,5 +1,7 @@
 #include "kelpra/index/sources/source_settings.h"
 
+#include "kelpra/index/sources/index_source.h"
+
 namespace kindex {
 namespace {
 constexpr const char* kSection = "Index";
@@ -24,6 +26,28 @@ bool SaveSourceSettings(const platform::Profile& settings, const CSourceSettings
   }
   return settings.WriteList(kSection, "strSource", sources.sources) && settings.WriteList(kSection, "strMapFrom", from) &&
          settings.WriteList(kSection, "strMapTo", to);
+}
+
+std::string SourceRefusal(const std::string& source) {
+  CIndexSource parsed;
+  std::string why;
+  if (ParseIndexSource(source, parsed, why)) return {};
+  return source.empty() ? why : source + ": " + why;
+}
+
+std::string MappingRefusal(const CPathMapping& mapping) {
+  if (mapping.from.empty()) return "a path map needs the path a source lists (fs1:/srv/share) before " + mapping.to;
+  if (mapping.to.empty() || mapping.to[0] != '/')
+    return mapping.from + ": a path map leads to an absolute folder of this machine, not \"" + mapping.to + "\"";
+  return {};
+}
+
+std::string SettingsRefusal(const CSourceSettings& settings) {
+  for (const std::string& source : settings.sources)
+    if (std::string why = SourceRefusal(source); !why.empty()) return why;
+  for (const CPathMapping& mapping : settings.mappings)
+    if (std::string why = MappingRefusal(mapping); !why.empty()) return why;
+  return {};
 }
 
 std::string MappedPath(const std::string& path, const std::vector<CPathMapping>& mappings) {

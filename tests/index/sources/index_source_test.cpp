@@ -126,3 +126,32 @@ TEST(SourceSettings, KeepsSourcesAndMappingsInKelpraIni) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SourceSettings, RefusesWhatTheDiveCouldNotUseAndNamesIt) {
+  struct Case {
+    kindex::CSourceSettings settings;
+    const char* refusal;  // the start of it; empty: accepted
+  };
+  const Case cases[] = {
+      {{{"tcp:fs1:33333", "ssh:fs2:/srv/index", "/var/index"}, {{"fs1:/srv/share", "/mnt/share"}}}, ""},
+      {{{}, {}}, ""},
+      {{{"tcp:fs1:33333", "tcp:fs1:http"}, {}}, "tcp:fs1:http: not a port: http"},
+      {{{"ssh:fs1:index"}, {}}, "ssh:fs1:index: the server's path must be absolute"},
+      {{{"ssh:fs1:/srv/a;rm"}, {}}, "ssh:fs1:/srv/a;rm: the server's path must be absolute"},
+      {{{"index"}, {}}, "index: an index source is"},
+      {{{}, {{"", "/mnt/share"}}}, "a path map needs the path a source lists"},
+      {{{}, {{"fs1:/srv/share", "mnt/share"}}}, "fs1:/srv/share: a path map leads to an absolute folder"},
+      {{{}, {{"fs1:/srv/share", ""}}}, "fs1:/srv/share: a path map leads to an absolute folder"},
+  };
+  for (const Case& c : cases) {
+    std::string refusal = kindex::SettingsRefusal(c.settings);
+    if (*c.refusal == '\0')
+      EXPECT_EQ(refusal, "");
+    else
+      EXPECT_TRUE(refusal.starts_with(c.refusal)) << refusal;
+  }
+}
+
+}  // namespace
