@@ -13,6 +13,7 @@
 #include "kelpra/cli/cli_arguments.h"
 #include "kelpra/cli/result_printer.h"
 #include "kelpra/cli/source_commands.h"
+#include "kelpra/index/sources/source_dive_setup.h"
 #include "kelpra/cli/terminal_hooks.h"
 #include "kelpra/common/dive_state.h"
 #include "kelpra/common/messages.h"
@@ -98,11 +99,11 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
 
   std::optional<kindex::CSourceDive> overSources;
   if (!sources.empty()) {
-    dialog.request.area.SetPath(SourcesArea(sources));
+    dialog.request.area.SetPath(kindex::SourcesArea(sources));
     dialog.request.areaPaths.clear();
     std::optional<CGrepRequest> grep;
     if (!dialog.request.keywordEmpty) grep = MatcherRequest(dialog.request, dialog.methods, language);
-    std::optional<kindex::CSourceDiveSetup> setup = SourceDiveSetup(sources, dialog.request, grep, sourceAreas);
+    std::optional<kindex::CSourceDiveSetup> setup = kindex::SourceDiveSetup(sources, dialog.request, grep, sourceAreas);
     if (!setup) return Fail("the keyword cannot be searched for");
     overSources.emplace(std::move(*setup));
     app.Driver().SetStoredFiles(&*overSources);

@@ -8,6 +8,7 @@
 
 #include "kelpra/index/index_database.h"
 #include "kelpra/index/sources/index_server.h"
+#include "kelpra/index/sources/source_dive_setup.h"
 #include "kelpra/index/sources/source_settings.h"
 #include "kelpra/index/sources/tree_watch.h"
 #include "platform/fs.h"
@@ -69,40 +70,6 @@ int ServeIndex(const std::string& folder, const std::string& listen) {
 std::vector<kindex::CIndexSource> IndexSources(const CIndexSwitches& switches, const platform::Profile& settings,
                                                std::string& why) {
   std::vector<std::string> names = switches.sources.empty() ? kindex::LoadSourceSettings(settings).sources : switches.sources;
-  std::vector<kindex::CIndexSource> sources;
-  for (std::string name : names) {
-    // A folder of this machine may be given relative to the current one.
-    if (!name.starts_with("tcp:") && !name.starts_with("ssh:") && !name.empty() && name[0] != '/')
-      name = platform::CurrentFolder() + "/" + name;
-    kindex::CIndexSource source;
-    std::string problem;
-    if (!kindex::ParseIndexSource(name, source, problem)) {
-      why = name + ": " + problem;
-      return {};
-    }
-    sources.push_back(std::move(source));
-  }
-  return sources;
-}
-
-std::optional<kindex::CSourceDiveSetup> SourceDiveSetup(std::vector<kindex::CIndexSource> sources,
-                                                        const CDiveRequest& request,
-                                                        const std::optional<CGrepRequest>& grep,
-                                                        std::vector<std::string> areas) {
-  kindex::CSourceDiveSetup setup;
-  if (!request.keywordEmpty) {
-    if (!grep) return std::nullopt;
-    setup.query = kindex::CandidateQuery(*grep);
-  }
-  setup.sources = std::move(sources);
-  setup.areas = std::move(areas);
-  setup.fileTypes = request.fileTypes.Text();
-  setup.archives = request.archives != 0;
-  return setup;
-}
-
-std::string SourcesArea(const std::vector<kindex::CIndexSource>& sources) {
-  std::string area;
-  for (const kindex::CIndexSource& source : sources) area += (area.empty() ? "" : ";") + source.name;
-  return area;
+  // A folder of this machine may be given relative to the current one.
+  return kindex::ParsedSources(names, platform::CurrentFolder(), why);
 }

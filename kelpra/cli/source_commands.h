@@ -25,13 +25,3 @@ int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
 // [Index] list. Empty when there are none; why says what was refused.
 std::vector<kindex::CIndexSource> IndexSources(const CIndexSwitches& switches, const platform::Profile& settings,
                                                std::string& why);
-
-// What a dive over sources is set up with: the dive's request after
-// validation, the paths the user gave (parts of the sources' trees).
-std::optional<kindex::CSourceDiveSetup> SourceDiveSetup(std::vector<kindex::CIndexSource> sources,
-                                                        const CDiveRequest& request,
-                                                        const std::optional<CGrepRequest>& grep,
-                                                        std::vector<std::string> areas);
-
-// The area a dive over sources shows in its log and summary.
-std::string SourcesArea(const std::vector<kindex::CIndexSource>& sources);

@@ -529,6 +529,12 @@ void CMainWindow::StartDive() {
   CFindDlgState& dialog = app_.FindDialog();
   indexNote_.clear();
   if (dialog.request.indexed) {
+    // The sources kelpra.ini lists, as kelpra-cli --indexed takes them.
+    overSources_ = std::make_unique<kindex::CListedSourcesDive>(app_.Driver());
+    if (!overSources_->Begin(dialog.request, dialog.methods, keywords_.Language(), app_.Settings(), indexNote_))
+      overSources_.reset();
+  }
+  if (dialog.request.indexed && !overSources_ && indexNote_.empty()) {
     // The window shows no read errors, so none marks a file for the index.
     indexed_ = std::make_unique<kindex::CIndexedDive>(app_.Driver(), [] { return 0L; });
     indexed_->Begin(dialog.request, dialog.methods, keywords_.Language(), kindex::DefaultIndexFolder(),
@@ -543,7 +549,7 @@ void CMainWindow::StartDive() {
     // Reading in what changed was a dive of its own.
     SetDiveRunning(true);
   }
-  app_.Driver().PrepareDive(dialog.request);
+  app_.Driver().PrepareDive(DiveRequest());
   if (app_.Options().fIcon) showMinimized();
   // The dive itself runs when the event loop next has nothing to do.
   QTimer::singleShot(0, this, &CMainWindow::RunDive);
@@ -552,14 +558,17 @@ void CMainWindow::StartDive() {
 void CMainWindow::RunDive() {
   hooks_->StartPumpClock();
   CFindDlgState& dialog = app_.FindDialog();
-  RunPreparedDive(app_.Driver(), dialog.request, dialog.methods, keywords_.Language(), app_.DiveOptions().readSize);
+  RunPreparedDive(app_.Driver(), DiveRequest(), dialog.methods, keywords_.Language(), app_.DiveOptions().readSize);
   app_.EndDive();
   indexed_.reset();
+  overSources_.reset();
   if (app_.Result().LimitReached()) SetPane(0, PaneText(0) + FromUtf8(MessageUtf8(msg::kMaxLinesWhereToRaise)));
   if (!indexNote_.empty()) SetPane(0, PaneText(0) + QStringLiteral(" - ") + FromUtf8(indexNote_));
   UpdateCommands();
   emit DiveEnded();
 }
+
+const CDiveRequest& CMainWindow::DiveRequest() { return overSources_ ? overSources_->Request() : app_.FindDialog().request; }
 
 bool CMainWindow::RunSearchDialog() {
   bool archives = false;

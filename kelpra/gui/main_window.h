@@ -12,6 +12,7 @@
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/dive/result_view.h"
 #include "kelpra/index/indexed_dive.h"
+#include "kelpra/index/sources/listed_sources_dive.h"
 #include "kelpra/shell/deletion.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "kelpra/shell/keyword_setup.h"
@@ -104,6 +105,8 @@ class CMainWindow : public QMainWindow {
   void CreateToolBar();
   void CreateStatusBar();
   void RunDive();
+  // The dialog's request, or the one over the index sources.
+  const CDiveRequest& DiveRequest();
   bool RunSearchDialog();
   void UpdateCommands();
   void FillRecentFiles();
@@ -128,6 +131,8 @@ class CMainWindow : public QMainWindow {
   // While a dive through the index runs; and why one went without it.
   std::unique_ptr<kindex::CIndexedDive> indexed_;
   std::string indexNote_;
+  // While a dive over the index sources of kelpra.ini runs.
+  std::unique_ptr<kindex::CListedSourcesDive> overSources_;
   CResultList* list_;
   std::array<QLabel*, kPaneCount> panes_{};
   QToolBar* toolBar_ = nullptr;

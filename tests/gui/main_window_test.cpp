@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <filesystem>
 
 #include "kelpra/common/dive_state.h"
+#include "kelpra/index/sources/source_settings.h"
 #include "kelpra/shell/startup_arguments.h"
 #include "platform/fs.h"
 #include "platform/xdg.h"
@@ -78,6 +80,40 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheIndexToThePlainDivesResult) {
   EXPECT_EQ(List().View().ItemCount(), plainItems);
   EXPECT_EQ(std::string(app->Result().Log().Text().view()), plainLog);
   EXPECT_FALSE(window->PaneText(0).contains("index")) << window->PaneText(0).toStdString();
+}
+
+TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) {
+  std::string database = env.tree.Path("served index");
+  ASSERT_EQ(testing_support::RunCommand(platform::ExecutableFolder() + "/kelpra-cli --index --index-db '" + database +
+                                        "' '" + env.tree.Path("docs") + "' 2>&1")
+                .status,
+            0);
+  platform::Profile settings(env.SettingsFolder() + "/kelpra.ini");
+  std::filesystem::create_directories(env.SettingsFolder());
+  ASSERT_TRUE(kindex::SaveSourceSettings(settings, {{database}, {}}));
+  Start();
+  app->FindDialog().request.indexed = 1;
+  // The area's folder holds no hit; the listed source, searched whole, does.
+  auto dive = [&] {
+    window->CommandLineDive(ParseCommandLine(
+        SplitStartupArguments({"-K:検索", "-P:" + env.tree.Path("other"), "-S1", "-D"}).DiveWords()));
+    return DiveEnds();
+  };
+  ASSERT_TRUE(dive());
+  EXPECT_EQ(window->PaneText(3).trimmed(), "3");
+  std::vector<std::string> files;
+  const auto& entries = app->Result().Entries();
+  for (int i = 0; i < entries.Count(); ++i)
+    if (!entries[i].IsHitLine()) files.push_back(entries[i].path.Path());
+  EXPECT_EQ(files, (std::vector<std::string>{env.tree.Path("docs/"), "a.txt", env.tree.Path("docs/sub/"), "b.txt"}));
+  EXPECT_NE(std::string(app->Result().Log().Text().view()).find(database), std::string::npos);
+  EXPECT_EQ(app->FindDialog().request.area.Path().find("served"), std::string::npos) << "the dialog's area was changed";
+  // One the parser refuses: the window dives the area as ever and says why.
+  ASSERT_TRUE(kindex::SaveSourceSettings(settings, {{"ssh:fs1:index"}, {}}));
+  ASSERT_TRUE(dive());
+  EXPECT_EQ(List().View().ItemCount(), 0);
+  EXPECT_TRUE(window->PaneText(0).contains("ssh:fs1:index: the server's path must be absolute"))
+      << window->PaneText(0).toStdString();
 }
 
 TEST_F(WindowTest, AMissingFolderOnTheCommandLineStartsNoDive) {
