@@ -67,12 +67,16 @@ bool CSourceDive::Next(CStoredFile& file, const SayFn& say) {
 void CSourceDive::Open(const SayFn& say) {
   if (std::exchange(opened_, true)) return;
   sources_.resize(setup_.sources.size());
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i].spec = setup_.sources[i];
+  // A source reached through a program (ssh) forks it. A child forked while
+  // other threads allocate can hang before its exec (a sanitizer's
+  // allocator is not reset in the child), so those open first, on this thread.
+  for (Source& source : sources_)
+    if (StartsAProgram(source)) OpenSource(source);
+  // A distant source costs round trips to open: the others are opened at once.
   std::vector<std::thread> threads;
-  for (size_t i = 0; i < sources_.size(); ++i) {
-    sources_[i].spec = setup_.sources[i];
-    // A distant source costs round trips to open: all are opened at once.
-    threads.emplace_back([this, &source = sources_[i]] { OpenSource(source); });
-  }
+  for (Source& source : sources_)
+    if (!StartsAProgram(source)) threads.emplace_back([this, &source] { OpenSource(source); });
   for (std::thread& thread : threads) thread.join();
   for (Source& source : sources_) {
     if (!source.answering) {
@@ -189,7 +193,8 @@ std::vector<CSourceDive::Slice> CSourceDive::Matches(const Xapian::Database& sha
 }
 
 size_t CSourceDive::ConnectionsFor(const Source& source, size_t documents) {
-  if (source.spec.kind == CIndexSource::Kind::kLocal || documents < 2) return 1;
+  // A program source's further connections would fork while the fetching threads run.
+  if (source.spec.kind == CIndexSource::Kind::kLocal || StartsAProgram(source) || documents < 2) return 1;
   // A document costs a round trip; another connection costs about two and
   // the server's start of it, opened kOpeningAtOnce at a time. The count
   // that takes the least time, by the round trip measured at the opening.

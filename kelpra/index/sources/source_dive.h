@@ -66,6 +66,7 @@ class CSourceDive : public CStoredFiles {
   void OpenSource(Source& source) const;
   // How many connections fetch this many of source's documents soonest.
   static size_t ConnectionsFor(const Source& source, size_t documents);
+  static bool StartsAProgram(const Source& source) { return source.spec.kind == CIndexSource::Kind::kSsh; }
   void FindCandidates(const SayFn& say);
   // After an error of the sharded database: opens every source again and
   // drops the ones that no longer answer. False when every one still
