@@ -11,6 +11,7 @@
 #include "kelpra/gui/gui_hooks.h"
 #include "kelpra/gui/text_codec.h"
 #include "kelpra/index/sources/source_settings.h"
+#include "kelpra/index/sources/stored_copy.h"
 #include "kelpra/shell/kelpra_app.h"
 #include "platform/fs.h"
 
@@ -59,16 +60,49 @@ CLaunchTarget CEntryLauncher::TargetOf(int entry, int mode) {
   CFindList& result = app_.Result();
   if (entry < 0 || entry >= result.Entries().Count() || result.Entries()[entry].IsFolder()) return {};
   CLaunchTarget target;
-  target.file = result.ResolveEntryFile(entry, false, mode, app_.FindDialog().request.conditions, &app_.WorkArea());
-  // A file listed from a server's index opens where its share is mounted here.
-  if (!target.file.empty() && !platform::FileExists(target.file))
-    target.file = kindex::MappedPath(target.file, kindex::LoadSourceSettings(app_.Settings()).mappings);
+  const CFileCondition& conditions = app_.FindDialog().request.conditions;
+  int fileEntry = result.OwningFile(entry), folderEntry = result.OwningFolder(entry);
+  if (fileEntry < 0) return {};
+  // As the source lists it: the found file, or a member by its chain.
+  std::string listed = (folderEntry >= 0 ? result.Entries()[folderEntry].path.Path() : std::string()) +
+                       TakeOffCodeLabel(result.Entries()[fileEntry].path.Path(), conditions).name;
+  target.file = kindex::IsServerPath(listed) ? ServerFile(fileEntry, listed, mode)
+                                             : result.ResolveEntryFile(entry, false, mode, conditions, &app_.WorkArea());
+  if (target.file.empty()) return {};
   const CListEntry& chosen = result.Entries()[entry];
   if (chosen.IsHitLine()) {
     target.line = chosen.numberA;
     target.bytePosition = std::max(chosen.numberB, 0);
   }
   return target;
+}
+
+std::string CEntryLauncher::ServerFile(int fileEntry, const std::string& listed, int mode) {
+  const CListEntry& file = app_.Result().Entries()[fileEntry];
+  int converterKind = TakeOffCodeLabel(file.path.Path(), app_.FindDialog().request.conditions).converterKind;
+  kindex::CSourceSettings settings = kindex::LoadSourceSettings(app_.Settings());
+  // Where the share is mounted here, the file itself opens, as a file of
+  // this machine would (an editor wants a document's text, or a member's).
+  std::string mapped = kindex::MappedPath(listed, settings.mappings);
+  bool itself = !file.member && (mode == kForApplication || converterKind != kDocumentConverterKind);
+  if (itself && mapped != listed && platform::FileExists(mapped)) return mapped;
+  if (mode != kForEditor) {
+    hooks_.ShowText(FromUtf8(listed + ": its share is not mounted here (no path map leads to it)"), CBoxButtons::kOk,
+                    CBoxIcon::kExclamation);
+    return {};
+  }
+  // Else the editor gets the text the server's index stored.
+  kindex::CStoredCopyRequest request{.listed = listed,
+                                     .sources = settings.sources,
+                                     .folder = app_.WorkArea().RunFolder(),
+                                     .form = app_.WorkArea().EditorText()};
+  kindex::CStoredCopy copy = kindex::WriteStoredCopy(request);
+  if (copy.path.empty()) {
+    hooks_.ShowText(FromUtf8(copy.note), CBoxButtons::kOk, CBoxIcon::kExclamation);
+    return {};
+  }
+  hooks_.SetPaneName(0, copy.note);
+  return copy.path;
 }
 
 bool CEntryLauncher::StartFirst(const std::vector<CCommandLine>& commands) {

@@ -38,6 +38,10 @@ class CEntryLauncher {
   // Tries the commands in order; false when none started.
   bool StartFirst(const std::vector<CCommandLine>& commands);
   CLaunchTarget TargetOf(int entry, int mode);
+  // The file to open for one a server's index lists (listed): where its
+  // share is mounted here, else for an editor a copy of its stored text
+  // (the status bar says so); empty, with the reason shown, when neither.
+  std::string ServerFile(int fileEntry, const std::string& listed, int mode);
   void ReportNotStarted();
 
   CKelpraApp& app_;

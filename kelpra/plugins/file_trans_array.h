@@ -46,6 +46,8 @@ class CFileTransArray : public CWorkArea {
   const std::string& WorkFolder() const { return workFolder_; }
   // This run's folder in the work folder; empty when it could not be made.
   const std::string& RunFolder() const { return runFolder_.Path(); }
+  // How converted text reaches an editor.
+  const CEditorTextForm& EditorText() const { return editorText_; }
 
   void SetupExpansion(CExpansion& expansion, int namesOnly, int archiveMode, const CScanConditions& conditions) override;
   int FirstTarget(CExpansion& expansion) override;

@@ -79,6 +79,23 @@ class LauncherTest : public WindowTest {
     return started.size() == 1 && started[0].size() == 4 ? started[0] : CCommandLine{};
   }
 
+  static std::string FakeSsh() { return std::string(std::getenv("KELPRA_SOURCE")) + "/tests/index/sources/fake_ssh.sh"; }
+  platform::Profile Settings() {
+    std::filesystem::create_directories(env.SettingsFolder());
+    return platform::Profile(env.SettingsFolder() + "/kelpra.ini");
+  }
+  // A result saved from a dive over docs' index reached "through ssh" (the
+  // tests' stand-in runs the server here): its paths are localhost:/...
+  std::string DiveThroughSsh() {
+    std::string cli = platform::ExecutableFolder() + "/kelpra-cli";
+    std::string database = env.tree.Path("index"), result = env.tree.Path("served.tax");
+    EXPECT_EQ(std::system((cli + " --index --index-db '" + database + "' '" + env.tree.Path("docs") + "' 2>/dev/null").c_str()), 0);
+    std::string dive = "KELPRA_SSH='" + FakeSsh() + "' " + cli + " --indexed --index-source 'ssh:localhost:" + database +
+                       "' -K:検索 -o '" + result + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(dive.c_str()), 0);
+    return result;
+  }
+
   std::vector<CCommandLine> started;
   std::vector<std::string> shown;
   int startsLeft = 1;
@@ -215,18 +232,9 @@ TEST_F(LauncherTest, AFileNameAShellWouldSplitReachesTheEditorWhole) {
 }
 
 TEST_F(LauncherTest, AFileListedFromAServersIndexOpensWhereItsShareIsMounted) {
-  // A result saved from a dive over an index reached "through ssh" (the
-  // tests' stand-in runs the server here): its paths are localhost:/...
-  std::string source = std::getenv("KELPRA_SOURCE");
-  std::string cli = platform::ExecutableFolder() + "/kelpra-cli";
-  std::string database = env.tree.Path("index"), result = env.tree.Path("served.tax");
-  ASSERT_EQ(std::system((cli + " --index --index-db '" + database + "' '" + env.tree.Path("docs") + "' 2>/dev/null").c_str()), 0);
-  std::string dive = "KELPRA_SSH='" + source + "/tests/index/sources/fake_ssh.sh' " + cli +
-                     " --indexed --index-source 'ssh:localhost:" + database + "' -K:検索 -o '" + result + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(dive.c_str()), 0);
+  std::string result = DiveThroughSsh();
   std::filesystem::copy(env.tree.Path("docs"), env.tree.Path("mounted"), std::filesystem::copy_options::recursive);
-  platform::Profile settings(env.SettingsFolder() + "/kelpra.ini");
-  std::filesystem::create_directories(env.SettingsFolder());
+  platform::Profile settings = Settings();
   settings.WriteString("Index", "strMapFrom0", "localhost:" + env.tree.Path("docs"));
   settings.WriteString("Index", "strMapTo0", env.tree.Path("mounted"));
 
@@ -238,6 +246,47 @@ TEST_F(LauncherTest, AFileListedFromAServersIndexOpensWhereItsShareIsMounted) {
   DoubleClick(item);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (CCommandLine{"/opt/ed/kate", "-l", "2", env.tree.Path("mounted/a.txt")}));
+}
+
+TEST_F(LauncherTest, AFileListedFromAServersIndexOpensAsItsStoredTextWhereItsShareIsNotMounted) {
+  std::string result = DiveThroughSsh();
+  std::string listed = "localhost:" + env.tree.Path("docs/a.txt");
+  // The server's files are not here: only its index is.
+  std::filesystem::remove_all(env.tree.Path("docs"));
+  platform::Profile settings = Settings();
+  settings.WriteString("Index", "strSource0", "ssh:localhost:" + env.tree.Path("index"));
+  ::setenv("KELPRA_SSH", FakeSsh().c_str(), 1);
+
+  Start({result});
+  StartRecording();
+  List().Rebuild(false);
+  int item = HitLineItemOf("a.txt");
+  ASSERT_GT(item, 0);
+  DoubleClick(item);
+  ASSERT_EQ(started.size(), 1u) << (boxes.empty() ? "" : boxes[0].toStdString());
+  ASSERT_EQ(started[0].size(), 4u);
+  EXPECT_EQ(started[0][2], "2");
+  const std::string& copy = started[0][3];
+  // The server read the Shift_JIS file through the kanji code converter:
+  // its text reaches the editor as UTF-8, as a converted text does.
+  EXPECT_TRUE(copy.ends_with("/a.txt.txt")) << copy;
+  std::string copyText;
+  ASSERT_TRUE(platform::ReadWholeFile(copy, copyText));
+  EXPECT_EQ(copyText, "一行目\n全文検索の例\n検索と検索\n");
+  struct stat status {};
+  ASSERT_EQ(::stat(copy.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0222, 0u) << "the copy is read-only";
+  QString pane = window->PaneText(0);
+  EXPECT_TRUE(pane.contains(QString::fromStdString(listed)) && pane.contains(QStringLiteral("opens as a read-only copy")))
+      << pane.toStdString();
+
+  // Without a source of that server nothing opens, and the window says why.
+  settings.WriteString("Index", "strSource0", "");
+  DoubleClick(item);
+  EXPECT_EQ(started.size(), 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith(QString::fromStdString(listed)) && boxes[0].contains(QStringLiteral("no index source")))
+      << boxes[0].toStdString();
 }
 
 }  // namespace
