@@ -9,7 +9,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,21 +89,31 @@ class CliWorkers : public ::testing::Test {
   struct Dive {
     int status = -1;
     std::string out;
+    std::string errors;  // what it wrote to standard error, shown when a case fails
     std::vector<std::string> tag;
   };
 
   Dive Run(const std::string& arguments, int workers) {
     std::string tag = home.Path("result-" + std::to_string(workers) + ".tax");
+    std::string errors = home.Path("errors-" + std::to_string(workers) + ".txt");
     std::string command = "XDG_CONFIG_HOME=" + home.Path("config") + " XDG_DATA_HOME=" + home.Path("data") +
                           " XDG_CACHE_HOME=" + home.Path("cache") + " " + platform::ExecutableFolder() +
                           "/kelpra-cli --log -j " + std::to_string(workers) + " -o '" + tag + "' " + arguments +
-                          " '" + tree.Path("area") + "' 2>/dev/null";
+                          " '" + tree.Path("area") + "' 2>'" + errors + "'";
     Dive dive;
     testing_support::CommandRun run = testing_support::RunCommand(command);
     dive.status = run.status;
     dive.out = run.out;
+    std::ostringstream written;
+    written << std::ifstream(errors).rdbuf();
+    dive.errors = written.str();
     dive.tag = SavedEntries(tag);
     return dive;
+  }
+
+  static std::string Errors(const Dive& one, const Dive& many) {
+    return "\none worker printed " + std::to_string(one.out.size()) + " bytes and wrote:\n" + one.errors +
+           "many workers printed " + std::to_string(many.out.size()) + " bytes and wrote:\n" + many.errors;
   }
 
   testing_support::TempTree home, tree;
@@ -113,7 +125,7 @@ class CliWorkers : public ::testing::Test {
 TEST_F(CliWorkers, EveryFixtureOnEightWorkersGivesTheResultOfOne) {
   Dive one = Run("-K:検索 -C1", 1);
   Dive many = Run("-K:検索 -C1", 8);
-  EXPECT_EQ(many.status, one.status);
+  EXPECT_EQ(many.status, one.status) << Errors(one, many);
   EXPECT_EQ(FirstDifference(many.out, one.out), "");
   EXPECT_EQ(many.tag, one.tag);
 }
@@ -136,7 +148,7 @@ TEST_F(CliWorkers, ManyWorkersGiveTheResultOfOne) {
     for (int workers : {2, 8}) {
       Dive many = Run(arguments, workers);
       // A race found by ThreadSanitizer ends the program with its own status.
-      EXPECT_EQ(many.status, one.status) << arguments << " with " << workers << " workers";
+      EXPECT_EQ(many.status, one.status) << arguments << " with " << workers << " workers" << Errors(one, many);
       EXPECT_EQ(FirstDifference(many.out, one.out), "") << arguments << " with " << workers << " workers";
       EXPECT_FALSE(many.tag.empty()) << arguments;
       EXPECT_EQ(many.tag, one.tag) << arguments << " with " << workers << " workers";
