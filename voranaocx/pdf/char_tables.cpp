@@ -9,18 +9,24 @@ namespace voranaocx::pdf {
 
 namespace {
 
-struct WideCid {
+// A CID whose text is longer than one UTF-16 unit: units [offset, offset + length) of its pool.
+struct LongCid {
   uint32_t cid;
-  char32_t unicode;
+  uint16_t offset;
+  uint8_t length;
 };
 #include "voranaocx/pdf/cid_unicode.inc"
 
 struct CollectionTable {
-  std::span<const uint16_t> bmp;
-  std::span<const WideCid> wide;
+  std::span<const char16_t> units;  // by CID; 0 where the text is none or long
+  std::span<const LongCid> longer;  // by CID
+  std::span<const char16_t> pool;
 };
-constexpr CollectionTable kCollections[] = {
-    {kJapan1Bmp, kJapan1Wide}, {kKorea1Bmp, kKorea1Wide}, {kGB1Bmp, kGB1Wide}, {kCNS1Bmp, kCNS1Wide}};
+constexpr CollectionTable kCollections[] = {{kJapan1Units, kJapan1Long, kJapan1Pool},
+                                            {kKorea1Units, kKorea1Long, kKorea1Pool},
+                                            {kGB1Units, kGB1Long, kGB1Pool},
+                                            {kCNS1Units, kCNS1Long, kCNS1Pool},
+                                            {kKRUnits, kKRLong, kKRPool}};
 
 struct Glyph {
   const char* name;
@@ -63,16 +69,18 @@ CidCollection CidCollectionOf(std::string_view ordering) {
   if (ordering == "Korea1") return CidCollection::kKorea1;
   if (ordering == "GB1") return CidCollection::kGB1;
   if (ordering == "CNS1") return CidCollection::kCNS1;
+  if (ordering == "KR") return CidCollection::kKR;
   return CidCollection::kJapan1;
 }
 
-char32_t CidToUnicode(CidCollection collection, uint32_t cid) {
+std::u16string_view CidText(CidCollection collection, uint32_t cid) {
   const CollectionTable& table = kCollections[static_cast<size_t>(collection)];
-  if (cid >= table.bmp.size()) return 0;
-  if (table.bmp[cid] != 0) return table.bmp[cid];
-  const auto it = std::lower_bound(table.wide.begin(), table.wide.end(), cid,
-                                   [](const WideCid& w, uint32_t c) { return w.cid < c; });
-  return it != table.wide.end() && it->cid == cid ? it->unicode : 0;
+  if (cid >= table.units.size()) return {};
+  if (table.units[cid] != 0) return {&table.units[cid], 1};
+  const auto it = std::lower_bound(table.longer.begin(), table.longer.end(), cid,
+                                   [](const LongCid& l, uint32_t c) { return l.cid < c; });
+  if (it == table.longer.end() || it->cid != cid) return {};
+  return std::u16string_view(table.pool.data(), table.pool.size()).substr(it->offset, it->length);
 }
 
 const char* GlyphText(std::string_view name) {

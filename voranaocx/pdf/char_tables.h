@@ -13,11 +13,13 @@ constexpr uint16_t kWhiteSquare = 0x81A0;  // "□": a character without a known
 enum class SimpleEncoding { kStandard, kMacRoman, kWinAnsi };
 
 // The character collections whose CIDs have tables of their own.
-enum class CidCollection : uint8_t { kJapan1, kKorea1, kGB1, kCNS1 };
+enum class CidCollection : uint8_t { kJapan1, kKorea1, kGB1, kCNS1, kKR };
 // The collection of a CIDSystemInfo /Ordering; Japan1 for any other.
 CidCollection CidCollectionOf(std::string_view ordering);
-// The Unicode value of a CID of a collection, or 0 for none.
-char32_t CidToUnicode(CidCollection collection, uint32_t cid);
+// The Unicode text of a CID of a collection (UTF-16, mostly one character,
+// a few several: "sec", a square word), empty for CIDs past the collection's
+// end and for CID 0, the missing glyph.
+std::u16string_view CidText(CidCollection collection, uint32_t cid);
 // The plain text of a glyph name ("Aacute" gives "A"), or nullptr for a name
 // outside the table. The text may be empty.
 const char* GlyphText(std::string_view name);

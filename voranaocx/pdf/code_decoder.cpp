@@ -24,7 +24,8 @@ class Decoder {
   }
 
   // A code of bytes bytes showing cid: its ToUnicode text, else the
-  // collection's character.
+  // collection's text; nothing for the missing glyph, a white square for a
+  // CID the collection does not know.
   void Cid(uint32_t code, int bytes, uint32_t cid) {
     sjis_.clear();
     const ToUnicodeMap* map = bytes <= 2 ? font_->ToUnicode() : nullptr;
@@ -33,9 +34,9 @@ class Decoder {
       platform::AppendUtf16AsSjis(mapped, sjis_);
     } else {
       const CidCollection* collection = font_->Collection();
-      const char32_t unicode = collection ? CidToUnicode(*collection, cid) : 0;
-      if (unicode) platform::AppendUnicodeAsSjis(unicode, sjis_);
-      else AppendSjisCode(kWhiteSquare, sjis_);
+      const std::u16string_view text = collection ? CidText(*collection, cid) : std::u16string_view();
+      if (!text.empty()) platform::AppendUtf16AsSjis(text, sjis_);
+      else if (cid != 0) AppendSjisCode(kWhiteSquare, sjis_);
     }
     Glyph(sjis_, font_->CidWidth(cid));
   }

@@ -10,49 +10,48 @@ using namespace voranaocx::pdf;
 struct CidCase {
   CidCollection collection;
   uint32_t cid;
-  char32_t unicode;
+  std::u16string text;
 };
 
-// Samples of poppler-data's tables: ASCII, kana, kanji of the JIS 90 and
-// JIS 2004 forms, the vertical forms, the last CID of Adobe-Japan1-7, and
-// the other collections' own characters.
-TEST(CidTableTest, GivesTheUnicodeOfEachCollectionsCids) {
+// Samples of Adobe's CID-to-Unicode CMaps: ASCII, kana, kanji of the JIS 90
+// and JIS 2004 forms, a vertical form (as its ordinary character), CIDs the
+// older tables lacked (squared words, a kanji with its variation selector
+// dropped, an enclosed digit), a kanji beyond the BMP, the last CIDs of
+// Adobe-Japan1-7, and the other collections' own characters.
+TEST(CidTableTest, GivesTheTextOfEachCollectionsCids) {
   const CidCase cases[] = {
-      {CidCollection::kJapan1, 34, 'A'},        {CidCollection::kJapan1, 96, 0x2019},
-      {CidCollection::kJapan1, 633, 0x3000},    {CidCollection::kJapan1, 843, 0x3042},
-      {CidCollection::kJapan1, 1481, 0x845B},   {CidCollection::kJapan1, 7652, 0x845B},
-      {CidCollection::kJapan1, 7799, 0x9905},   {CidCollection::kJapan1, 7887, 0xFE11},
-      {CidCollection::kJapan1, 23057, 0x9FA3},  {CidCollection::kKorea1, 3296, 0xD55C},
-      {CidCollection::kKorea1, 1238, 0xAE00},   {CidCollection::kGB1, 1771, 0x845B},
-      {CidCollection::kCNS1, 4339, 0x9905},
+      {CidCollection::kJapan1, 34, u"A"},         {CidCollection::kJapan1, 61, u"\\"},
+      {CidCollection::kJapan1, 96, u"\u2019"},     {CidCollection::kJapan1, 633, u"\u3000"},
+      {CidCollection::kJapan1, 843, u"\u3042"},    {CidCollection::kJapan1, 1481, u"\u845B"},
+      {CidCollection::kJapan1, 7652, u"\u845B"},   {CidCollection::kJapan1, 7799, u"\u9905"},
+      {CidCollection::kJapan1, 7887, u"\u3001"},   {CidCollection::kJapan1, 12000, u"\u30D1\u30B9\u30AB\u30EB"},
+      {CidCollection::kJapan1, 8189, u"sec"},       {CidCollection::kJapan1, 8321, u"\u6709\u9650\u4F1A\u793E"},
+      {CidCollection::kJapan1, 7408, u"\u9DED"},   {CidCollection::kJapan1, 8228, u"\uFF10"},
+      {CidCollection::kJapan1, 8061, u"\U0001F100"}, {CidCollection::kJapan1, 23057, u"\u9FA3"},
+      {CidCollection::kJapan1, 13706, u"\U00020BB7"},
+      {CidCollection::kJapan1, 23059, u"\u32FF"},  {CidCollection::kKorea1, 3296, u"\uD55C"},
+      {CidCollection::kKorea1, 1238, u"\uAE00"},   {CidCollection::kGB1, 1771, u"\u845B"},
+      {CidCollection::kCNS1, 4339, u"\u9905"},     {CidCollection::kKR, 1, u" "},
   };
   for (const CidCase& c : cases)
-    EXPECT_EQ(CidToUnicode(c.collection, c.cid), c.unicode) << static_cast<int>(c.collection) << " " << c.cid;
+    EXPECT_EQ(CidText(c.collection, c.cid), c.text) << static_cast<int>(c.collection) << " " << c.cid;
 }
 
-TEST(CidTableTest, CidsBeyondTheBmpComeFromTheirOwnList) {
-  // Adobe-Japan1 CID 20000 and the first and last of its wide ones.
-  EXPECT_EQ(CidToUnicode(CidCollection::kJapan1, 19999), 0x9A23);
-  for (uint32_t cid = 0; cid < 23058; ++cid) {
-    const char32_t unicode = CidToUnicode(CidCollection::kJapan1, cid);
-    if (unicode > 0xFFFF) {
-      EXPECT_GE(unicode, 0x20000u) << cid;
-      return;
-    }
-  }
-  ADD_FAILURE() << "no CID beyond the BMP";
+TEST(CidTableTest, EveryCidOfTheCollectionsHasAText) {
+  for (uint32_t cid = 1; cid < 23060; ++cid) EXPECT_FALSE(CidText(CidCollection::kJapan1, cid).empty()) << cid;
 }
 
-TEST(CidTableTest, UnmappedAndUnknownCidsGiveNothing) {
-  EXPECT_EQ(CidToUnicode(CidCollection::kJapan1, 0), 0u);
-  EXPECT_EQ(CidToUnicode(CidCollection::kJapan1, 23058), 0u);
-  EXPECT_EQ(CidToUnicode(CidCollection::kKorea1, 0xFFFFFFFF), 0u);
+TEST(CidTableTest, TheMissingGlyphAndUnknownCidsGiveNothing) {
+  EXPECT_TRUE(CidText(CidCollection::kJapan1, 0).empty());
+  EXPECT_TRUE(CidText(CidCollection::kJapan1, 23060).empty());
+  EXPECT_TRUE(CidText(CidCollection::kKorea1, 0xFFFFFFFF).empty());
 }
 
 TEST(CidTableTest, OrderingsSelectTheirCollections) {
   EXPECT_EQ(CidCollectionOf("Korea1"), CidCollection::kKorea1);
   EXPECT_EQ(CidCollectionOf("GB1"), CidCollection::kGB1);
   EXPECT_EQ(CidCollectionOf("CNS1"), CidCollection::kCNS1);
+  EXPECT_EQ(CidCollectionOf("KR"), CidCollection::kKR);
   EXPECT_EQ(CidCollectionOf("Japan1"), CidCollection::kJapan1);
   EXPECT_EQ(CidCollectionOf("Japan2"), CidCollection::kJapan1);
 }

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EncodingCase{"identity_no_tounicode.pdf", "日本語テキスト"},
                       // CID 1 is a space, CIDs up to 95 are ASCII.
                       EncodingCase{"identity_no_tounicode.pdf", " AA "},
-                      // A proportional quotation mark, then a CID beyond the table.
-                      EncodingCase{"identity_no_tounicode.pdf", "’□"},
+                      // A proportional quotation mark, the missing glyph (no text), a CID past the collection.
+                      EncodingCase{"identity_no_tounicode.pdf", "\r\n’□\n"},
                       EncodingCase{"identity_tounicode.pdf", "全文検"},
                       EncodingCase{"identity_tounicode.pdf", "fi"},
                       EncodingCase{"sjis_90ms.pdf", "全文検索ABC"}, EncodingCase{"eucjp.pdf", "東京都"},
