@@ -8,6 +8,9 @@
 # KELPRA_QUICK=1 skips the sanitizer passes and the fuzzing round.
 set -euo pipefail
 cd "$(dirname "$0")"
+# A failure that the machine's state may explain (a full disk, no memory, a
+# loaded machine) ends with that state, where the log's last lines show it.
+trap 'status=$?; echo "test.sh failed ($status) on $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"; df -h . "${TMPDIR:-/tmp}"; free -m; exit "$status"' ERR
 scripts/ensure-packages.sh
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)")
