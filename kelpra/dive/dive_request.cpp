@@ -5,6 +5,7 @@
 
 #include "kelpra/common/messages.h"
 #include "kelpra/dive/keyword_text.h"
+#include "kelpra/dive/server_path.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 
@@ -23,6 +24,11 @@ CValidation ValidateFolders(const std::string& area, CDiveRequest& request) {
   CDPathSpec folders;
   CDPathSpec given(area);
   for (int i = 0; i < given.Count(); ++i) {
+    // A server's path is for the index sources to find.
+    if (request.indexed && IsServerPath(given.GetAt(i))) {
+      folders.Add(given.GetAt(i));
+      continue;
+    }
     std::string folder = FullPath(given.GetAt(i));
     errno = 0;
     if (!platform::FolderExists(folder)) {

@@ -66,7 +66,7 @@ CLaunchTarget CEntryLauncher::TargetOf(int entry, int mode) {
   // As the source lists it: the found file, or a member by its chain.
   std::string listed = (folderEntry >= 0 ? result.Entries()[folderEntry].path.Path() : std::string()) +
                        TakeOffCodeLabel(result.Entries()[fileEntry].path.Path(), conditions).name;
-  target.file = kindex::IsServerPath(listed) ? ServerFile(fileEntry, listed, mode)
+  target.file = IsServerPath(listed) ? ServerFile(fileEntry, listed, mode)
                                              : result.ResolveEntryFile(entry, false, mode, conditions, &app_.WorkArea());
   if (target.file.empty()) return {};
   const CListEntry& chosen = result.Entries()[entry];

@@ -166,6 +166,20 @@ TEST(DiveRequest, PathsAreTakenWholeAndMustExist) {
   EXPECT_EQ(dive.request.areaPaths.size(), 2u);
 }
 
+TEST(DiveRequest, AServersPathIsLeftToTheIndexSourcesOnlyThroughTheIndex) {
+  DiveHarness dive;
+  std::string here = dive.tree.Folder("here");
+  CRequestTexts texts{CDString(""), "", here + ";fs1:/srv/share;::1:/srv/x/"};
+  dive.request.indexed = 1;
+  ASSERT_EQ(ValidateRequest(texts, dive.request).message, 0);
+  EXPECT_EQ(dive.request.area.Path(), here + ";fs1:/srv/share;::1:/srv/x");
+  // Without the index it is a folder this machine does not have.
+  dive.request.indexed = 0;
+  CValidation validation = ValidateRequest(texts, dive.request);
+  EXPECT_EQ(validation.message, msg::kFolderNotFound);
+  EXPECT_EQ(validation.badFolder, "fs1:/srv/share/");
+}
+
 TEST(DiveDriver, AFolderThatCannotBeReadIsReported) {
   DiveHarness dive;
   std::string gone = dive.tree.Folder("gone");

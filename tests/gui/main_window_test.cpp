@@ -116,6 +116,48 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) 
       << window->PaneText(0).toStdString();
 }
 
+TEST_F(WindowTest, TheIndexBoxKeepsADiveOverSourcesToTheServersPathsAmongTheFolders) {
+  std::string database = env.tree.Path("served-index");
+  ASSERT_EQ(testing_support::RunCommand(platform::ExecutableFolder() + "/kelpra-cli --index --index-db '" + database +
+                                        "' '" + env.tree.Path("docs") + "' 2>&1")
+                .status,
+            0);
+  // Reached "through ssh": the tests' stand-in runs the server here, and
+  // the source lists its paths as localhost:/...
+  ::setenv("KELPRA_SSH", (std::string(std::getenv("KELPRA_SOURCE")) + "/tests/index/sources/fake_ssh.sh").c_str(), 1);
+  platform::Profile settings(env.SettingsFolder() + "/kelpra.ini");
+  std::filesystem::create_directories(env.SettingsFolder());
+  ASSERT_TRUE(kindex::SaveSourceSettings(settings, {{"ssh:localhost:" + database}, {}}));
+  Start();
+  auto dive = [&](const std::string& folders, int indexed) {
+    app->FindDialog().request.indexed = indexed;
+    window->CommandLineDive(
+        ParseCommandLine(SplitStartupArguments({"-K:検索", "-P:" + folders, "-S1", "-D"}).DiveWords()));
+    return DiveEnds(5000);
+  };
+  auto files = [&] {
+    std::vector<std::string> listed;
+    const auto& entries = app->Result().Entries();
+    for (int i = 0; i < entries.Count(); ++i)
+      if (!entries[i].IsHitLine()) listed.push_back(entries[i].path.Path());
+    return listed;
+  };
+  std::string sub = "localhost:" + env.tree.Path("docs/sub");
+  // A folder of this machine beside it is not the servers'.
+  ASSERT_TRUE(dive(env.tree.Path("docs") + ";" + sub, 1));
+  EXPECT_EQ(files(), (std::vector<std::string>{sub + "/", "b.txt"})) << window->PaneText(0).toStdString() << platform::Cp932ToUtf8(app->Result().Log().Text().view());
+  EXPECT_TRUE(boxes.empty());
+  // A server no source lists paths of gives nothing, and the log says so.
+  ASSERT_TRUE(dive("fs9:/srv/share", 1));
+  EXPECT_TRUE(files().empty());
+  std::string log = platform::Cp932ToUtf8(app->Result().Log().Text().view());
+  EXPECT_NE(log.find("fs9:/srv/share/: no index source lists its paths"), std::string::npos) << log;
+  // Without the index a server's path is a folder this machine lacks.
+  EXPECT_FALSE(dive(sub, 0));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith("指定したﾌｫﾙﾀﾞが見つかりません。")) << boxes[0].toStdString();
+}
+
 TEST_F(WindowTest, AMissingFolderOnTheCommandLineStartsNoDive) {
   Start({"-K:検索", "-P:" + env.tree.Path("gone"), "-D"});
   EXPECT_FALSE(DiveEnds(300));

@@ -24,9 +24,11 @@ class CListedSourcesDive {
   CListedSourcesDive(const CListedSourcesDive&) = delete;
   CListedSourcesDive& operator=(const CListedSourcesDive&) = delete;
 
-  // Readies the dive of request (validated) over the listed sources, each
-  // searched whole (the request's folders are this machine's). False when
-  // none are listed, or when one is refused: why then says so.
+  // Readies the dive of request (validated) over the listed sources: kept
+  // to the servers' paths among its folders ("fs1:/srv/share"), each source
+  // searched whole when there are none (the others are this machine's).
+  // False when none are listed, or when one is refused: why then says so
+  // (also when none are listed but the folders name a server's paths).
   bool Begin(const CDiveRequest& request, CSearchMethodList& methods, const CKeywordLanguage& language,
              const platform::Profile& settings, std::string& why);
   // What the dive runs: request with the sources as its area.

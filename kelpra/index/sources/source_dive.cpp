@@ -90,6 +90,14 @@ void CSourceDive::Open(const SayFn& say) {
               std::to_string(tree.files) + " files",
           false);
   }
+  // A part of a tree that no source lists paths of would quietly give nothing.
+  for (const std::string& area : setup_.areas) {
+    bool named = std::any_of(sources_.begin(), sources_.end(), [&](const Source& source) {
+      std::string prefix = source.spec.PathPrefix();
+      return prefix.empty() ? area.starts_with('/') : area.starts_with(prefix);
+    });
+    if (!named) say(area, "no index source lists its paths: nothing is searched there", true);
+  }
 }
 
 void CSourceDive::OpenSource(Source& source) const {

@@ -65,7 +65,7 @@ bool WriteReadOnly(const std::string& path, const std::string& text, std::string
 // none, and copy's note says why.
 std::shared_ptr<const CStoredText> FindStored(const CStoredCopyRequest& request, CStoredCopy& copy) {
   const std::string& listed = request.listed;
-  std::string host = listed.substr(0, listed.find(":/"));
+  std::string host(ServerHost(listed));
   std::string name = listed.substr(host.size() + 1);
   std::string silent, unstored;
   bool asked = false;
@@ -94,13 +94,6 @@ std::shared_ptr<const CStoredText> FindStored(const CStoredCopyRequest& request,
 }
 
 }  // namespace
-
-bool IsServerPath(const std::string& path) {
-  // The host comes first, then the server's absolute path; an IPv6
-  // address holds colons of its own.
-  size_t pathStart = path.find(":/");
-  return !path.empty() && path[0] != '/' && pathStart != std::string::npos && pathStart > 0;
-}
 
 CStoredCopy WriteStoredCopy(const CStoredCopyRequest& request) {
   CStoredCopy copy;

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "kelpra/dive/server_path.h"
 #include "kelpra/plugins/editor_text.h"
 
 namespace kindex {
-
-// Whether path is one a server's index lists ("fs1:/srv/share/a.txt"),
-// not one of this machine.
-bool IsServerPath(const std::string& path);
 
 struct CStoredCopyRequest {
   // As the source lists it: the found file ("fs1:/srv/share/a.txt"), or

@@ -115,6 +115,11 @@ TEST_F(ServedDive, ListsPathsAsTheSourceNamesThemAndLogsEachRefresh) {
 TEST_F(ServedDive, KeepsToTheNamedPartOfTheServersTrees) {
   cli_test::CliStreams served = OverSources("-K:検索 " + Quoted("localhost:" + tree_->Path("area/notes/deep")));
   EXPECT_EQ(served.out, "localhost:" + tree_->Path("area/notes/deep/plan.txt") + " <utf>(1):テストと検索の計画\n") << served.err;
+  // A part that no source lists paths of is named, not passed over quietly.
+  served = OverSources("-K:検索 fs9:/srv/share " + Quoted("localhost:" + tree_->Path("area/notes/deep")));
+  EXPECT_EQ(served.out, "localhost:" + tree_->Path("area/notes/deep/plan.txt") + " <utf>(1):テストと検索の計画\n") << served.err;
+  EXPECT_TRUE(cli_test::Holds(served.err, "fs9:/srv/share: no index source lists its paths")) << served.err;
+  EXPECT_EQ(served.status, 2);
 }
 
 TEST_F(ServedDive, NamesASourceThatDoesNotAnswerAndListsTheOthers) {

@@ -134,7 +134,7 @@ TEST(StoredCopyPath, TellsAServersPathFromOneOfThisMachine) {
       {"/home/me/a.txt", false},      {"/home/me/x:/a", false}, {":/a", false},
       {"fs1:relative", false},        {"", false},
   };
-  for (auto [path, server] : cases) EXPECT_EQ(kindex::IsServerPath(path), server) << path;
+  for (auto [path, server] : cases) EXPECT_EQ(IsServerPath(path), server) << path;
 }
 
 }  // namespace
