@@ -1,6 +1,7 @@
-// The predefined CMaps of the Chinese and Korean collections whose codes are
-// those of a national character set (GBK-EUC-H, B5pc-H, KSCms-UHC-H, ...):
-// their characters are read through iconv, not through CID tables.
+// The predefined CMaps whose codes are those of a national character set
+// (GBK-EUC-H, B5pc-H, KSCms-UHC-H, ...), also in its 7-bit ISO-2022 row and
+// cell form (GB-H, KSC-H, CNS1-H, CNS2-H, and Hojo-H of JIS X 0212): their
+// characters are read through iconv, not through CID tables.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,11 @@
 
 namespace voranaocx::pdf {
 
-enum class LegacyCharset : unsigned char { kNone, kEucCn, kGbk, kGb18030, kBig5, kBig5Hkscs, kEucTw, kEucKr, kUhc, kJohab };
+enum class LegacyCharset : unsigned char {
+  kNone, kEucCn, kGbk, kGb18030, kBig5, kBig5Hkscs, kEucTw, kEucKr, kUhc, kJohab,
+  // Two bytes of 0x21-0x7E each: GB 2312, KS X 1001, CNS 11643 planes 1 and 2, JIS X 0212.
+  kGbRowCell, kKscRowCell, kCnsPlane1, kCnsPlane2, kJisX0212,
+};
 
 // The character set of a CMap name, kNone for the others.
 LegacyCharset LegacyCharsetOf(std::string_view cmapName);

@@ -19,12 +19,14 @@ EncodingKind EncodingKindOf(std::string_view name) {
   auto starts = [&](std::string_view prefix) { return name.starts_with(prefix); };
   if (starts("Identity")) return EncodingKind::kIdentity;
   if (LegacyCharsetOf(name) != LegacyCharset::kNone) return EncodingKind::kLegacy;
-  if (starts("H") || starts("V")) return EncodingKind::kJis;
+  if (name == "H" || name == "V") return EncodingKind::kJis;
   if (starts("WinAnsiEncoding")) return EncodingKind::kWinAnsi;
   if (starts("MacRomanEncoding")) return EncodingKind::kMacRoman;
   // The Unicode CMaps of every collection: "UniJIS-UCS2-H", "UniKS-UTF16-V".
   if (starts("Uni") && name.find("-UCS2") != std::string_view::npos) return EncodingKind::kUcs2;
   if (starts("Uni") && name.find("-UTF16") != std::string_view::npos) return EncodingKind::kUtf16;
+  if (starts("Uni") && name.find("-UTF8") != std::string_view::npos) return EncodingKind::kUtf8;
+  if (starts("Uni") && name.find("-UTF32") != std::string_view::npos) return EncodingKind::kUtf32;
   // Every Shift_JIS CMap: "90ms-RKSJ-H", "Add-RKSJ-V", "78-RKSJ-H", "83pv-RKSJ-H".
   if (name.find("RKSJ") != std::string_view::npos) return EncodingKind::kShiftJis;
   if (starts("EUC") || starts("78-EUC")) return EncodingKind::kEucJp;
@@ -75,26 +77,28 @@ CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const 
   if (!hasBaseEncoding_) ReadBuiltInEncoding(document, dict);
 }
 
-// An embedded CMap maps the codes itself, or names the predefined CMap it
-// builds on; failing both, its own name tells the codes. WMode tells the
-// writing mode.
+// An embedded CMap maps codes itself and leaves the rest to the predefined
+// CMap it builds on, or only names that one; failing both, its own name
+// tells the codes. WMode tells the writing mode.
 void CPdfFont::ReadEmbeddedCMap(Document& document, const Value& entry, const Value& cmap) {
   hasBaseEncoding_ = true;
   writesVertically_ = cmap.NumberOr("WMode", 0) == 1;
-  std::string base;
+  std::unique_ptr<CidCMap> parsed;
   if (PdfObject* stream = entry.Is(Value::Kind::kRef) ? document.Load(entry.ref) : nullptr; stream && stream->isStream) {
-    auto parsed = std::make_unique<CidCMap>(document.StreamData(*stream));
+    parsed = std::make_unique<CidCMap>(document.StreamData(*stream));
     document.Release(*stream);
-    if (parsed->MapsCodes()) {
-      kind_ = EncodingKind::kCMap;
-      cmap_ = std::move(parsed);
-      return;
-    }
-    base = parsed->BaseName();
   }
+  std::string base = parsed ? parsed->BaseName() : std::string();
   const Value* useCMap = document.Resolve(cmap.Get("UseCMap"));
-  const Value* name = document.Resolve(cmap.Get("CMapName"));
   if (base.empty() && IsName(useCMap)) base = useCMap->text;
+  const Value* name = document.Resolve(cmap.Get("CMapName"));
+  if (parsed && parsed->MapsCodes()) {
+    UseCMapName(base);
+    baseKind_ = kind_;
+    kind_ = EncodingKind::kCMap;
+    cmap_ = std::move(parsed);
+    return;
+  }
   if (base.empty() && IsName(name)) base = name->text;
   UseCMapName(base);
 }

@@ -30,7 +30,9 @@ enum class EncodingKind : uint8_t {
   kMacRoman = 7,
   kUtf16 = 8,     // UTF-16 codes, surrogate pairs as four bytes
   kCMap = 9,      // codes to CIDs through an embedded CMap
-  kLegacy = 10,   // a Chinese or Korean character set's codes (LegacyCharsetOf)
+  kLegacy = 10,   // a national character set's codes (LegacyCharsetOf)
+  kUtf8 = 11,
+  kUtf32 = 12,    // four bytes, big-endian
 };
 
 // The kind an encoding name (without "/") selects, by prefix.
@@ -54,6 +56,9 @@ class CPdfFont {
   LegacyCharset Charset() const { return charset_; }
   // The embedded CMap of kind kCMap.
   const CidCMap* EmbeddedCMap() const { return cmap_.get(); }
+  // The kind of the predefined CMap an embedded one builds on, which reads
+  // the codes the embedded one does not map (kStandard: none).
+  EncodingKind BaseKind() const { return baseKind_; }
   // The collection whose table gives the text of a CID, or nothing for a
   // font whose CIDs are glyph numbers of its own (ordering "Identity").
   const CidCollection* Collection() const { return hasCollection_ ? &collection_ : nullptr; }
@@ -88,6 +93,7 @@ class CPdfFont {
   void ReadBuiltInEncoding(Document& document, const Value& dictionary);
 
   EncodingKind kind_ = EncodingKind::kStandard;
+  EncodingKind baseKind_ = EncodingKind::kStandard;
   LegacyCharset charset_ = LegacyCharset::kNone;
   bool verticalForms_ = false;
   bool writesVertically_ = false;

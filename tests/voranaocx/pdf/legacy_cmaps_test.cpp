@@ -15,6 +15,15 @@ TEST(LegacyCMapsTest, NamesSelectTheirCharacterSet) {
   EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("KSCms-UHC-HW-H"), LegacyCharset::kUhc);
   EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("UniGB-UCS2-H"), LegacyCharset::kNone);
   EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("90ms-RKSJ-H"), LegacyCharset::kNone);
+  // The ISO-2022 ones by their whole name.
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("GB-H"), LegacyCharset::kGbRowCell);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("GBT-V"), LegacyCharset::kGbRowCell);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("GBT-EUC-H"), LegacyCharset::kEucCn);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("KSC-V"), LegacyCharset::kKscRowCell);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("CNS2-H"), LegacyCharset::kCnsPlane2);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("Hojo-V"), LegacyCharset::kJisX0212);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("Hojo-EUC-H"), LegacyCharset::kNone);
+  EXPECT_EQ(voranaocx::pdf::LegacyCharsetOf("GB-X"), LegacyCharset::kNone);
 }
 
 // The byte counts of the characters of a string, "1 2 4".
@@ -35,6 +44,18 @@ TEST(LegacyCMapsTest, CharactersTakeTheirSetsLengthsAndStopAtTheEnd) {
   std::string sjis;
   voranaocx::pdf::AppendLegacyAsSjis(LegacyCharset::kGb18030, "\xD6\xD0", sjis);
   EXPECT_EQ(sjis, "\x92\x86");  // 中
+}
+
+TEST(LegacyCMapsTest, RowAndCellCodesAreTwoBytesOfThe94Set) {
+  EXPECT_EQ(Lengths(LegacyCharset::kCnsPlane2, "\x21\x21\x44"), "2 1");
+  std::string sjis;
+  voranaocx::pdf::AppendLegacyAsSjis(LegacyCharset::kCnsPlane2, "\x21\x21", sjis);  // 乂, plane 2's first
+  EXPECT_EQ(sjis, "\x98\xA7");
+  for (const char* outside : {"\xA1\xA1", "\x20\x21", "\x21"}) {
+    sjis.clear();
+    voranaocx::pdf::AppendLegacyAsSjis(LegacyCharset::kGbRowCell, outside, sjis);
+    EXPECT_EQ(sjis, "\x81\xAC") << outside;  // the geta mark
+  }
 }
 
 }  // namespace

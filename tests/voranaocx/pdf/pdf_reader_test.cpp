@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"latin_fonts.pdf", "\\do{document} and class"},
                       // Embedded CMaps: codes of one and two bytes to CIDs, and one built on 90ms-RKSJ-H.
                       EncodingCase{"embedded_cmap.pdf", "AB日本語"}, EncodingCase{"embedded_usecmap.pdf", "外字なし"},
+                      // One mapping a code itself and leaving the others to 90ms-RKSJ-H.
+                      EncodingCase{"embedded_partial_cmap.pdf", "\r\n外字髙ありA\n"},
+                      // The 7-bit ISO-2022 CMaps of GB 2312, KS X 1001, CNS 11643 and JIS X 0212.
+                      EncodingCase{"gb_h.pdf", "中文"}, EncodingCase{"ksc_h.pdf", "韓國"},
+                      EncodingCase{"cns1_v.pdf", "臺灣"}, EncodingCase{"hojo_h.pdf", "鄧"},
+                      // UTF-8 (a stray continuation byte and a cut sequence give the geta mark) and UTF-32.
+                      EncodingCase{"utf8.pdf", "\r\n札幌〓A市〓\n"}, EncodingCase{"utf32.pdf", "仙台B市"},
                       // GBK, Big5 and UHC codes of the Chinese and Korean CMaps.
                       EncodingCase{"gbk.pdf", "中文A"}, EncodingCase{"big5.pdf", "臺灣"}, EncodingCase{"uhc.pdf", "韓國"}));
 
