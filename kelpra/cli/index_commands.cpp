@@ -36,7 +36,7 @@ std::string IndexFolder(const CIndexSwitches& switches) {
   return switches.folder.empty() ? kindex::DefaultIndexFolder() : switches.folder;
 }
 
-int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder) {
+int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder) {
   if (!platform::CreatePrivateFolder(folder)) {
     Say(folder + ": " + std::strerror(errno));
     return 2;
@@ -44,7 +44,7 @@ int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
   try {
     kindex::CIndexWriter writer(folder);
     kindex::CRefreshCounts counts;
-    kindex::CIndexRefresh refresh(writer, app.Driver(), [&hooks] { return hooks.ErrorCount(); });
+    kindex::CIndexRefresh refresh(writer, app.Driver());
     bool finished = refresh.Run(request, app.DiveOptions().readSize, counts);
     if (finished) {
       std::vector<std::string> folders;

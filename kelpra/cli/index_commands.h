@@ -28,15 +28,15 @@ std::string IndexFolder(const CIndexSwitches& switches);
 
 // Refreshes the request's paths (validated, with areaPaths) in the index and
 // says what it did on standard error: an exit status.
-int BuildIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder);
+int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder);
 int PrintIndexStatus(const std::string& folder);
 
 // kelpra-cli's side of an indexed dive: it says on standard error why a
 // dive goes without the index, and what the index spared it.
 class CIndexedDive {
  public:
-  CIndexedDive(CKelpraApp& app, const CTerminalHooks& hooks)
-      : app_(app), dive_(app.Driver(), [&hooks] { return hooks.ErrorCount(); }) {}
+  explicit CIndexedDive(CKelpraApp& app)
+      : app_(app), dive_(app.Driver()) {}
 
   // False, having said why, when the dive goes without the index.
   bool Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder);

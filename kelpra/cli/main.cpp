@@ -95,7 +95,7 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
   if (int refused = CheckExpression(dialog.request, language, &why)) return Fail(MessageUtf8(refused), why);
   if (arguments.index.build)
     return arguments.index.watch ? WatchIndex(app, hooks, dialog.request, IndexFolder(arguments.index))
-                                 : BuildIndex(app, hooks, dialog.request, IndexFolder(arguments.index));
+                                 : BuildIndex(app, dialog.request, IndexFolder(arguments.index));
 
   std::optional<kindex::CSourceDive> overSources;
   if (!sources.empty()) {
@@ -108,7 +108,7 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
     overSources.emplace(std::move(*setup));
     app.Driver().SetStoredFiles(&*overSources);
   }
-  CIndexedDive indexed(app, hooks);
+  CIndexedDive indexed(app);
   if (arguments.index.indexed && !dialog.request.keywordEmpty && sources.empty()) {
     if (std::optional<CGrepRequest> grep = MatcherRequest(dialog.request, dialog.methods, language))
       indexed.Begin(dialog.request, *grep, IndexFolder(arguments.index));

@@ -35,7 +35,7 @@ int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
           std::to_string(std::chrono::duration_cast<std::chrono::minutes>(kSchedule).count()) + " minutes");
   }
   for (;;) {
-    int status = BuildIndex(app, hooks, request, folder);
+    int status = BuildIndex(app, request, folder);
     if (status != 0) return status;
     Say("watching for changes (Ctrl+C ends)");
     watch.WaitForChange(kSettle, kSchedule, [&hooks] { return hooks.Interrupted(); });

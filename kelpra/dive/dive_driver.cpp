@@ -55,6 +55,7 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
       scanner_.Setup(kinds, typeSpec_.Text(), conditions.dateFrom, conditions.dateTo, false);
       workArea_.SetupExpansion(expansion_, 0, 1, scanner_.Conditions());
       workArea_.SetMemberSpec("*.*");
+      SetupMemberScan("*.*");
       scanner_.Setup(kinds, typeSpec_.Text(), 0, 0, false);
       return 1;
     }
@@ -69,7 +70,16 @@ int CDiveDriver::PrepareDive(const CDiveRequest& request) {
       }
   scanner_.Setup(kinds, typeSpec_.Text(), conditions.dateFrom, conditions.dateTo, keywordEmpty_ != 0);
   workArea_.SetupExpansion(expansion_, keywordEmpty_, archiveMode_, scanner_.Conditions());
+  SetupMemberScan({});
   return 1;
+}
+
+void CDiveDriver::SetupMemberScan(std::string_view memberSpec) {
+  CScanConditions& members = memberScan_.Conditions();
+  members = scanner_.Conditions();
+  members.allowedAttributes = CScanConditions::kFileAttributes;
+  members.excludedAttributes = CScanConditions::kFolderAttributes;
+  if (!memberSpec.empty()) members.nameSpec.SetText(memberSpec);
 }
 
 int CDiveDriver::WorkerCount() const {
@@ -241,6 +251,9 @@ int CDiveDriver::DiveFiles(const std::string& folder) {
 int CDiveDriver::DiveFoundFile(const std::string& path) {
   if (fileFilter_) {
     if (!fileFilter_->Wanted(path)) return 1;
+    storedArchive_.clear();
+    if (archiveMode_ == 1 && fileFilter_->StoredArchive(path, memberScan_, storedArchive_))
+      return DiveStoredArchive(path);
     stored_ = fileFilter_->StoredText(path);
   }
   expansion_.currentFile.SetPath(path);
@@ -258,9 +271,45 @@ int CDiveDriver::DiveFoundFile(const std::string& path) {
   return go;
 }
 
+int CDiveDriver::DiveStoredArchive(const std::string& path) {
+  std::string folder(CDFile(path).FolderView());
+  int go = 1;
+  for (CStoredArchiveStep& step : storedArchive_) {
+    if (step.kind == CStoredArchiveStep::Kind::kPathError) {
+      UiHooks().PathError(step.name, step.text);
+      continue;
+    }
+    if (step.kind == CStoredArchiveStep::Kind::kLog) {
+      list_.Log().AppendLog(step.text, false);
+      continue;
+    }
+    if (CheckCancel()) {
+      go = 0;
+      break;
+    }
+    expansion_.ClearTarget();
+    expansion_.extracted = 1;
+    expansion_.displayChain = step.name;
+    expansion_.currentFile.SetPath(folder + step.name);
+    expansion_.folder.SetPath(folder);
+    expansion_.memberData = step.found;
+    storedMember_ = std::move(step.stored);
+    go = DiveTarget();
+    storedMember_.reset();
+    if (!go) {
+      SetDiveRunning(false);
+      break;
+    }
+  }
+  storedArchive_.clear();
+  expansion_.ClearTarget();
+  return go;
+}
+
 int CDiveDriver::DiveTarget() {
   // Members read in memory go to the workers; extracted ones are read here.
-  if (readAhead_ && !keywordEmpty_ && (!expansion_.extracted || expansion_.bytes)) return ReadAhead();
+  if (readAhead_ && !keywordEmpty_ && (!expansion_.extracted || expansion_.bytes || storedMember_))
+    return ReadAhead();
   if (!AppendAllAhead()) return 0;
   if (std::exchange(folderStarts_, false)) newFolder_ = true;
   return DiveTargetHere();
@@ -276,7 +325,8 @@ int CDiveDriver::DiveTargetHere() {
   }
   uint32_t hitLines = list_.Counters().hitLines;
   int go = ReadHere(hitLines);
-  if (expansion_.extracted && !expansion_.bytes) SettleExtracted(target, list_.Counters().hitLines > hitLines);
+  if (expansion_.extracted && !expansion_.bytes && !storedMember_)
+    SettleExtracted(target, list_.Counters().hitLines > hitLines);
   list_.FileDone();
   return go;
 }
@@ -374,7 +424,8 @@ int CDiveDriver::ConverterKind(const CExpansion& target, bool& readAsText) const
 }
 
 std::shared_ptr<const CStoredText> CDiveDriver::StoredFor(int kind, const CTextConverter* converter) const {
-  if (!stored_ || expansion_.extracted || stored_->ConverterKind() != (converter ? kind : 0)) return nullptr;
+  if (expansion_.extracted) return storedMember_;
+  if (!stored_ || stored_->ConverterKind() != (converter ? kind : 0)) return nullptr;
   return stored_;
 }
 
@@ -475,7 +526,10 @@ int CDiveDriver::OpenFile() {
   int kind = storedFiles_ ? 0 : ConverterKind(Expansion(), readAsText);
   if (readAsText) LogReadAsText(path);
   CTextConverter* converter = storedFiles_ ? nullptr : workArea_.Converter(kind);
-  std::shared_ptr<const CStoredText> stored = storedFiles_ ? storedFile_.stored : StoredFor(kind, converter);
+  // A file a worker could not open is opened here with the text it was given.
+  std::shared_ptr<const CStoredText> stored = storedFiles_      ? storedFile_.stored
+                                              : appendingAhead_ ? appendingAhead_->stored
+                                                                : StoredFor(kind, converter);
   if (stored && storedConverter_.Load(*stored)) {
     converter = &storedConverter_;
   } else if (storedFiles_) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelpra/dive/dive_options.h"
@@ -20,6 +21,7 @@
 #include "kelpra/dive/parallel/read_ahead.h"
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/dive/find_list.h"
+#include "kelpra/dive/search_log.h"
 #include "kelpra/dive/stored_text_converter.h"
 #include "kelpra/dive/stored_files.h"
 #include "kelpra/dive/text_converter.h"
@@ -96,17 +98,25 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   std::string OpenCodeLabel() const { return reader_.CodeLabel(); }
   // The dive reads these instead of walking its area (none: it walks).
   void SetStoredFiles(CStoredFiles* files) { storedFiles_ = files; }
+  // What the dive has said in its log so far.
+  const CFindLog& SearchLog() const { return list_.Log(); }
 
   // Not settings: a file listing dive turns both off while it runs.
   bool lineNumbering = true;
   bool textCapture = true;
 
  private:
+  // Members are filtered by the scanner's conditions as files, by
+  // memberSpec's names when one is given.
+  void SetupMemberScan(std::string_view memberSpec);
   int WalkPaths();
   int DiveNamedFile(const std::string& path);
   int DiveFiles(const std::string& folder);
   // Dives what the found file at path gives: itself, or an archive's members.
   int DiveFoundFile(const std::string& path);
+  // Dives the members a filter kept of the found archive at path, saying
+  // what its reading said between them.
+  int DiveStoredArchive(const std::string& path);
   int DiveSubFolders(const std::string& folder);
   int DiveStoredFiles();
   // 1 go on, 0 stop: reads (or lists) the current target.
@@ -129,7 +139,8 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   // too large to convert whole.
   int ConverterKind(const CExpansion& target, bool& readAsText) const;
   // The stored text of the current target when it was read as the live
-  // reading through converter (of kind) would read it now, else none.
+  // reading through converter (of kind) would read it now, else none; a
+  // kept member's text, which was read as its archive's reading went.
   std::shared_ptr<const CStoredText> StoredFor(int kind, const CTextConverter* converter) const;
   int WorkerCount() const;
   // Appends the record's steps to the result: 1 go on, 0 the dive stops.
@@ -169,6 +180,9 @@ class CDiveDriver : public CGrepReader, private CRecordSink {
   CExpansion expansion_;
   CFileFilter* fileFilter_ = nullptr;
   std::shared_ptr<const CStoredText> stored_;  // the filter's text of the found file at hand
+  CFileScan memberScan_;  // filters archive members as the work area's plug-ins do
+  CStoredArchive storedArchive_;  // the filter's steps of the found archive at hand
+  std::shared_ptr<const CStoredText> storedMember_;  // the kept member at hand
   CStoredTextConverter storedConverter_;
   CStoredFiles* storedFiles_ = nullptr;
   CStoredFile storedFile_;  // the stored file being read

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "kelpra/dive/stored_archive.h"
 #include "kelpra/dive/stored_text.h"
+
+class CFileScan;
 
 class CFileFilter {
  public:
@@ -19,5 +22,13 @@ class CFileFilter {
   virtual std::shared_ptr<const CStoredText> StoredText(const std::string& path) {
     (void)path;
     return nullptr;
+  }
+  // Asked of a wanted found archive before its members are read: true with
+  // the steps a reading of it gave, which the dive takes instead (only the
+  // members that can hold what it seeks), when the archive is unchanged and
+  // members filters as the dive filters them would give what was kept.
+  virtual bool StoredArchive(const std::string& path, const CFileScan& members, CStoredArchive& steps) {
+    (void)path, (void)members, (void)steps;
+    return false;
   }
 };

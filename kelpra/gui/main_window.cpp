@@ -536,7 +536,7 @@ void CMainWindow::StartDive() {
   }
   if (dialog.request.indexed && !overSources_ && indexNote_.empty()) {
     // The window shows no read errors, so none marks a file for the index.
-    indexed_ = std::make_unique<kindex::CIndexedDive>(app_.Driver(), [] { return 0L; });
+    indexed_ = std::make_unique<kindex::CIndexedDive>(app_.Driver());
     indexed_->Begin(dialog.request, dialog.methods, keywords_.Language(), kindex::DefaultIndexFolder(),
                     app_.DiveOptions().readSize, indexNote_);
     if (indexed_->Stopped()) {

@@ -71,10 +71,31 @@ void CIndexWriter::BeginFoundFile(const std::string& path, const CFileStamp& sta
   RemoveFoundFile(path);
   foundFile_ = path;
   stamp_ = stamp;
-  Xapian::Document document = NewDocument(path);
-  document.add_value(kSlotStamp, EncodeStamp(stamp, path));
-  writable_.replace_document(PathTerm(kIdPrefix, path), document);
+  ownText_ = false;
   ++pendingFiles_;
+}
+
+void CIndexWriter::EndFoundFile(const std::string& archiveRecord, bool alwaysCandidate) {
+  if (foundFile_.empty()) return;
+  if (ownText_) {
+    if (alwaysCandidate) MarkAlwaysRead(foundFile_);
+  } else {
+    // Its stamp goes in as it ends: a stopped refresh leaves no stamp of a
+    // file half read.
+    Xapian::Document document = NewDocument(foundFile_);
+    document.add_value(kSlotStamp, EncodeStamp(stamp_, foundFile_));
+    if (!archiveRecord.empty()) document.add_value(kSlotArchive, archiveRecord);
+    if (alwaysCandidate) document.add_boolean_term(std::string(kAlwaysCandidate));
+    writable_.replace_document(PathTerm(kIdPrefix, foundFile_), document);
+  }
+  foundFile_.clear();
+}
+
+void CIndexWriter::AbandonFoundFile() {
+  if (foundFile_.empty()) return;
+  WriteBuilt(0);
+  RemoveFoundFile(foundFile_);
+  foundFile_.clear();
 }
 
 void CIndexWriter::AddText(const std::string& chain, std::string_view text, const CReadAs& readAs) {
@@ -82,6 +103,7 @@ void CIndexWriter::AddText(const std::string& chain, std::string_view text, cons
   Xapian::Document document = NewDocument(name);
   if (chain.empty()) {
     document.add_value(kSlotStamp, EncodeStamp(stamp_, foundFile_));
+    ownText_ = true;
   } else {
     document.add_value(kSlotChain, chain);
   }

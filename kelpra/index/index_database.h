@@ -40,7 +40,9 @@ class CIndexDatabase {
   CStampMap Stamps() const { return ReadStamps(database()); }
   // The found files whose text, or one of whose members' texts, the query
   // matches.
-  CCandidateMap Candidates(const CCandidateQuery& query) const { return FindCandidates(database(), query); }
+  CCandidateMap Candidates(const CCandidateQuery& query, CMatchedMembers* members = nullptr) const {
+    return FindCandidates(database(), query, members);
+  }
   std::vector<CTreeRecord> Trees() const;
   // How files were read when they went in (the document switches): a dive
   // that reads them otherwise cannot go by their texts.
@@ -70,6 +72,14 @@ class CIndexWriter : public CIndexDatabase {
   // The text read from the found file itself (chain empty) or from one of
   // its members, and how it was read.
   void AddText(const std::string& chain, std::string_view text, const CReadAs& readAs);
+  // The found file begun last is read. archiveRecord: what reading it as an
+  // archive gave (EncodeArchiveRecord), empty when it gave no members'
+  // texts. alwaysCandidate: a candidate of every query from now on (it met
+  // errors, or its record says something); without a record it is then
+  // always read from the file.
+  void EndFoundFile(const std::string& archiveRecord, bool alwaysCandidate);
+  // The found file begun last goes, with what was read of it.
+  void AbandonFoundFile();
   void RemoveFoundFile(const std::string& path);
   // The found file is a candidate of every query from now on, and always
   // read from the file.
@@ -103,8 +113,9 @@ class CIndexWriter : public CIndexDatabase {
   CDocumentBuilder builder_;
   std::deque<CBuilding> building_;
   size_t buildingBytes_ = 0;
-  std::string foundFile_;
+  std::string foundFile_;  // begun and not ended
   CFileStamp stamp_;
+  bool ownText_ = false;  // the found file's own text was added
   size_t pendingBytes_ = 0;
   int pendingFiles_ = 0;
 };

@@ -1,5 +1,10 @@
 #include "kelpra/index/index_reading.h"
 
+#include <algorithm>
+
+#include "kelpra/common/dfile.h"
+#include "kelpra/dive/file_scan.h"
+#include "kelpra/index/archive_record.h"
 #include "kelpra/index/stored_text.h"
 
 namespace kindex {
@@ -33,7 +38,8 @@ CStampMap ReadStamps(const Xapian::Database& database) {
   return stamps;
 }
 
-CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query) {
+CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query,
+                             CMatchedMembers* members) {
   CCandidateMap found;
   Xapian::Enquire enquire(database);
   enquire.set_query(AskedQuery(query));
@@ -43,7 +49,11 @@ CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQ
   for (auto it = matches.begin(); it != matches.end(); ++it) {
     Xapian::Document document = it.get_document();
     Xapian::docid& own = found[document.get_value(kSlotFoundFile)];
-    if (document.get_value(kSlotChain).empty() && !document.get_value(kSlotReadAs).empty()) own = *it;
+    if (!document.get_value(kSlotChain).empty()) {
+      if (members) members->insert(*it);
+    } else if (!document.get_value(kSlotReadAs).empty()) {
+      own = *it;
+    }
   }
   return found;
 }
@@ -52,6 +62,42 @@ std::shared_ptr<const CStoredText> StoredTextOf(const Xapian::Document& document
   CReadAs readAs;
   if (!DecodeReadAs(document.get_value(kSlotReadAs), readAs)) return nullptr;
   return std::make_shared<CCompressedText>(readAs, document.get_data());
+}
+
+bool StoredArchiveOf(const Xapian::Database& database, const std::string& path, const CMatchedMembers& matched,
+                     const CFileScan& members, CStoredArchive& steps) {
+  std::string id = PathTerm(kIdPrefix, path);
+  Xapian::PostingIterator own = database.postlist_begin(id);
+  if (own == database.postlist_end(id) || !DecodeArchiveRecord(database.get_document(*own).get_value(kSlotArchive), steps))
+    return false;
+  const CScanConditions& conditions = members.Conditions();
+  bool dated = conditions.dateFrom || conditions.dateTo;
+  bool says = std::any_of(steps.begin(), steps.end(),
+                          [](const CStoredArchiveStep& step) { return step.kind != CStoredArchiveStep::Kind::kMember; });
+  std::string folder(CDFile(path).FolderView());
+  auto kept = steps.begin();
+  for (CStoredArchiveStep& step : steps) {
+    if (step.kind == CStoredArchiveStep::Kind::kMember) {
+      // A nested archive's own find data is not kept, so a date filter may
+      // pass members that it would not reach; a filtered member spends no
+      // budget and meets no damage, so what was said may not be said.
+      if (dated && std::count(step.name.begin(), step.name.end(), '>') > 1) return false;
+      if (!members.Filter(step.found)) {
+        if (says) return false;
+        continue;
+      }
+      std::string memberId = PathTerm(kIdPrefix, folder + step.name);
+      Xapian::PostingIterator it = database.postlist_begin(memberId);
+      if (it == database.postlist_end(memberId)) return false;
+      if (!matched.count(*it)) continue;
+      step.stored = StoredTextOf(database.get_document(*it));
+      if (!step.stored) return false;
+    }
+    if (&*kept != &step) *kept = std::move(step);
+    ++kept;
+  }
+  steps.erase(kept, steps.end());
+  return true;
 }
 
 }  // namespace kindex

@@ -7,12 +7,16 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <xapian.h>
 
+#include "kelpra/dive/stored_archive.h"
 #include "kelpra/dive/stored_text.h"
 #include "kelpra/index/candidate_query.h"
 #include "kelpra/index/index_schema.h"
+
+class CFileScan;
 
 namespace kindex {
 
@@ -20,15 +24,24 @@ using CStampMap = std::unordered_map<std::string, CFileStamp>;
 // The found files a query may find something in, each with its own text's
 // document when that one matched and keeps its text (else 0).
 using CCandidateMap = std::unordered_map<std::string, Xapian::docid>;
+// The archive members' documents a query may find something in.
+using CMatchedMembers = std::unordered_set<Xapian::docid>;
 
 // The query that finds every document a dive may find something in: the
 // candidate query's matches and the texts too long to index.
 Xapian::Query AskedQuery(const CCandidateQuery& query);
 // Every found file with the stamp it was read at.
 CStampMap ReadStamps(const Xapian::Database& database);
-CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query);
+CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query,
+                             CMatchedMembers* members = nullptr);
 // The text a document keeps, as the dive reads it; none when it keeps none
 // (too long to index, or its reading met an error).
 std::shared_ptr<const CStoredText> StoredTextOf(const Xapian::Document& document);
+// The steps reading the found archive at path gave, for a dive that filters
+// members by members: those matched and passing, with their texts, and
+// what was said. False when the index keeps none, or when filtering could
+// change what the reading would meet (the archive is then read).
+bool StoredArchiveOf(const Xapian::Database& database, const std::string& path, const CMatchedMembers& matched,
+                     const CFileScan& members, CStoredArchive& steps);
 
 }  // namespace kindex

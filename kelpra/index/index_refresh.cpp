@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "kelpra/common/dive_state.h"
+#include "kelpra/common/dfile.h"
+#include "kelpra/dive/archive_kinds.h"
+#include "kelpra/index/archive_record.h"
 #include "kelpra/index/file_stamp.h"
 
 namespace kindex {
@@ -43,11 +46,24 @@ bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& coun
   bool numbering = driver_.lineNumbering, capture = driver_.textCapture;
   driver_.lineNumbering = driver_.textCapture = false;
   driver_.SetFileFilter(this);
+  CReadingMessages messages(driver_.SearchLog(), sayErrors_);
+  messages_ = &messages;
   SetDiveRunning(true);
   driver_.PrepareDive(request);
   int walked = driver_.RunDive([this] { return ReadTarget(); }, readSize, 1);
   driver_.EndDive();
-  EndFoundFile();
+  if (walked) {
+    messages_->TakeLogBeforeSummary();
+    EndFoundFile();
+  } else if (!reading_.empty()) {
+    // Stopped inside it: read again next time.
+    writer_.AbandonFoundFile();
+    stamps_.erase(reading_);
+    seen_.erase(reading_);
+    reading_.clear();
+  }
+  messages_->KeepInto(nullptr);
+  messages_ = nullptr;
   driver_.SetFileFilter(nullptr);
   driver_.lineNumbering = numbering;
   driver_.textCapture = capture;
@@ -86,12 +102,21 @@ bool CIndexRefresh::Wanted(const std::string& path) {
   writer_.BeginFoundFile(path, stamp);
   stamps_[path] = stamp;
   reading_ = path;
-  errorsBefore_ = errorCount_();
+  errorsBefore_ = messages_->Errors();
+  steps_.clear();
+  messages_->KeepInto(&steps_);
   ++counts_->read;
   return true;
 }
 
 int CIndexRefresh::ReadTarget() {
+  const CExpansion& target = driver_.Expansion();
+  messages_->TakeLog();
+  if (target.extracted) {
+    CStoredArchiveStep& member = steps_.emplace_back();
+    member.name = target.displayChain;
+    member.found = target.memberData;
+  }
   std::string text;
   while (driver_.ReadNext() > 0) {
     const CGrepBlock& block = driver_.Block();
@@ -99,12 +124,32 @@ int CIndexRefresh::ReadTarget() {
                 static_cast<size_t>(block.valid - block.scanStart));
     if (driver_.CheckCancel()) return 0;
   }
-  writer_.AddText(driver_.Expansion().displayChain, text, {driver_.OpenConverterKind(), driver_.OpenCodeLabel()});
+  writer_.AddText(target.displayChain, text, {driver_.OpenConverterKind(), driver_.OpenCodeLabel()});
   return 1;
 }
 
 void CIndexRefresh::EndFoundFile() {
-  if (!reading_.empty() && errorCount_() != errorsBefore_) writer_.MarkAlwaysRead(reading_);
+  if (reading_.empty()) return;
+  messages_->TakeLog();
+  messages_->KeepInto(nullptr);
+  bool says = messages_->Errors() != errorsBefore_;
+  std::string record;
+  if (IsArchiveExtension(CDFile(reading_).Extension())) {
+    std::unordered_set<std::string> chains;
+    bool twice = false;
+    for (const CStoredArchiveStep& step : steps_) {
+      if (step.kind != CStoredArchiveStep::Kind::kMember) {
+        says = true;
+      } else if (!chains.insert(step.name).second) {
+        twice = true;
+      }
+    }
+    // Members of one name share one document: such an archive is read.
+    if (twice) says = true;
+    if (!twice) record = EncodeArchiveRecord(steps_);
+  }
+  writer_.EndFoundFile(record, says);
+  steps_.clear();
   reading_.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "kelpra/dive/dive_request.h"
 #include "kelpra/index/folder_stamps.h"
 #include "kelpra/index/index_database.h"
+#include "kelpra/index/reading_messages.h"
 #include "kelpra/index/refresh_counts.h"
 
 namespace kindex {
@@ -21,13 +22,15 @@ namespace kindex {
 // them otherwise cannot go by the index's texts.
 std::string ReadingOf(const CDiveRequest& request);
 
+// A found file whose reading met an error is read by every indexed dive,
+// which then meets the error again as a plain dive would; an archive's
+// members and what its reading said are kept to be given again.
 class CIndexRefresh : private CFileFilter {
  public:
-  // errorCount: how many read errors the front end has been told of so far.
-  // A found file whose reading met one is read by every indexed dive, which
-  // then meets the error again as a plain dive would.
-  CIndexRefresh(CIndexWriter& writer, CDiveDriver& driver, std::function<long()> errorCount)
-      : writer_(writer), driver_(driver), errorCount_(std::move(errorCount)) {}
+  CIndexRefresh(CIndexWriter& writer, CDiveDriver& driver) : writer_(writer), driver_(driver) {}
+  // The refresh before an indexed dive names no errors: the dive names
+  // those of the files it reads, as a plain dive would.
+  void LeaveErrorsToTheDive() { sayErrors_ = false; }
 
   // request: the folders (trailing '/') and files in area and areaPaths,
   // the document switches in conditions; the rest is set here. Every file
@@ -43,7 +46,8 @@ class CIndexRefresh : private CFileFilter {
   bool Wanted(const std::string& path) override;
   int ReadTarget();
   void RemoveGone(const std::vector<std::string>& folders);
-  // The found file read last is done: marked when its reading met an error.
+  // The found file read last is done: marked when its reading met an
+  // error, its archive record kept.
   void EndFoundFile();
 
   CIndexWriter& writer_;
@@ -51,9 +55,11 @@ class CIndexRefresh : private CFileFilter {
   CStampMap stamps_;
   std::unordered_set<std::string> seen_;
   CRefreshCounts* counts_ = nullptr;
-  std::function<long()> errorCount_;
+  CReadingMessages* messages_ = nullptr;  // while Run runs
   std::string reading_;  // the found file being read, or empty
-  long errorsBefore_ = 0;
+  int64_t errorsBefore_ = 0;
+  CStoredArchive steps_;  // what reading it gave so far
+  bool sayErrors_ = true;
 };
 
 }  // namespace kindex

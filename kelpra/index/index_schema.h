@@ -16,6 +16,7 @@ enum : unsigned {
   kSlotStamp = 1,      // only on a found file's own document: its stamp and path
   kSlotChain = 2,      // an archive member's display chain
   kSlotReadAs = 3,     // how a kept text was read: on texts kept whole
+  kSlotArchive = 4,    // on a found archive's own document: what reading it gave
 };
 
 // Term prefixes: Q the document's own name (a path, or a path with its

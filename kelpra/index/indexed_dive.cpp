@@ -30,8 +30,7 @@ std::vector<std::string> AreaPaths(const CDiveRequest& request) {
 
 std::string DefaultIndexFolder() { return platform::ProgramDataFolder() + "/index"; }
 
-CIndexedDive::CIndexedDive(CDiveDriver& driver, std::function<long()> errorCount)
-    : driver_(driver), errorCount_(std::move(errorCount)) {}
+CIndexedDive::CIndexedDive(CDiveDriver& driver) : driver_(driver) {}
 
 CIndexedDive::~CIndexedDive() { driver_.SetFileFilter(nullptr); }
 
@@ -69,13 +68,16 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       CIndexWriter writer(folder);
       CDiveRequest refresh = request;
       refresh.areaPaths = std::move(changed);
-      CIndexRefresh run(writer, driver_, errorCount_);
+      CIndexRefresh run(writer, driver_);
+      run.LeaveErrorsToTheDive();
       stopped_ = !run.Run(refresh, readSize, refreshed_);
       if (stopped_) return false;
       stamps = run.TakeStamps();
       index_->Reopen();
     }
-    filter_ = std::make_unique<CIndexedFilter>(std::move(stamps), index_->Candidates(CandidateQuery(grep)),
+    CMatchedMembers members;
+    CCandidateMap candidates = index_->Candidates(CandidateQuery(grep), &members);
+    filter_ = std::make_unique<CIndexedFilter>(std::move(stamps), std::move(candidates), std::move(members),
                                                request.archives != 0, index_->database());
     driver_.SetFileFilter(filter_.get());
     return true;

@@ -25,8 +25,7 @@ std::string DefaultIndexFolder();
 
 class CIndexedDive {
  public:
-  // errorCount: as CIndexRefresh takes it.
-  CIndexedDive(CDiveDriver& driver, std::function<long()> errorCount);
+  explicit CIndexedDive(CDiveDriver& driver);
   ~CIndexedDive();
   CIndexedDive(const CIndexedDive&) = delete;
   CIndexedDive& operator=(const CIndexedDive&) = delete;
@@ -48,7 +47,6 @@ class CIndexedDive {
 
  private:
   CDiveDriver& driver_;
-  std::function<long()> errorCount_;
   std::unique_ptr<CIndexDatabase> index_;
   std::unique_ptr<CIndexedFilter> filter_;
   CRefreshCounts refreshed_;

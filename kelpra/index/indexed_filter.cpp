@@ -1,5 +1,7 @@
 #include "kelpra/index/indexed_filter.h"
 
+#include <algorithm>
+
 #include "kelpra/common/dfile.h"
 #include "kelpra/dive/archive_kinds.h"
 
@@ -29,6 +31,19 @@ std::shared_ptr<const CStoredText> CIndexedFilter::StoredText(const std::string&
   }
   if (stored) ++fromIndex_;
   return stored;
+}
+
+bool CIndexedFilter::StoredArchive(const std::string& path, const CFileScan& members, CStoredArchive& steps) {
+  if (!archivesExpanded_ || !stamps_.count(path)) return false;
+  try {
+    if (!StoredArchiveOf(database_, path, members_, members, steps)) return false;
+  } catch (const Xapian::Error&) {
+    // As for a found file's text: the archive is read instead.
+    return false;
+  }
+  fromIndex_ += std::count_if(steps.begin(), steps.end(),
+                              [](const CStoredArchiveStep& step) { return step.kind == CStoredArchiveStep::Kind::kMember; });
+  return true;
 }
 
 }  // namespace kindex

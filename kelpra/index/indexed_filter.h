@@ -19,20 +19,24 @@ class CIndexedFilter : public CFileFilter {
   // the dive reads archives' members (else it reads an archive's own bytes,
   // which the index does not hold). database: what the candidates' texts
   // are read from, while the dive runs.
-  CIndexedFilter(CStampMap stamps, CCandidateMap candidates, bool archivesExpanded, const Xapian::Database& database)
+  CIndexedFilter(CStampMap stamps, CCandidateMap candidates, CMatchedMembers members, bool archivesExpanded,
+                 const Xapian::Database& database)
       : stamps_(std::move(stamps)),
         candidates_(std::move(candidates)),
+        members_(std::move(members)),
         archivesExpanded_(archivesExpanded),
         database_(database) {}
 
   bool Wanted(const std::string& path) override;
   std::shared_ptr<const CStoredText> StoredText(const std::string& path) override;
+  bool StoredArchive(const std::string& path, const CFileScan& members, CStoredArchive& steps) override;
   int64_t Passed() const { return passed_; }
   int64_t ReadFromIndex() const { return fromIndex_; }
 
  private:
   CStampMap stamps_;
   CCandidateMap candidates_;
+  CMatchedMembers members_;
   bool archivesExpanded_;
   const Xapian::Database& database_;
   int64_t passed_ = 0;
