@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <cstdlib>
 #include <filesystem>
 
 #include "kelpra/common/dive_state.h"
@@ -80,6 +81,33 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheIndexToThePlainDivesResult) {
   EXPECT_EQ(List().View().ItemCount(), plainItems);
   EXPECT_EQ(std::string(app->Result().Log().Text().view()), plainLog);
   EXPECT_FALSE(window->PaneText(0).contains("index")) << window->PaneText(0).toStdString();
+}
+
+TEST_F(WindowTest, TheIndexBoxSaysWhatAnArchiveReadByTheWindowsRefreshSaysAsThePlainDiveDoes) {
+  ASSERT_EQ(testing_support::RunCommand(platform::ExecutableFolder() + "/kelpra-cli --index '" + env.tree.Path("docs") +
+                                        "' 2>&1")
+                .status,
+            0);
+  // Come after the index was made: the window's own refresh reads it, and
+  // meets its damage.
+  std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/truncated.zip",
+                             env.tree.Path("docs/truncated.zip"));
+  Start();
+  auto dive = [&] {
+    window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
+    return DiveEnds();
+  };
+  ASSERT_TRUE(dive());
+  int plainItems = List().View().ItemCount();
+  std::string plainLog(app->Result().Log().Text().view());
+  ASSERT_NE(plainLog.find("arc file error"), std::string::npos) << plainLog;
+  app->FindDialog().request.indexed = 1;
+  // Read by the refresh, then from what the index kept of it.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(dive());
+    EXPECT_EQ(List().View().ItemCount(), plainItems) << round;
+    EXPECT_EQ(std::string(app->Result().Log().Text().view()), plainLog) << round;
+  }
 }
 
 TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) {
