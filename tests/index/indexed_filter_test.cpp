@@ -42,7 +42,9 @@ TEST(IndexedFilter, ReadsTheFileWhenARefreshTookTheStoredTextAway) {
   if (stored) {
     bool expanded = false;
     EXPECT_NO_THROW(expanded = stored->Text(text));
-    if (expanded) EXPECT_EQ(text, Text(0));
+    if (expanded) {
+      EXPECT_EQ(text, Text(0));
+    }
   }
 }
 
