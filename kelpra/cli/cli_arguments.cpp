@@ -16,6 +16,7 @@ const char* const kCliUsage =
     "       kelpra-cli [--log] RESULT.tax\n"
     "       kelpra-cli --index [--index-db DIR] PATH...   (add or refresh trees in the index)\n"
     "       kelpra-cli --index-status [--index-db DIR]\n"
+    "       kelpra-cli --index-compact [--index-db DIR]   (rewrite the index in less room)\n"
     "       kelpra-cli --index --watch [--index-db DIR] PATH...   (refresh whenever files change)\n"
     "       kelpra-cli --serve-index [--index-db DIR] [--listen ADDR:PORT]   (serve the index read-only)\n"
     "  PATH        a folder to dive or a file to search (default: the current folder)\n"
@@ -146,6 +147,8 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
       }
     } else if (option && (word == "--index" || word == "--index-status" || word == "--indexed")) {
       (word == "--index" ? arguments.index.build : word == "--indexed" ? arguments.index.indexed : arguments.index.status) = true;
+    } else if (option && word == "--index-compact") {
+      arguments.index.compact = true;
     } else if (option && (word == "--serve-index" || word == "--watch")) {
       (word == "--watch" ? arguments.index.watch : arguments.index.serve) = true;
     } else if (option && (word == "--index-db" || word == "--listen" || word == "--index-source" || word == "-o")) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "kelpra/index/index_compaction.h"
 #include "kelpra/index/index_database.h"
 #include "kelpra/index/index_refresh.h"
 #include "kelpra/index/indexed_filter.h"
@@ -74,6 +75,18 @@ int PrintIndexStatus(const std::string& folder) {
     Say(folder + ": no index (" + error.get_description() + ")");
     return 2;
   }
+}
+
+int CompactIndexFolder(const std::string& folder) {
+  kindex::CCompaction sizes;
+  std::string why;
+  if (!kindex::CompactIndex(folder, [](const std::string& step) { Say("compacting " + step); }, sizes, why)) {
+    Say(why + " (the index is as it was)");
+    return 2;
+  }
+  std::fprintf(stderr, "kelpra-cli: index %s compacted: %ju bytes on disk, %ju before\n", folder.c_str(),
+               sizes.bytesAfter, sizes.bytesBefore);
+  return 0;
 }
 
 bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, const std::string& folder) {

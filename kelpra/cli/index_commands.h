@@ -1,5 +1,6 @@
 // kelpra-cli's index switches: --index adds or refreshes trees, --index-status
-// lists them, --indexed dives through the index.
+// lists them, --index-compact compacts the database, --indexed dives through
+// the index.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 struct CIndexSwitches {
   bool build = false;    // --index
   bool status = false;   // --index-status
+  bool compact = false;  // --index-compact
   bool indexed = false;  // --indexed
   std::string folder;    // --index-db DIR
   bool serve = false;    // --serve-index
@@ -30,6 +32,8 @@ std::string IndexFolder(const CIndexSwitches& switches);
 // says what it did on standard error: an exit status.
 int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder);
 int PrintIndexStatus(const std::string& folder);
+// Compacts the index in folder, saying how it goes on standard error.
+int CompactIndexFolder(const std::string& folder);
 
 // kelpra-cli's side of an indexed dive: it says on standard error why a
 // dive goes without the index, and what the index spared it.

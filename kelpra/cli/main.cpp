@@ -203,9 +203,10 @@ int main(int argc, char** argv) {
   if (arguments.index.serve) return ServeIndex(IndexFolder(arguments.index), arguments.index.listen);
   int status;
   std::string summary;
-  if (arguments.index.status || arguments.index.build) {
-    status = arguments.index.status ? PrintIndexStatus(IndexFolder(arguments.index))
-                                    : Dive(app, hooks, arguments, keywords.Language());
+  if (arguments.index.status || arguments.index.compact || arguments.index.build) {
+    status = arguments.index.status    ? PrintIndexStatus(IndexFolder(arguments.index))
+             : arguments.index.compact ? CompactIndexFolder(IndexFolder(arguments.index))
+                                       : Dive(app, hooks, arguments, keywords.Language());
     hooks.ClearProgress();
     app.Exit();
     InstallUiHooks(nullptr);
