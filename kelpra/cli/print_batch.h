@@ -1,7 +1,8 @@
-// Printed lines waiting for one large write: UTF-8 bytes with stretches of
-// Shift_JIS hit line text among them, which become UTF-8 when the batch is
-// rendered. Converting then, not while the lines are taken in, lets the
-// conversion run on the thread that writes.
+// Printed lines waiting for one large write: UTF-8 lines, and hit lines
+// kept as their file's path (once for the lines that follow it), their
+// position and their Shift_JIS text, which become "path(line):text" in
+// UTF-8 when the batch is rendered. Putting the lines together then, not while they are
+// taken in, lets that work run on the thread that writes.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "kelpra/dive/find_list.h"
+
 class CPrintBatch {
  public:
-  // convertAtOnce: Shift_JIS text becomes UTF-8 as it is appended (one
-  // thread does everything: no copy to keep).
+  // convertAtOnce: lines are put together as they are appended (one
+  // thread does everything: nothing to keep apart).
   explicit CPrintBatch(bool convertAtOnce) : convertAtOnce_(convertAtOnce) {}
 
-  // The bytes, for UTF-8 text to be appended in place.
-  std::string& Utf8() { return bytes_; }
-  void AppendCp932(std::string_view sjis);
+  // Appends a line of UTF-8 text; the line end is added.
+  void AppendLine(std::string_view utf8);
+  // Appends the hit line "<path><position's head><text in UTF-8>" and its
+  // line end; text is Shift_JIS.
+  void AppendHitLine(std::string_view path, CHitPosition position, std::string_view sjis);
+  // The bytes taken in so far, a measure of the batch's size.
   size_t Size() const { return bytes_.size(); }
   bool Empty() const { return bytes_.empty(); }
   // The batch as UTF-8, written to out (which it replaces); empties the batch.
@@ -25,11 +31,16 @@ class CPrintBatch {
   void Clear();
 
  private:
-  struct Stretch {
+  // Where bytes_ holds a hit line's text, and the rest of the line.
+  struct HitLine {
     uint32_t at;
-    uint32_t length;
+    uint32_t textLength;
+    CHitPosition position;
+    uint32_t pathAt;  // in paths_, its length pathLength
+    uint32_t pathLength;
   };
   bool convertAtOnce_;
   std::string bytes_;
-  std::vector<Stretch> cp932_;
+  std::vector<HitLine> hitLines_;
+  std::string paths_;  // the paths of the hit lines, each once
 };

@@ -19,12 +19,10 @@ bool CResultPrinter::Take(const CFindList& list) {
   // Entries come in order: a folder, its files, each followed by its hit lines.
   for (; next_ < entries.Count(); ++next_) {
     if (waiting_.Size() >= kWriteSize) return true;
-    std::string& lines = waiting_.Utf8();
     const CListEntry& entry = entries[next_];
     if (entry.IsHitLine()) {
       if (binary_) continue;
-      list.AppendHitLineHead(entry, file_, lines);
-      waiting_.AppendCp932(entry.text.view());
+      waiting_.AppendHitLine(file_, list.HitPosition(entry), entry.text.view());
     } else if (entry.IsFolder()) {
       folder_ = entry.path.Path();
       continue;
@@ -34,10 +32,8 @@ bool CResultPrinter::Take(const CFindList& list) {
       binary_ = entry.binary;
       bool hasHitLines = next_ + 1 < entries.Count() && entries[next_ + 1].IsHitLine();
       if (hasHitLines && !binary_) continue;
-      lines += file_;
-      if (binary_) lines += ": binary file matches";
+      waiting_.AppendLine(binary_ ? file_ + ": binary file matches" : file_);
     }
-    lines += '\n';
     ++printed_;
   }
   return false;

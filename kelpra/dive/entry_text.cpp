@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-void CEntryText::Refer(std::string_view stored) {
-  Free();
-  data_ = stored.data();
-  size_ = stored.size();
-}
-
 void CEntryText::Own(std::string_view text) {
   // The copy is made before the old text goes: text may be part of it.
   char* copy = text.empty() ? nullptr : new char[text.size()];
@@ -16,11 +10,4 @@ void CEntryText::Own(std::string_view text) {
   data_ = copy;
   size_ = text.size();
   owned_ = copy != nullptr;
-}
-
-void CEntryText::Free() {
-  if (owned_) delete[] data_;
-  data_ = nullptr;
-  size_ = 0;
-  owned_ = false;
 }

@@ -28,7 +28,11 @@ class CEntryText {
   CEntryText& operator=(const char* text) { return *this = std::string_view(text); }
 
   // Refers to text kept elsewhere, which must outlive the reference.
-  void Refer(std::string_view stored);
+  void Refer(std::string_view stored) {
+    Free();
+    data_ = stored.data();
+    size_ = stored.size();
+  }
   // Whether the text is kept elsewhere.
   bool Refers() const { return !owned_ && size_ != 0; }
   void clear() { Refer({}); }
@@ -41,7 +45,12 @@ class CEntryText {
 
  private:
   void Own(std::string_view text);
-  void Free();
+  void Free() {
+    if (owned_) delete[] data_;
+    data_ = nullptr;
+    size_ = 0;
+    owned_ = false;
+  }
 
   const char* data_ = nullptr;
   size_t size_ = 0;

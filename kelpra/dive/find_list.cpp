@@ -92,7 +92,6 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   countShownInBlock_ = -1;
   nextHandOn_ = kPiledHitLines;
   fileEntryFinal_ = false;
-  pendingText_.clear();
   pending_.marks.Clear();
   pending_.numberA = 1;
   pending_.numberB = -1;
@@ -105,17 +104,19 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
     pending_.path.SetPath(folder.Path());
     CopyFindData(pending_.path, platform::FindData{});
     if (kind == 1) {
-      if (!AppendAndShow()) return 0;
+      if (!AppendAndShow({})) return 0;
       driver.SetNewFolderFlag(false);
       ShowCount(kPaneFolders, 3, ++counters_.folderEntries);
-    } else if (!AppendProvisionally()) {
+    } else if (!AppendProvisionally({})) {
       return 0;
     }
   }
+  // A member's entry keeps its extraction chain as its text.
+  std::string_view text;
   if (expansion.extracted) {
     pending_.path.SetPath(expansion.displayChain);
     pending_.member = true;
-    if (!fileListing_) pendingText_ = expansion.extractionChain;
+    if (!fileListing_) text = expansion.extractionChain;
     CopyFindData(pending_.path, expansion.memberData);
   } else {
     pending_.path.SetPath(driver.CurrentFile().NameView());
@@ -124,10 +125,10 @@ int CFindList::BeginFileEntry(CDiveDriver& driver, int kind) {
   pending_.marks.Clear();
   int appended;
   if (kind != 1) {
-    appended = AppendProvisionally();
+    appended = AppendProvisionally(text);
   } else {
     ShowCount(kPaneFiles, 4, ++counters_.fileEntries);
-    appended = AppendAndShow();
+    appended = AppendAndShow(text);
   }
   if (appended) lastFileEntry_ = lastAppended_;
   fileEntry_ = appended ? lastAppended_ : -1;
@@ -148,24 +149,25 @@ void CFindList::AppendCodeLabel(std::string_view label) {
 }
 
 int CFindList::AddHit(CDiveDriver& driver, const CRecordedHit& hit) {
-  pending_.path.SetPath("");
-  CopyFindData(pending_.path, platform::FindData{});
-  pending_.numberA = 0;
-  pending_.numberB = static_cast<int>(hit.offset);
-  if (hit.line != previousLine_) {
-    pending_.numberA = hit.line;
-    pendingText_ = hit.text;
-    pending_.marks.Clear();
-    previousLine_ = hit.line;
-  }
   if (fileEntry_ >= 0 && hit.blockHoldsNul) (*container_)[fileEntry_].binary = true;
   MARK_FIND mark{static_cast<int32_t>(hit.offset - hit.textOffset), hit.length};
-  pending_.marks.Add(mark);
-  if (pending_.marks.Count() > 1) {
+  if (hit.line == previousLine_) {
+    // Another hit in the line: a mark on the line's entry.
+    pending_.marks.Add(mark);
     if (lastAppended_ >= 0) (*container_)[lastAppended_].marks.Add(mark);
     return 1;
   }
-  if (hit.kind == 2) return AppendProvisionally();
+  previousLine_ = hit.line;
+  // Its marks, for a later hit in the line that is withdrawn.
+  pending_.marks.Clear();
+  pending_.marks.Add(mark);
+  if (hit.kind == 2) {
+    pending_.path.SetPath("");
+    CopyFindData(pending_.path, platform::FindData{});
+    pending_.numberA = hit.line;
+    pending_.numberB = static_cast<int>(hit.offset);
+    return AppendProvisionally(hit.text);
+  }
   ++counters_.hitLines;
   hitCountBehind_ = true;
   // Shown at the first hit of each block: a dense file's lines come far
@@ -174,7 +176,14 @@ int CFindList::AddHit(CDiveDriver& driver, const CRecordedHit& hit) {
     countShownInBlock_ = hit.blockOffset;
     CatchUpHitLineCount();
   }
-  if (!AppendAndShow()) return 0;
+  if (MaxLinesReached()) return 0;
+  // The line's text goes from the record to the result's store: no copy between.
+  if (!container_->AppendHitLine(hit.line, static_cast<int>(hit.offset), mark, hit.text)) {
+    ReportDiveMessage(msg::kListMemoryExceeded);
+    return 0;
+  }
+  lastAppended_ = container_->Count() - 1;
+  if (!Show(lastAppended_)) return 0;
   if (container_->Count() - settledCount_ >= nextHandOn_) HandOnPiledHitLines(driver);
   return 1;
 }
@@ -231,8 +240,8 @@ bool CFindList::MaxLinesReached() {
   return true;
 }
 
-int CFindList::AppendPending() {
-  if (!container_->Append(pending_, pendingText_.view())) {
+int CFindList::AppendPending(std::string_view text) {
+  if (!container_->Append(pending_, text)) {
     ReportDiveMessage(msg::kListMemoryExceeded);
     return 0;
   }
@@ -240,18 +249,19 @@ int CFindList::AppendPending() {
   return 1;
 }
 
-int CFindList::AppendAndShow() {
-  if (MaxLinesReached() || !AppendPending()) return 0;
-  if (!UiHooks().ShowEntry(lastAppended_)) {
-    ReportDiveMessage(msg::kListMemoryExceeded);
-    SetDiveRunning(false);
-    return 0;
-  }
-  return 1;
+int CFindList::AppendAndShow(std::string_view text) {
+  return !MaxLinesReached() && AppendPending(text) && Show(lastAppended_);
 }
 
-int CFindList::AppendProvisionally() {
-  if (!AppendPending()) return 0;
+int CFindList::Show(int index) {
+  if (UiHooks().ShowEntry(index)) return 1;
+  ReportDiveMessage(msg::kListMemoryExceeded);
+  SetDiveRunning(false);
+  return 0;
+}
+
+int CFindList::AppendProvisionally(std::string_view text) {
+  if (!AppendPending(text)) return 0;
   ++provisionalCount_;
   return 1;
 }
@@ -404,20 +414,24 @@ void CFindList::AppendHitLineText(const CListEntry& hit, std::string_view filePa
 }
 
 void CFindList::AppendHitLineHead(const CListEntry& hit, std::string_view filePath, std::string& line) const {
-  // "(line):" or "(OFFSET):" in upper-case hex; printed for every hit line.
-  char position[24];
-  char* digits = position + 1;
-  char* last = position + sizeof position - 2;
+  char position[CHitPosition::kTextSize];
+  line += filePath;
+  line += HitPosition(hit).Text(position);
+}
+
+CHitPosition CFindList::HitPosition(const CListEntry& hit) const {
   bool byLine = options_.positionDisplay == 1;
-  char* end = byLine ? std::to_chars(digits, last, hit.numberA).ptr
-                     : std::to_chars(digits, last, static_cast<unsigned>(hit.numberB), 16).ptr;
-  if (!byLine)
-    std::transform(digits, end, digits, [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-  position[0] = '(';
+  return {static_cast<uint32_t>(byLine ? hit.numberA : hit.numberB), !byLine};
+}
+
+std::string_view CHitPosition::Text(char (&text)[kTextSize]) const {
+  char* digits = text + 1;
+  char* end = std::to_chars(digits, text + kTextSize - 2, value, hex ? 16 : 10).ptr;
+  if (hex) std::transform(digits, end, digits, [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  text[0] = '(';
   *end++ = ')';
   *end++ = ':';
-  line += filePath;
-  line.append(position, end);
+  return std::string_view(text, static_cast<size_t>(end - text));
 }
 
 CLabelledName TakeOffCodeLabel(std::string_view name, const CFileCondition& conditions) {

@@ -24,6 +24,15 @@ struct CFindCounters {
   uint32_t hitLines = 0;
 };
 
+// Where a hit line is, as its printed head shows it: "(line):", or the
+// byte offset of its first hit "(OFFSET):" in upper-case hexadecimal.
+struct CHitPosition {
+  static constexpr size_t kTextSize = 24;
+  uint32_t value = 0;
+  bool hex = false;
+  std::string_view Text(char (&text)[kTextSize]) const;
+};
+
 class CFindList {
  public:
   explicit CFindList(const CDiveOptions& options);
@@ -72,6 +81,8 @@ class CFindList {
   void AppendHitLineText(const CListEntry& hit, std::string_view filePath, std::string& line) const;
   // Its "path(line):" alone; the text that follows is hit.text, Shift_JIS.
   void AppendHitLineHead(const CListEntry& hit, std::string_view filePath, std::string& line) const;
+  // Its position as the head shows it.
+  CHitPosition HitPosition(const CListEntry& hit) const;
   // The nearest file (folder) entry at or above index, or -1.
   int OwningFile(int index) const;
   int OwningFolder(int index) const;
@@ -120,10 +131,13 @@ class CFindList {
   bool LimitReached() const { return limitReached_; }
 
  private:
-  int AppendAndShow();
-  int AppendProvisionally();
-  // Copies the pending entry into a new slot; 0 (message 629) when full.
-  int AppendPending();
+  int AppendAndShow(std::string_view text);
+  // The front end shows entry index: 0 (message 629, the dive stops) when it cannot.
+  int Show(int index);
+  int AppendProvisionally(std::string_view text);
+  // Copies the pending entry with text as its text into a new slot; 0
+  // (message 629) when full.
+  int AppendPending(std::string_view text);
   bool MaxLinesReached();
   // Hands the hit lines piled up so far on to a front end that forgets
   // them, when the file's entry is final; else tries again later.
@@ -136,8 +150,7 @@ class CFindList {
   int previousLine_ = -1;  // of the current file's last hit
   bool hitCountBehind_ = false;   // hit lines were added since the count was shown
   int64_t countShownInBlock_ = -1;  // the current file's block the count was shown for
-  CListEntry pending_;  // its text is pendingText_, which keeps its buffer
-  CDString pendingText_;
+  CListEntry pending_;  // the entry to append next, but its text
   bool committing_ = false;
   int provisionalCount_ = 0;
   int lastAppended_ = -1;

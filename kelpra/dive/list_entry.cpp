@@ -30,18 +30,14 @@ bool CListEntryArray::Reserve(int n) {
   size_t room = n <= 63 ? 64 : n <= 4095 ? 4096 : static_cast<size_t>(n) + 256;
   try {
     slots_.resize(room);
+    room_ = static_cast<int>(room);
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
-CListEntry* CListEntryArray::Append() {
-  if (!Reserve(count_ + 1)) return nullptr;
-  return &slots_[static_cast<size_t>(count_++)];
-}
-
-CListEntry* CListEntryArray::Append(const CListEntry& entry, std::string_view text) {
+CListEntry* CListEntryArray::AppendWithText(std::string_view text) {
   std::string_view kept;
   try {
     kept = texts_.Keep(text);
@@ -53,8 +49,32 @@ CListEntry* CListEntryArray::Append(const CListEntry& entry, std::string_view te
     if (!kept.empty()) texts_.ReleaseFrom(kept.data());
     return nullptr;
   }
-  CopyValues(*slot, entry);
   slot->text.Refer(kept);
+  return slot;
+}
+
+CListEntry* CListEntryArray::Append(const CListEntry& entry, std::string_view text) {
+  CListEntry* slot = AppendWithText(text);
+  if (slot) CopyValues(*slot, entry);
+  return slot;
+}
+
+CListEntry* CListEntryArray::AppendHitLine(int line, int offset, MARK_FIND mark, std::string_view text) {
+  CListEntry* slot = AppendWithText(text);
+  if (!slot) return nullptr;
+  // A slot used before may have held a file or folder entry.
+  CDFileExp& path = slot->path;
+  if (!path.IsEmpty()) path.SetPath({});
+  path.attributes = 0;
+  path.writeTime = 0;
+  path.sizeHigh = path.sizeLow = 0;
+  path.detailsPending = false;
+  slot->marks.Clear();
+  slot->marks.Add(mark);
+  slot->numberA = line;
+  slot->numberB = offset;
+  slot->binary = false;
+  slot->member = false;
   return slot;
 }
 

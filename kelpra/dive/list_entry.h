@@ -77,10 +77,17 @@ class CListEntryArray {
   // Makes room for n entries; false when memory runs out.
   bool Reserve(int n);
   // Raises the count by one, growing when needed; nullptr when it cannot grow.
-  CListEntry* Append();
+  CListEntry* Append() {
+    if (count_ >= room_ && !Reserve(count_ + 1)) return nullptr;
+    return &slots_[static_cast<size_t>(count_++)];
+  }
   // Appends a copy of entry's values with text as its text, kept in the
   // text store; nullptr when memory runs out.
   CListEntry* Append(const CListEntry& entry, std::string_view text);
+  // Appends a hit line of line number line, its first hit at offset and
+  // marked by mark, text kept in the text store: the values of a hit line
+  // only, as a dense result appends one per line. nullptr when memory runs out.
+  CListEntry* AppendHitLine(int line, int offset, MARK_FIND mark, std::string_view text);
   // Removing entries only lowers the count; the slots stay for reuse, and the
   // texts they kept leave the store.
   void SetCount(int count);
@@ -95,10 +102,13 @@ class CListEntryArray {
  private:
   // Gives slot the values of entry but its text.
   static void CopyValues(CListEntry& slot, const CListEntry& entry);
+  // A new slot whose text is text, kept in the store; nullptr when memory runs out.
+  CListEntry* AppendWithText(std::string_view text);
 
   // A deque never moves its slots, so growing keeps every entry in place.
   std::deque<CListEntry> slots_;
   int count_ = 0;
+  int room_ = 0;  // slots_.size(), asked at every append
   // Texts are kept in the order of their entries, so removing entries from
   // the end releases the store from the first kept text among them.
   CTextStore texts_;

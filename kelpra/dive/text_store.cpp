@@ -12,16 +12,6 @@ constexpr size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
-std::string_view CTextStore::Keep(std::string_view text) {
-  if (text.empty()) return {};
-  if (blocks_.empty() || blocks_[current_].size - blocks_[current_].used < text.size()) NextBlock(text.size());
-  Block& block = blocks_[current_];
-  char* at = block.bytes.get() + block.used;
-  std::memcpy(at, text.data(), text.size());
-  block.used += text.size();
-  return {at, text.size()};
-}
-
 void CTextStore::NextBlock(size_t bytes) {
   size_t next = blocks_.empty() ? 0 : current_ + 1;
   if (next >= blocks_.size() || blocks_[next].size < bytes) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,16 @@ class CTextStore {
  public:
   // A copy of text that stays until released; empty for an empty text.
   // Throws std::bad_alloc when no block can be had.
-  std::string_view Keep(std::string_view text);
+  std::string_view Keep(std::string_view text) {
+    if (text.empty()) return {};
+    // Inline while the block has room: a dense result keeps one text per line.
+    if (blocks_.empty() || blocks_[current_].size - blocks_[current_].used < text.size()) NextBlock(text.size());
+    Block& block = blocks_[current_];
+    char* at = block.bytes.get() + block.used;
+    std::memcpy(at, text.data(), text.size());
+    block.used += text.size();
+    return {at, text.size()};
+  }
   // Releases the kept text that starts at start and every text kept after it.
   void ReleaseFrom(const char* start);
 

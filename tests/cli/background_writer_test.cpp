@@ -11,15 +11,41 @@
 
 namespace {
 
-// Fills a batch with the lines of one numbered piece: UTF-8 heads, Shift_JIS
-// texts (kanji, ASCII and half-width kana), some of them empty.
+// Fills a batch with the lines of one numbered piece: hit lines of files
+// that change every few lines, Shift_JIS texts (kanji, ASCII and half-width
+// kana), some of them empty, and now and then a plain line.
 void FillPiece(CPrintBatch& batch, int piece) {
   const std::string texts[] = {platform::Utf8ToCp932("全文検索の結果"), "plain ascii", "",
                                platform::Utf8ToCp932("ｶﾀｶﾅと漢字 mixed")};
   for (int line = 0; line < 50; ++line) {
-    batch.Utf8() += "/path/ファイル" + std::to_string(piece) + "(" + std::to_string(line) + "):";
-    batch.AppendCp932(texts[(piece + line) % 4]);
-    batch.Utf8() += '\n';
+    std::string path = "/path/ファイル" + std::to_string(piece) + "-" + std::to_string(line / 7);
+    if (line % 13 == 5) batch.AppendLine(path + ": binary file matches");
+    batch.AppendHitLine(path, {static_cast<uint32_t>(line * 37), line % 2 == 1}, texts[(piece + line) % 4]);
+  }
+}
+
+TEST(PrintBatch, HitLinesBecomePathHeadAndTextInUtf8WhetherPutTogetherAtOnceOrLater) {
+  const std::string expected =
+      "/a/ファイル(1):全文検索\n"
+      "/a/ファイル(2):ｶﾅ\n"
+      "/b: binary file matches\n"
+      "/a/ファイル(3):\n"
+      "/c(A):x\n";
+  for (bool atOnce : {true, false}) {
+    CPrintBatch batch(atOnce);
+    batch.AppendHitLine("/a/ファイル", {1, false}, platform::Utf8ToCp932("全文検索"));
+    batch.AppendHitLine("/a/ファイル", {2, false}, platform::Utf8ToCp932("ｶﾅ"));
+    batch.AppendLine("/b: binary file matches");
+    batch.AppendHitLine("/a/ファイル", {3, false}, "");
+    batch.AppendHitLine("/c", {0xA, true}, "x");
+    std::string rendered;
+    batch.Render(rendered);
+    EXPECT_EQ(rendered, expected) << (atOnce ? "at once" : "later");
+    EXPECT_TRUE(batch.Empty());
+    // An emptied batch keeps nothing of the lines before.
+    batch.AppendHitLine("/d", {0xBEEF, true}, "y");
+    batch.Render(rendered);
+    EXPECT_EQ(rendered, "/d(BEEF):y\n");
   }
 }
 
