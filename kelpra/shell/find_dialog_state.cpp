@@ -76,12 +76,15 @@ CValidation CFindDlgState::Validate() {
 
 void CFindDlgState::TakeCommandLine(const CCommandLineRequest& line) {
   ApplySwitches(line, request);
-  // A command line without a keyword asks for a file listing, one without
-  // file types for every file; an area not given stays as it was.
+  // A command line without a keyword asks for a file listing; an area not
+  // given stays as it was. One without file types dives every file at once,
+  // as kelpra-cli does, but the dialog it opens shows the current types.
   texts.keyword = line.texts.keyword;
   keywords.PutAtHead(texts.keyword.str());
-  texts.fileTypes = line.texts.fileTypes;
-  fileTypes.PutAtHead(texts.fileTypes);
+  if (line.diveAtOnce || !line.texts.fileTypes.empty()) {
+    texts.fileTypes = line.texts.fileTypes;
+    fileTypes.PutAtHead(texts.fileTypes);
+  }
   if (!line.texts.area.empty()) {
     texts.area = line.texts.area;
     areas.PutAtHead(texts.area);

@@ -1,6 +1,7 @@
 #include "kelpra/gui/main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "kelpra/common/dive_state.h"
+#include "kelpra/gui/find_dialog.h"
 #include "kelpra/index/sources/source_settings.h"
 #include "kelpra/shell/startup_arguments.h"
 #include "platform/fs.h"
@@ -192,6 +194,20 @@ TEST_F(WindowTest, AMissingFolderOnTheCommandLineStartsNoDive) {
   EXPECT_EQ(List().View().ItemCount(), 0);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].startsWith("指定したﾌｫﾙﾀﾞが見つかりません。")) << boxes[0].toStdString();
+}
+
+TEST_F(WindowTest, ASearchDialogOpenedByACommandLineWithoutTypesShowsTheDefaultTypes) {
+  Start();
+  QString shownTypes = "unset";
+  window->askForRequest = [&] {
+    CFindDialogContext context{keywords->Language(), app->Options(), false, true};
+    CFindDialog dialog(app->FindDialog(), context, window->Hooks(), window.get());
+    shownTypes = dialog.TypesBox().currentText();
+    return false;
+  };
+  window->CommandLineDive(ParseCommandLine({"-K:検索", "-P:" + env.tree.Path("docs")}));
+  EXPECT_EQ(shownTypes, "*.txt");
+  EXPECT_FALSE(IsDiveRunning());
 }
 
 TEST_F(WindowTest, TheHeaderFollowsTheSelectionAndStoresDraggedWidths) {

@@ -205,7 +205,7 @@ TEST(FindDialogStateCommandLine, TheCommandLineTextsReplaceTheBoxesButAnAreaNotG
   dialog.texts.area = "/old";
   dialog.TakeCommandLine(ParseCommandLine({"-K:new", "-S0"}));
   EXPECT_EQ(dialog.texts.keyword, "new");
-  EXPECT_EQ(dialog.texts.fileTypes, "");  // every file at validation
+  EXPECT_EQ(dialog.texts.fileTypes, "*.c");  // the dialog opens with the current types
   EXPECT_EQ(dialog.texts.area, "/old");
   EXPECT_EQ(dialog.request.subFolders, 0);
   EXPECT_EQ(dialog.keywords.Head(), "new");
@@ -213,6 +213,19 @@ TEST(FindDialogStateCommandLine, TheCommandLineTextsReplaceTheBoxesButAnAreaNotG
   EXPECT_EQ(dialog.texts.keyword, "");  // a file listing
   EXPECT_EQ(dialog.texts.area, "/new");
   EXPECT_EQ(dialog.areas.Head(), "/new");
+  dialog.TakeCommandLine(ParseCommandLine({"-K:new", "-D"}));
+  EXPECT_EQ(dialog.texts.fileTypes, "");  // a dive at once: every file at validation
+}
+
+TEST_F(FindDialogStateTest, ACommandLineDialogWithoutFileTypesOrHistoryShowsTheDefaultTypes) {
+  platform::Profile profile = Settings("");
+  CFindDlgState dialog;
+  dialog.Load(profile, "/start");
+  dialog.TakeCommandLine(ParseCommandLine({"-K:new", "-P:/new"}));
+  EXPECT_EQ(dialog.texts.fileTypes, "*.txt");
+  dialog.TakeCommandLine(ParseCommandLine({"-K:new", "-F:*.c", "-P:/new"}));
+  EXPECT_EQ(dialog.texts.fileTypes, "*.c");
+  EXPECT_EQ(dialog.fileTypes.Head(), "*.c");
 }
 
 }  // namespace
