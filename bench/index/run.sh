@@ -14,9 +14,11 @@
 #   - the refresh after one file is touched: kelpra-cli --index, an indexed
 #     dive, and recollindex;
 #   - on a tree of SMALL_FILES small files (default 100,000; 0 skips it): the
-#     index's build, then with nothing changed its refresh and an indexed
-#     dive against a plain dive (Recoll is not run on it, to keep the run
-#     near ten minutes).
+#     index's build, then with nothing changed its refresh, and an indexed
+#     dive (median of 5) that looks at every known file's stamp against one
+#     told what changed by a running kelpra-cli --index --watch, and a plain
+#     dive (Recoll is not run on it, to keep the run near ten minutes);
+#     SMALL_ONLY=1 runs only this part.
 #   bench/index/run.sh [OUT]   (default bench/out/index)
 # CORPUS_MB sizes the corpus (default 20, to keep the run near ten minutes); KELPRA_CLI names another
 # kelpra-cli. Everything, the trees and databases included, stays in OUT;
@@ -30,6 +32,7 @@ cli=${KELPRA_CLI:-$root/build/bin/kelpra-cli}
 real=${REAL:-/work/real}
 corpus_mb=${CORPUS_MB:-20}
 small_files=${SMALL_FILES:-100000}
+small_only=${SMALL_ONLY:-0}
 [ -x "$cli" ] || { echo "build first: scripts/build.sh build" >&2; exit 1; }
 "$root/scripts/ensure-packages.sh" "$here/packages.txt"
 export XDG_CONFIG_HOME="$out/home/config" XDG_CACHE_HOME="$out/home/cache" XDG_DATA_HOME="$out/home/data"
@@ -40,7 +43,7 @@ recoll_conf=$out/recoll-conf
 results=$out/results.txt
 mkdir -p "$out/home" "$out/plain" "$out/indexed" "$out/recollq"
 
-if [ ! -f "$tree/.complete" ]; then
+if [ "$small_only" != 1 ] && [ ! -f "$tree/.complete" ]; then
   echo "making $tree..." >&2
   rm -rf "$tree"
   mkdir -p "$tree/corpus" "$tree/archives" "$tree/real"
@@ -107,62 +110,64 @@ topdirs = $tree
 loglevel = 1
 noaspell = 1
 EOF
-cat "$tree"/corpus/* >/dev/null  # warm the page cache
+[ "$small_only" = 1 ] || cat "$tree"/corpus/* >/dev/null  # warm the page cache
 : >"$results"
 say() { printf '%s\n' "$*" | tee -a "$results"; }
-say "tree: $tree, $(bytes_mb "$tree") MB in $(find "$tree" -type f | wc -l) files (corpus $corpus_mb MB)"
+[ "$small_only" = 1 ] || say "tree: $tree, $(bytes_mb "$tree") MB in $(find "$tree" -type f | wc -l) files (corpus $corpus_mb MB)"
 say "kelpra-cli: $cli"
 say "recoll: $(dpkg-query -W -f='${Version}' recoll) (noaspell: Kelpra makes no spelling dictionary either)"
 
-# Building.
-k_build=$(timed "$out/kelpra-index" "$cli" --index --index-db "$kelpra_db" "$tree")
-r_build=$(timed "$out/recollindex" env RECOLL_CONFDIR="$recoll_conf" recollindex -c "$recoll_conf" -z)
-say ""
-say "build:  kelpra-cli --index ${k_build} s (CPU $(cpu_s "$out/kelpra-index") s, peak $(peak_mb "$out/kelpra-index") MB)" \
-    " recollindex ${r_build} s (CPU $(cpu_s "$out/recollindex") s, peak $(peak_mb "$out/recollindex") MB)" \
-    " ratio $(ratio "$k_build" "$r_build")"
-say "        kelpra-cli: $(tail -n 1 "$out/kelpra-index.err")"
-say "size:   kelpra index $(bytes_mb "$kelpra_db") MB, recoll xapiandb $(bytes_mb "$recoll_conf/xapiandb") MB," \
-    "ratio $(ratio "$(du -sb "$kelpra_db" | cut -f1)" "$(du -sb "$recoll_conf/xapiandb" | cut -f1)")"
+if [ "$small_only" != 1 ]; then
+  # Building.
+  k_build=$(timed "$out/kelpra-index" "$cli" --index --index-db "$kelpra_db" "$tree")
+  r_build=$(timed "$out/recollindex" env RECOLL_CONFDIR="$recoll_conf" recollindex -c "$recoll_conf" -z)
+  say ""
+  say "build:  kelpra-cli --index ${k_build} s (CPU $(cpu_s "$out/kelpra-index") s, peak $(peak_mb "$out/kelpra-index") MB)" \
+      " recollindex ${r_build} s (CPU $(cpu_s "$out/recollindex") s, peak $(peak_mb "$out/recollindex") MB)" \
+      " ratio $(ratio "$k_build" "$r_build")"
+  say "        kelpra-cli: $(tail -n 1 "$out/kelpra-index.err")"
+  say "size:   kelpra index $(bytes_mb "$kelpra_db") MB, recoll xapiandb $(bytes_mb "$recoll_conf/xapiandb") MB," \
+      "ratio $(ratio "$(du -sb "$kelpra_db" | cut -f1)" "$(du -sb "$recoll_conf/xapiandb" | cut -f1)")"
 
-# Dives, in turn for each word.
-say ""
-say "$(printf '%8s %8s %8s %9s %9s %9s %6s  %s' plain_s index_s recoll_s plain_ln index_ln recoll_dc diff word)"
-: >"$out/dive-times"
-differing=0
-for word in "${words[@]}"; do
-  p=$(timed "$out/plain/$word" "${dive[@]}" -K:"$word" "$tree")
-  i=$(timed "$out/indexed/$word" "${indexed[@]}" -K:"$word" "$tree")
-  r=$(timed "$out/recollq/$word" recollq -c "$recoll_conf" -b -n 0 "$word")
-  diff_lines=$( (diff "$out/plain/$word.out" "$out/indexed/$word.out" || true) | grep -c '^[<>]' || true)
-  [ "$diff_lines" = 0 ] || differing=$((differing + 1))
-  echo "$p $i $r" >>"$out/dive-times"
-  say "$(printf '%8s %8s %8s %9s %9s %9s %6s  %s' "$p" "$i" "$r" \
-    "$(wc -l <"$out/plain/$word.out")" "$(wc -l <"$out/indexed/$word.out")" \
-    "$(grep -c '^file://' "$out/recollq/$word.out" || true)" "$diff_lines" "$word")"
-done
-read -r p_med i_med r_med < <(python3 -c '
-import statistics, sys
-rows = [list(map(float, l.split())) for l in open(sys.argv[1])]
-print(*("%.3f" % statistics.median(c) for c in zip(*rows)))' "$out/dive-times")
-say "median: plain dive $p_med s, indexed dive $i_med s, recollq $r_med s;" \
-    "indexed/plain $(ratio "$i_med" "$p_med"), indexed/recollq $(ratio "$i_med" "$r_med")"
-say "words whose indexed dive printed other lines than the plain dive: $differing of ${#words[@]}"
-say "peak memory of the last word's dives: plain $(peak_mb "$out/plain/${words[-1]}") MB," \
-    "indexed $(peak_mb "$out/indexed/${words[-1]}") MB, recollq $(peak_mb "$out/recollq/${words[-1]}") MB"
+  # Dives, in turn for each word.
+  say ""
+  say "$(printf '%8s %8s %8s %9s %9s %9s %6s  %s' plain_s index_s recoll_s plain_ln index_ln recoll_dc diff word)"
+  : >"$out/dive-times"
+  differing=0
+  for word in "${words[@]}"; do
+    p=$(timed "$out/plain/$word" "${dive[@]}" -K:"$word" "$tree")
+    i=$(timed "$out/indexed/$word" "${indexed[@]}" -K:"$word" "$tree")
+    r=$(timed "$out/recollq/$word" recollq -c "$recoll_conf" -b -n 0 "$word")
+    diff_lines=$( (diff "$out/plain/$word.out" "$out/indexed/$word.out" || true) | grep -c '^[<>]' || true)
+    [ "$diff_lines" = 0 ] || differing=$((differing + 1))
+    echo "$p $i $r" >>"$out/dive-times"
+    say "$(printf '%8s %8s %8s %9s %9s %9s %6s  %s' "$p" "$i" "$r" \
+      "$(wc -l <"$out/plain/$word.out")" "$(wc -l <"$out/indexed/$word.out")" \
+      "$(grep -c '^file://' "$out/recollq/$word.out" || true)" "$diff_lines" "$word")"
+  done
+  read -r p_med i_med r_med < <(python3 -c '
+  import statistics, sys
+  rows = [list(map(float, l.split())) for l in open(sys.argv[1])]
+  print(*("%.3f" % statistics.median(c) for c in zip(*rows)))' "$out/dive-times")
+  say "median: plain dive $p_med s, indexed dive $i_med s, recollq $r_med s;" \
+      "indexed/plain $(ratio "$i_med" "$p_med"), indexed/recollq $(ratio "$i_med" "$r_med")"
+  say "words whose indexed dive printed other lines than the plain dive: $differing of ${#words[@]}"
+  say "peak memory of the last word's dives: plain $(peak_mb "$out/plain/${words[-1]}") MB," \
+      "indexed $(peak_mb "$out/indexed/${words[-1]}") MB, recollq $(peak_mb "$out/recollq/${words[-1]}") MB"
 
-# One changed file.
-changed=$(find "$tree/corpus" -type f | sort | head -1)
-touch "$changed"
-k_refresh=$(timed "$out/kelpra-refresh" "$cli" --index --index-db "$kelpra_db" "$tree")
-touch "$changed"
-i_refresh=$(timed "$out/indexed-refresh" "${indexed[@]}" -K:"${words[0]}" "$tree")
-touch "$changed"
-r_refresh=$(timed "$out/recollindex-refresh" env RECOLL_CONFDIR="$recoll_conf" recollindex -c "$recoll_conf")
-say ""
-say "one file touched: kelpra-cli --index ${k_refresh} s ($(tail -n 1 "$out/kelpra-refresh.err")),"
-say "                  indexed dive of ${words[0]} ${i_refresh} s, recollindex ${r_refresh} s"
-say "status: $(env "$cli" --index-status --index-db "$kelpra_db" | tr '\n' ' ')"
+  # One changed file.
+  changed=$(find "$tree/corpus" -type f | sort | head -1)
+  touch "$changed"
+  k_refresh=$(timed "$out/kelpra-refresh" "$cli" --index --index-db "$kelpra_db" "$tree")
+  touch "$changed"
+  i_refresh=$(timed "$out/indexed-refresh" "${indexed[@]}" -K:"${words[0]}" "$tree")
+  touch "$changed"
+  r_refresh=$(timed "$out/recollindex-refresh" env RECOLL_CONFDIR="$recoll_conf" recollindex -c "$recoll_conf")
+  say ""
+  say "one file touched: kelpra-cli --index ${k_refresh} s ($(tail -n 1 "$out/kelpra-refresh.err")),"
+  say "                  indexed dive of ${words[0]} ${i_refresh} s, recollindex ${r_refresh} s"
+  say "status: $(env "$cli" --index-status --index-db "$kelpra_db" | tr '\n' ' ')"
+fi
 
 # Many small files, nothing changed.
 if [ "$small_files" -gt 0 ]; then
@@ -185,12 +190,30 @@ PY
   rm -rf "$small_db"
   s_build=$(timed "$out/small-index" "$cli" --index --index-db "$small_db" "$small")
   s_refresh=$(timed "$out/small-refresh" "$cli" --index --index-db "$small_db" "$small")
-  s_indexed=$(timed "$out/small-indexed" "$cli" --indexed --index-db "$small_db" -C1 -K:第12345号 "$small")
+  # Nothing changed: an indexed dive looks at every known file's stamp
+  # when no watch runs, and only at what the watch saw change when one does.
+  small_dive=("$cli" --indexed --index-db "$small_db" -C1 -K:第12345号 "$small")
+  median_of() { python3 -c 'import statistics, sys; print("%.3f" % statistics.median(map(float, sys.argv[1:])))' "$@"; }
+  stat_times=()
+  for run in 1 2 3 4 5; do stat_times+=("$(timed "$out/small-indexed" "${small_dive[@]}")"); done
+  s_indexed=$(median_of "${stat_times[@]}")
+  "$cli" --index --watch --index-db "$small_db" "$small" 2>"$out/small-watch.err" &
+  watch_pid=$!
+  for wait in $(seq 1 600); do grep -q 'watching for changes' "$out/small-watch.err" && break; sleep 0.5; done
+  watch_times=()
+  for run in 1 2 3 4 5; do watch_times+=("$(timed "$out/small-watched" "${small_dive[@]}")"); done
+  s_watched=$(median_of "${watch_times[@]}")
+  watch_told=$(grep -c 'its watch told' "$out/small-watched.err" || true)
+  kill -INT "$watch_pid"
+  wait "$watch_pid" || true
   s_plain=$(timed "$out/small-plain" "$cli" -C1 -K:第12345号 "$small")
   s_diff=$( (diff "$out/small-plain.out" "$out/small-indexed.out" || true) | grep -c '^[<>]' || true)
+  w_diff=$( (diff "$out/small-plain.out" "$out/small-watched.out" || true) | grep -c '^[<>]' || true)
   say ""
   say "$small_files small files: kelpra-cli --index ${s_build} s (peak $(peak_mb "$out/small-index") MB, index $(bytes_mb "$small_db") MB)"
   say "  nothing changed: kelpra-cli --index ${s_refresh} s ($(tail -n 1 "$out/small-refresh.err"))"
-  say "                   indexed dive ${s_indexed} s (peak $(peak_mb "$out/small-indexed") MB), plain dive ${s_plain} s," \
-      "ratio $(ratio "$s_indexed" "$s_plain"), differing lines $s_diff"
+  say "                   indexed dive, every stamp looked at: median ${s_indexed} s of ${stat_times[*]} (peak $(peak_mb "$out/small-indexed") MB)"
+  say "                   indexed dive, told by a running watch: median ${s_watched} s of ${watch_times[*]} (peak $(peak_mb "$out/small-watched") MB; watch told it: $watch_told)"
+  say "                   plain dive ${s_plain} s; watched/stamps $(ratio "$s_watched" "$s_indexed"), watched/plain $(ratio "$s_watched" "$s_plain");" \
+      "differing lines: stamps $s_diff, watched $w_diff"
 fi

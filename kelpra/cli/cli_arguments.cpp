@@ -17,7 +17,8 @@ const char* const kCliUsage =
     "       kelpra-cli --index [--index-db DIR] PATH...   (add or refresh trees in the index)\n"
     "       kelpra-cli --index-status [--index-db DIR]\n"
     "       kelpra-cli --index-compact [--index-db DIR]   (rewrite the index in less room)\n"
-    "       kelpra-cli --index --watch [--index-db DIR] PATH...   (refresh whenever files change)\n"
+    "       kelpra-cli --index --watch [--index-db DIR] [--watch-settle S] [--watch-longest S]\n"
+    "                  [--watch-gap S] [--watch-whole S] PATH...   (refresh whenever files change)\n"
     "       kelpra-cli --serve-index [--index-db DIR] [--listen ADDR:PORT]   (serve the index read-only)\n"
     "  PATH        a folder to dive or a file to search (default: the current folder)\n"
     "  -K:text     keyword (empty: list the files)\n"
@@ -38,7 +39,11 @@ const char* const kCliUsage =
     "  --index-source SOURCE  with --indexed: search this index instead of the files (repeatable;\n"
     "              tcp:HOST:PORT, ssh:HOST:PATH or a folder; default: [Index] strSource0... in kelpra.ini);\n"
     "              paths given then name the part of the sources' trees searched (HOST:/share/...)\n"
-    "  --listen ADDR:PORT  where --serve-index listens (default 127.0.0.1:33333: this machine only)\n";
+    "  --listen ADDR:PORT  where --serve-index listens (default 127.0.0.1:33333: this machine only)\n"
+    "  --watch-settle S    a watch refreshes once the trees were quiet S seconds after a change (2),\n"
+    "  --watch-longest S   but lets a change wait at most S seconds (60), refreshes at most once\n"
+    "  --watch-gap S       in S seconds (5), and walks the whole trees every S seconds (900; 0 never);\n"
+    "  --watch-whole S     default: [Index] iWatchSettle, iWatchLongest, iWatchGap, iWatchWhole\n";
 
 const char* const kCliRules =
     "A file named as PATH is searched whatever its name; a walk skips dot files, program\n"
@@ -145,6 +150,18 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
         arguments.error = word + " needs a number from 1 to " + std::to_string(most);
         return arguments;
       }
+    } else if (option && (word == "--watch-settle" || word == "--watch-longest" || word == "--watch-gap" ||
+                          word == "--watch-whole")) {
+      CIndexSwitches& index = arguments.index;
+      int& value = word == "--watch-settle"    ? index.watchSettle
+                   : word == "--watch-longest" ? index.watchLongest
+                   : word == "--watch-gap"     ? index.watchGap
+                                               : index.watchWhole;
+      constexpr int kWeek = 7 * 24 * 60 * 60;
+      if (!TakeNumber(words, i, 0, kWeek, value)) {
+        arguments.error = word + " needs seconds, from 0 to " + std::to_string(kWeek);
+        return arguments;
+      }
     } else if (option && (word == "--index" || word == "--index-status" || word == "--indexed")) {
       (word == "--index" ? arguments.index.build : word == "--indexed" ? arguments.index.indexed : arguments.index.status) = true;
     } else if (option && word == "--index-compact") {
@@ -176,6 +193,9 @@ CCliArguments ParseCliArguments(const std::vector<std::string>& words) {
     }
   }
   if (arguments.index.watch && !arguments.index.build) arguments.error = "--watch goes with --index";
+  const CIndexSwitches& index = arguments.index;
+  if (!index.watch && (index.watchSettle >= 0 || index.watchLongest >= 0 || index.watchGap >= 0 || index.watchWhole >= 0))
+    arguments.error = "--watch-settle, --watch-longest, --watch-gap and --watch-whole go with --watch";
   if (!arguments.index.listen.empty() && !arguments.index.serve) arguments.error = "--listen goes with --serve-index";
   if (!arguments.tagFile.empty() && (diving || !arguments.saveTo.empty()))
     arguments.error = "a tag file is printed as it is: give no dive switches or paths with it";

@@ -10,6 +10,7 @@
 #include "kelpra/index/index_database.h"
 #include "kelpra/index/index_refresh.h"
 #include "kelpra/index/indexed_filter.h"
+#include "kelpra/index/watched_changes.h"
 #include "platform/xdg.h"
 
 namespace {
@@ -37,7 +38,8 @@ std::string IndexFolder(const CIndexSwitches& switches) {
   return switches.folder.empty() ? kindex::DefaultIndexFolder() : switches.folder;
 }
 
-int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder) {
+int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder,
+               const std::vector<std::string>* told) {
   if (!platform::CreatePrivateFolder(folder)) {
     Say(folder + ": " + std::strerror(errno));
     return 2;
@@ -46,7 +48,12 @@ int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& 
     kindex::CIndexWriter writer(folder);
     kindex::CRefreshCounts counts;
     kindex::CIndexRefresh refresh(writer, app.Driver());
-    bool finished = refresh.Run(request, app.DiveOptions().readSize, counts);
+    CDiveRequest walked = request;
+    if (told) {
+      walked.areaPaths = kindex::ToldChangedPaths(*told, writer.Stamps(), writer.FolderStamps());
+      if (walked.areaPaths.empty()) return 0;
+    }
+    bool finished = refresh.Run(walked, app.DiveOptions().readSize, counts);
     if (finished) {
       std::vector<std::string> folders;
       for (const std::string& path : request.areaPaths)
@@ -99,5 +106,6 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
 void CIndexedDive::SayPassed() const {
   if (const kindex::CIndexedFilter* filter = dive_.Filter())
     Say("the index ruled out " + std::to_string(filter->Passed()) + " files and gave the texts of " +
-        std::to_string(filter->ReadFromIndex()));
+        std::to_string(filter->ReadFromIndex()) +
+        (dive_.Watched() ? " (its watch told what changed since its last refresh)" : ""));
 }

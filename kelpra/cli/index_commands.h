@@ -23,14 +23,19 @@ struct CIndexSwitches {
   bool watch = false;    // --watch, with --index
   std::string listen;    // --listen ADDR:PORT, with --serve-index
   std::vector<std::string> sources;  // --index-source, each time given
+  // --watch-settle, --watch-longest, --watch-gap, --watch-whole (seconds);
+  // -1: as kelpra.ini says.
+  int watchSettle = -1, watchLongest = -1, watchGap = -1, watchWhole = -1;
 };
 
 // The index's folder: --index-db, else $XDG_DATA_HOME/kelpra/index.
 std::string IndexFolder(const CIndexSwitches& switches);
 
 // Refreshes the request's paths (validated, with areaPaths) in the index and
-// says what it did on standard error: an exit status.
-int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder);
+// says what it did on standard error: an exit status. told: only these
+// paths, which a watch saw change, are looked at (null: every path).
+int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& folder,
+               const std::vector<std::string>* told = nullptr);
 int PrintIndexStatus(const std::string& folder);
 // Compacts the index in folder, saying how it goes on standard error.
 int CompactIndexFolder(const std::string& folder);

@@ -93,8 +93,11 @@ int Dive(CKelpraApp& app, const CTerminalHooks& hooks, const CCliArguments& argu
   if (validation.message) return Fail(MessageUtf8(validation.message), validation.badFolder);
   std::string why;
   if (int refused = CheckExpression(dialog.request, language, &why)) return Fail(MessageUtf8(refused), why);
+  kindex::CWatchSchedule schedule = WatchSchedule(arguments.index, app.Settings());
+  if (std::string refusal = kindex::ScheduleRefusal(schedule); arguments.index.watch && !refusal.empty())
+    return Fail(refusal);
   if (arguments.index.build)
-    return arguments.index.watch ? WatchIndex(app, hooks, dialog.request, IndexFolder(arguments.index))
+    return arguments.index.watch ? WatchIndex(app, hooks, dialog.request, IndexFolder(arguments.index), schedule)
                                  : BuildIndex(app, dialog.request, IndexFolder(arguments.index));
 
   std::optional<kindex::CSourceDive> overSources;

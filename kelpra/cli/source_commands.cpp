@@ -1,6 +1,7 @@
 #include "kelpra/cli/source_commands.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,36 +11,64 @@
 #include "kelpra/index/sources/index_server.h"
 #include "kelpra/index/sources/source_dive_setup.h"
 #include "kelpra/index/sources/source_settings.h"
-#include "kelpra/index/sources/tree_watch.h"
+#include "kelpra/index/watch/tree_watch.h"
+#include "kelpra/index/watch/watch_service.h"
+#include "kelpra/index/watch/watch_settings.h"
 #include "platform/fs.h"
+#include "platform/xdg.h"
 
 namespace {
 
-// A change is taken up once the tree has been quiet this long, and the
-// trees are refreshed at least this often whatever inotify saw.
-constexpr auto kSettle = std::chrono::seconds(2);
-constexpr auto kSchedule = std::chrono::minutes(15);
+// How often a watch that waits asks whether Ctrl+C was pressed.
+constexpr auto kStopCheck = std::chrono::milliseconds(200);
 
 void Say(const std::string& text) { std::fprintf(stderr, "kelpra-cli: %s\n", text.c_str()); }
 
 }  // namespace
 
-int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder) {
-  kindex::CTreeWatch watch;
+int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest& request, const std::string& folder,
+               const kindex::CWatchSchedule& schedule) {
+  using Clock = kindex::CChangeJournal::Clock;
+  if (!platform::CreatePrivateFolder(folder)) {
+    Say(folder + ": " + std::strerror(errno));
+    return 2;
+  }
+  kindex::CChangeJournal journal(request.areaPaths);
+  kindex::CTreeWatch watch(journal);
   watch.Ignore(folder);
   for (const std::string& path : request.areaPaths) {
     std::string tree = path.back() == '/' ? path.substr(0, path.size() - 1) : path.substr(0, path.rfind('/'));
     std::string why;
     if (!watch.Watch(tree.empty() ? "/" : tree, why))
-      Say(why + ": what changes there is found by the refresh every " +
-          std::to_string(std::chrono::duration_cast<std::chrono::minutes>(kSchedule).count()) + " minutes");
+      Say(why + ": dives look at every file there, and the index is refreshed whole at the watch's schedule");
   }
+  kindex::CWatchService service(watch, journal);
+  std::string why;
+  if (!service.Start(folder, why)) {
+    Say(why);
+    return 2;
+  }
+  if (!why.empty()) Say(why);
+  Clock::time_point lastEnd = Clock::now(), lastWhole = lastEnd;
+  bool whole = true;
   for (;;) {
-    int status = BuildIndex(app, request, folder);
+    kindex::CChangeJournal::CTaken taken = journal.Take(whole);
+    if (taken.whole) lastWhole = Clock::now();
+    int status = BuildIndex(app, request, folder, taken.whole ? nullptr : &taken.paths);
     if (status != 0) return status;
-    Say("watching for changes (Ctrl+C ends)");
-    watch.WaitForChange(kSettle, kSchedule, [&hooks] { return hooks.Interrupted(); });
-    if (hooks.Interrupted()) return 0;
+    journal.Settled(taken);
+    lastEnd = Clock::now();
+    if (taken.whole) Say("watching for changes (Ctrl+C ends)");
+    for (;;) {
+      if (hooks.Interrupted()) return 0;
+      kindex::CNextRefresh next = kindex::NextRefresh(schedule, journal.Pending(), lastEnd, lastWhole);
+      Clock::time_point now = Clock::now();
+      if (now >= next.at) {
+        whole = next.whole;
+        break;
+      }
+      journal.WaitForNews(std::min<Clock::duration>(next.at - now, kStopCheck));
+    }
   }
 }
 
@@ -72,4 +101,16 @@ std::vector<kindex::CIndexSource> IndexSources(const CIndexSwitches& switches, c
   std::vector<std::string> names = switches.sources.empty() ? kindex::LoadSourceSettings(settings).sources : switches.sources;
   // A folder of this machine may be given relative to the current one.
   return kindex::ParsedSources(names, platform::CurrentFolder(), why);
+}
+
+kindex::CWatchSchedule WatchSchedule(const CIndexSwitches& switches, const platform::Profile& settings) {
+  kindex::CWatchSchedule schedule = kindex::LoadWatchSchedule(settings);
+  auto take = [](int seconds, std::chrono::seconds& time) {
+    if (seconds >= 0) time = std::chrono::seconds(seconds);
+  };
+  take(switches.watchSettle, schedule.settle);
+  take(switches.watchLongest, schedule.longest);
+  take(switches.watchGap, schedule.gap);
+  take(switches.watchWhole, schedule.whole);
+  return schedule;
 }

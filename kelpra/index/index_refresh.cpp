@@ -80,8 +80,9 @@ bool CIndexRefresh::Run(CDiveRequest request, int readSize, CRefreshCounts& coun
 
 void CIndexRefresh::RecordTrees(const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
+    // The stamps, not the files seen: a refresh of some paths only sees those.
     int64_t files = 0;
-    for (const std::string& path : seen_) files += path.starts_with(folder);
+    for (const auto& [path, stamp] : stamps_) files += path.starts_with(folder);
     writer_.SetTree({folder, files, static_cast<int64_t>(time(nullptr))});
   }
   writer_.Commit();

@@ -37,7 +37,8 @@ class CIndexRefresh : private CFileFilter {
   // under the folders is looked at, and what is gone from them removed.
   // False when the refresh was stopped (what was read so far is kept).
   bool Run(CDiveRequest request, int readSize, CRefreshCounts& counts);
-  // After Run over whole trees: records them, with the files found.
+  // After a finished Run: records the trees it refreshed, with the files
+  // the index holds in each.
   void RecordTrees(const std::vector<std::string>& folders);
   // The stamps the index holds after Run, which an indexed dive goes by.
   CStampMap TakeStamps() { return std::move(stamps_); }

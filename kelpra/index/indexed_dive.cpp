@@ -6,6 +6,8 @@
 #include "kelpra/index/index_database.h"
 #include "kelpra/index/index_refresh.h"
 #include "kelpra/index/indexed_filter.h"
+#include "kelpra/index/watch/watch_question.h"
+#include "kelpra/index/watched_changes.h"
 #include "platform/xdg.h"
 
 namespace kindex {
@@ -46,10 +48,13 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
                          int readSize, std::string& why) {
   why.clear();
   try {
-    index_ = std::make_unique<CIndexDatabase>(folder);
-    std::vector<CTreeRecord> trees = index_->Trees();
     std::vector<std::string> area = AreaPaths(request);
     if (area.empty()) return false;
+    // Asked before the index is opened: whatever the watch's own refresh
+    // took off its list since is in the index as opened.
+    std::optional<std::vector<std::string>> told = AskWatch(folder, area);
+    index_ = std::make_unique<CIndexDatabase>(folder);
+    std::vector<CTreeRecord> trees = index_->Trees();
     for (const std::string& path : area) {
       bool inside = false;
       for (const CTreeRecord& tree : trees) inside = inside || path.starts_with(tree.path);
@@ -63,7 +68,9 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       return false;
     }
     CStampMap stamps = index_->Stamps();
-    std::vector<std::string> changed = ChangedPaths(area, stamps, index_->FolderStamps());
+    watched_ = told.has_value();
+    std::vector<std::string> changed = told ? ToldChangedPaths(*told, stamps, index_->FolderStamps())
+                                            : ChangedPaths(area, stamps, index_->FolderStamps());
     if (!changed.empty()) {
       CIndexWriter writer(folder);
       CDiveRequest refresh = request;

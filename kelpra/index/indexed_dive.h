@@ -1,5 +1,6 @@
 // What an indexed dive holds while it runs, for every front end: the
-// area's changes read into the index first (only what changed), then the
+// area's changes read into the index first (only what changed: what the
+// index's watch tells, else what the known files' stamps tell), then the
 // filter that answers from the index, opened for reading. Its header names
 // no Xapian type, so that a window's code can hold one.
 #pragma once
@@ -44,6 +45,9 @@ class CIndexedDive {
   const CRefreshCounts& Refreshed() const { return refreshed_; }
   // Whether the user stopped the refresh: the dive should not follow.
   bool Stopped() const { return stopped_; }
+  // Whether a watch of the index told what changed, so that only that was
+  // looked at (else every known file's stamp was).
+  bool Watched() const { return watched_; }
 
  private:
   CDiveDriver& driver_;
@@ -51,6 +55,7 @@ class CIndexedDive {
   std::unique_ptr<CIndexedFilter> filter_;
   CRefreshCounts refreshed_;
   bool stopped_ = false;
+  bool watched_ = false;
 };
 
 }  // namespace kindex
