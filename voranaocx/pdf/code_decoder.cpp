@@ -19,6 +19,7 @@ class Decoder {
   Decoder(const CPdfFont* font, ShownText& out) : font_(font), out_(out) {}
 
   void Glyph(std::string_view text, double width, bool space = false) {
+    out_.lastGlyph = out_.text.size();
     out_.text += text;
     out_.advance += font_ && font_->WritesVertically() ? font_->VerticalAdvance() : width;
     ++out_.glyphs;

@@ -15,12 +15,15 @@ struct ShownText {
   double advance = 0;  // the glyphs' advances, thousandths of the size
   size_t glyphs = 0;
   size_t spaces = 0;   // one-byte code 32s, which word spacing widens
+  size_t lastGlyph = 0;  // where the last glyph's text starts
 
   void Clear() {
     text.clear();
     advance = 0;
-    glyphs = spaces = 0;
+    glyphs = spaces = lastGlyph = 0;
   }
+  // Whether the last glyph is an ideographic space.
+  bool EndsBlank() const { return text.size() == lastGlyph + 2 && text.compare(lastGlyph, 2, "\x81\x40") == 0; }
 };
 
 // Appends the text and advances of codes shown with font (nullptr: no font

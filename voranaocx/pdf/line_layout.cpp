@@ -15,8 +15,18 @@ namespace {
 constexpr double kReadingScale = 0.7;
 constexpr double kReadingLowest = 0.6;
 constexpr double kReadingHighest = 1.6;
-// Emphasis marks set full size sit at least this far above their character.
-constexpr double kMarkLowest = 0.3;
+// Emphasis marks set full size sit at least this far above their character
+// (beside it in vertical writing, where a mark 1.2 times the size is centred
+// a third of the size off the column's middle).
+constexpr double kMarkLowest = 0.25;
+// and start at most this far past its end (before the next character).
+// Marks other than middle dots sit at most this high: a line of them
+// farther above is a line.
+constexpr double kMarkPastEnd = 1.0;
+constexpr double kMarkHighest = 1.15;
+// A mark is set at least this share of its character's size (a smaller
+// one, a degree sign, is text).
+constexpr double kMarkScale = 0.9;
 // Gaps along a line, in shares of the size: between Latin letters a word
 // space; across it, what still counts as the same baseline.
 constexpr double kWordSpace = 0.2;
@@ -28,6 +38,7 @@ constexpr char kCloseParenthesis[] = "\x81\x6A";   // ）
 constexpr char kOpenDoubleAngle[] = "\x81\x73";    // 《
 constexpr char kCloseDoubleAngle[] = "\x81\x74";   // 》
 constexpr std::string_view kMiddleDot = "\x81\x45";  // ・
+constexpr std::string_view kIdeographicSpace = "\x81\x40";
 
 bool IsLatin(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
@@ -41,27 +52,49 @@ bool EndsLatin(std::string_view text) {
   return latin;
 }
 
-// Emphasis marks: dots, circles and triangles, sesame dots and characters
-// without a Shift_JIS form (the geta mark).
+// Emphasis marks: dots (、 and ・ stand for sesame dots), circles,
+// diamonds, squares and triangles.
+bool IsMarkCode(unsigned code) { return code == 0x8141 || code == 0x8145 || (code >= 0x819B && code <= 0x81A6); }
+
+// Small marks over a line, which no reading is: emphasis marks, characters
+// without a Shift_JIS form (sesame dots, as the geta mark), '.' and spaces.
 bool IsMarks(std::string_view text) {
   if (text.empty()) return false;
   for (size_t k = 0; k < text.size(); ++k) {
     const auto c = static_cast<unsigned char>(text[k]);
     if (platform::IsSjisLead(c) && k + 1 < text.size()) {
       const unsigned code = c << 8 | static_cast<unsigned char>(text[++k]);
-      const bool mark = code == 0x8141 || code == 0x8145 || (code >= 0x819B && code <= 0x81A6) || code == 0x81AC;
-      if (!mark) return false;
+      if (!IsMarkCode(code) && code != 0x81AC) return false;
     } else if (c != '.' && c != ' ') {
       return false;
     }
   }
   return true;
 }
-bool IsEmphasisDots(std::string_view text) {
+
+bool IsMiddleDots(std::string_view text) {
   if (text.empty() || text.size() % 2 != 0) return false;
   for (size_t k = 0; k < text.size(); k += 2)
     if (text.substr(k, 2) != kMiddleDot) return false;
   return true;
+}
+
+// Marks set full size over a line, each a show of its own: one mark, or
+// middle dots over a run of characters.
+bool IsFullSizeMarks(std::string_view text) {
+  if (IsMiddleDots(text)) return true;
+  return text.size() == 2 && platform::IsSjisLead(static_cast<unsigned char>(text[0])) &&
+         IsMarkCode(static_cast<unsigned char>(text[0]) << 8 | static_cast<unsigned char>(text[1]));
+}
+
+// The Shift_JIS text ends in an ideographic space.
+bool EndsBlank(std::string_view text) {
+  size_t last = 0;
+  for (size_t k = 0; k < text.size(); ++k) {
+    last = k;
+    if (platform::IsSjisLead(static_cast<unsigned char>(text[k]))) ++k;
+  }
+  return text.size() >= 2 && text.substr(last) == kIdeographicSpace;
 }
 }  // namespace
 
@@ -80,16 +113,18 @@ bool LineLayout::IsReadingAbove(const PlacedShow& run, Vector2 point, double siz
   return rise > kReadingLowest * size && rise <= kReadingHighest * size;
 }
 
-// Emphasis dots set full size over a character (LuaTeX-ja's kenten), not a
-// line of their own; other marks of that size (a degree sign, dots of an
-// ellipsis) are text.
+// Emphasis marks set full size (or larger) over a character or beside it in
+// vertical writing (LuaTeX-ja's kenten, pxrubrica's and plext's bouten), not
+// a line of their own; other marks (a degree sign, dots of an ellipsis) are
+// text. A mark may come before its character or after it.
 bool LineLayout::IsMarkOver(const PlacedShow& marks, const PlacedShow& base) {
-  if (base.size <= 0 || !IsEmphasisDots(marks.text)) return false;
+  if (base.size <= 0 || marks.size < kMarkScale * base.size || !IsFullSizeMarks(marks.text)) return false;
   const Vector2 offset = Minus(marks.start, base.start);
   const double rise = Dot(offset, base.up);
   const double along = Dot(offset, base.along);
-  return rise > kMarkLowest * base.size && rise <= kReadingHighest * base.size && along >= -0.5 * base.size &&
-         along <= Dot(Minus(base.end, base.start), base.along) + 0.5 * base.size;
+  const double highest = IsMiddleDots(marks.text) ? kReadingHighest : kMarkHighest;
+  return rise > kMarkLowest * base.size && rise <= highest * base.size && along >= -0.5 * base.size &&
+         along <= Dot(Minus(base.end, base.start), base.along) + kMarkPastEnd * base.size;
 }
 
 bool LineLayout::IsDuplicate(const PlacedShow& show) const {
@@ -158,7 +193,7 @@ void LineLayout::Lay(PlacedShow show) {
   }
   if (lineSize_ > 0 && IsMarkOver(show, PlacedShow{previous_, start_, end_, lineSize_, along_, up_})) return;
   // A small run, or marks that may be set over the next show, starting a line.
-  if (StartsLine(show) && (lineSize_ == 0 || show.size <= kReadingScale * lineSize_ || IsEmphasisDots(show.text))) {
+  if (StartsLine(show) && (lineSize_ == 0 || show.size <= kReadingScale * lineSize_ || IsFullSizeMarks(show.text))) {
     held_ = std::move(show);
     return;
   }
@@ -185,6 +220,11 @@ void LineLayout::Place(const PlacedShow& show, const PlacedShow* reading) {
     }
     Out("\r\n");
   } else {
+    // A show set back over a blank glyph the line ends in draws over it.
+    if (along < -0.5 * show.size && reading_.empty() && endsBlank_) {
+      out_->resize(out_->size() - kIdeographicSpace.size());
+      endsBlank_ = false;
+    }
     if (!reading_.empty() && Dot(show.start, show.along) >= readingEnd_ - 0.5 * readingSize_) WriteReading();
     const bool latinPair = lastLatin_ && !show.text.empty() && IsLatin(static_cast<unsigned char>(show.text[0]));
     if ((across <= kSameBaseline * show.size && along > threshold_ * show.size) ||
@@ -293,6 +333,7 @@ void LineLayout::Out(std::string_view bytes) {
   if (bytes.empty() || out_->size() >= limit_) return;
   out_->append(bytes.substr(0, limit_ - out_->size()));
   lastLatin_ = EndsLatin(bytes);
+  endsBlank_ = EndsBlank(bytes) && out_->ends_with(kIdeographicSpace);
 }
 
 }  // namespace voranaocx::pdf

@@ -72,6 +72,7 @@ class LineLayout {
   double lineSize_ = 0;   // 0: no line on this page yet
   Vector2 along_{1, 0}, up_{0, 1};
   bool lastLatin_ = false;  // the last character written is a Latin one
+  bool endsBlank_ = false;  // the last character written is an ideographic space
   // A small run that starts a line, until the next show tells whether it is
   // the reading of that show's line.
   std::optional<PlacedShow> held_;

@@ -7,6 +7,11 @@
 namespace voranaocx::pdf {
 
 namespace {
+constexpr std::string_view kIdeographicSpace = "\x81\x40";
+// A TJ number moving back this far (thousandths of the size) takes back a
+// full-width glyph.
+constexpr double kWholeGlyph = 900;
+
 // The end of an inline image: "EI" standing alone after its data.
 size_t InlineImageEnd(std::string_view data, size_t from) {
   for (size_t at = FindFrom(data, "EI", from); at != std::string_view::npos; at = FindFrom(data, "EI", at + 2)) {
@@ -51,10 +56,7 @@ void CPdfTextExtractor::Scan(std::string_view content, const ResourceScope& scop
     switch (t.kind) {
       case TokenKind::kNumber:
         s.operands.Push(t.number);
-        if (s.inText && s.inArray) {
-          if (t.number < -220) s.pending.text += ' ';
-          s.tjAdjustment += t.number;
-        }
+        if (s.inText && s.inArray) Adjust(t.number);
         break;
       case TokenKind::kName:
         s.lastName = t.text;
@@ -66,7 +68,10 @@ void CPdfTextExtractor::Scan(std::string_view content, const ResourceScope& scop
           std::string codes;
           if (t.kind == TokenKind::kString) DecodeLiteral(t.text, codes);
           else DecodeHex(t.text, codes);
+          const size_t from = s.pending.text.size();
           DecodeCodes(s.font, codes, t.kind == TokenKind::kString, s.pending);
+          if (s.movedBack && s.pending.text.compare(from, 2, kIdeographicSpace) == 0) s.pending.text.erase(from, 2);
+          s.movedBack = false;
           // A very long show is shown in pieces rather than held whole.
           if (s.pending.text.size() >= kMaxPending) Show();
         }
@@ -164,6 +169,24 @@ void CPdfTextExtractor::Operator(std::string_view op, Lexer& lexer, const Resour
   }
 }
 
+// A TJ number: a gap forward of over a fifth of the size along a horizontal
+// line is a space (down a vertical one, Japanese text's gaps spread a base
+// under its reading or fill the column); a move back over a whole glyph
+// draws the next over it, and a blank glyph on either side of that (TeX's
+// ruby and emphasis packages set them) is no text. Numbers move back along
+// a horizontal line and forward down a vertical one.
+void CPdfTextExtractor::Adjust(double number) {
+  TextState& s = state_;
+  const bool vertical = s.font && s.font->WritesVertically();
+  const double forward = vertical ? number : -number;
+  if (forward > 220 && !vertical) s.pending.text += ' ';
+  if (forward <= -kWholeGlyph) {
+    if (s.pending.EndsBlank()) s.pending.text.erase(s.pending.lastGlyph);
+    s.movedBack = true;
+  }
+  s.tjAdjustment += number;
+}
+
 void CPdfTextExtractor::SelectFont(const FontTable* fonts) {
   TextState& s = state_;
   s.font = nullptr;
@@ -235,6 +258,7 @@ void CPdfTextExtractor::Show() {
   layout_.Show(std::move(show));
   s.pending.Clear();
   s.tjAdjustment = 0;
+  s.movedBack = false;
 }
 
 // Moves the text matrix past the pending glyphs: along x, or down y in vertical writing.

@@ -74,6 +74,7 @@ class CPdfTextExtractor {
  private:
   void Scan(std::string_view content, const ResourceScope& scope);
   void Operator(std::string_view op, Lexer& lexer, const ResourceScope& scope);
+  void Adjust(double number);
   void SelectFont(const FontTable* fonts);
   void DrawForm(const ResourceScope& scope);
   void NextLine();

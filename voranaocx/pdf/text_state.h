@@ -65,6 +65,9 @@ struct TextState {
   double wordSpacing = 0;
   double leading = 0;
   double tjAdjustment = 0;
+  // A TJ number just moved back over a glyph: a blank glyph shown next is
+  // drawn over it.
+  bool movedBack = false;
   bool inText = false;
   bool inArray = false;
   int dictDepth = 0;  // inside "<<" ... ">>" operands of marked content

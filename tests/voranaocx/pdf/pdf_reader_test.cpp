@@ -161,6 +161,17 @@ TEST(PdfReaderTest, StackedGlyphsAreColumnLines) {
   EXPECT_NE(bare.find("\r\n與ラ國政ニ，使メ外家ヲ爲サ亂ヲ。"), std::string::npos) << bare;
 }
 
+// Emphasis dots as pxrubrica (sesame and bullet marks, larger or as large as
+// their characters, before or after each) and plext (a horizontal font's
+// mark in a vertical line) set them, written by upLaTeX and dvipdfmx.
+TEST(PdfReaderTest, EmphasisDotsAreDroppedInBothWritingModes) {
+  for (const char* file : {"tex/bouten-tate.pdf", "tex/bouten-yoko.pdf"})
+    EXPECT_EQ(FixtureText(file),
+              "\r\nこれは強調された文です。\r\nゴマ点の傍点付きの行。\r\n文字の圏点付きの行。"
+              "\r\nプレクストの傍点と後ろの文。\n--1/1--\n")
+        << file;
+}
+
 TEST(PdfReaderTest, CidsBeyondTheShiftJisCMapAreRead) {
   // The JIS2004 forms of pxchfon's sample.
   EXPECT_NE(FixtureText("texlive/sample-2004jis.pdf").find("葛餅で蓬餅で、かつ煎餅！"), std::string::npos);

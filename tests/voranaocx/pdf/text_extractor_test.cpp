@@ -137,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Emphasis dots set full size over each character, before it (LuaTeX-ja).
         ReadingCase{"BT /F1 10 Tf 100 700 Td (か) Tj 10 7.5 Td (・) Tj 0 -7.5 Td (強) Tj 10 7.5 Td (・) Tj "
                     "0 -7.5 Td (調) Tj 10 0 Td (だ) Tj ET", 1, "\r\nか強調だ"},
+        // A sesame dot set larger than its character, after it and before
+        // the next, as pxrubrica sets one; a single mark over a character.
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (強) Tj /F1 12 Tf 12.5 11 Td (、) Tj /F1 10 Tf -2.5 -11 Td (調) Tj "
+                    "/F1 10 Tf 2 10 Td (●) Tj -2 -10 Td (文) Tj ET", 1, "\r\n強調文"},
+        // Marks that are text: a smaller circle (a degree sign), a line of
+        // diamonds, one diamond a line above.
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (90) Tj /F1 7 Tf 10 3 Td (○) Tj /F1 10 Tf 7 -3 Td (回転) Tj ET", 1,
+                    "\r\n90○回転"},
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (◆◆◆) Tj 0 -12 Td (本文) Tj ET", 1, "\r\n◆◆◆\r\n本文"},
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (◆) Tj 0 -12 Td (本文) Tj ET", 1, "\r\n◆\r\n本文"},
+        // A blank glyph another is drawn over, by a TJ number or a show set
+        // back over it, is no text; a blank with nothing over it stays.
+        ReadingCase{"BT /F1 10 Tf 100 700 Td [(あ) 1000 (　い)] TJ ET", 1, "\r\nあい"},
+        ReadingCase{"BT /F1 10 Tf 100 700 Td [(あ　) 1000 (い)] TJ ET", 1, "\r\nあい"},
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (あ　) Tj 10 0 Td (い) Tj ET", 1, "\r\nあい"},
+        ReadingCase{"BT /F1 10 Tf 100 700 Td (あ　) Tj 20 0 Td (い) Tj ET", 1, "\r\nあ　い"},
         // Small text of its own lines, and the line after it, are no readings.
         ReadingCase{"BT /F1 5 Tf 100 709 Td (注記) Tj 0 -6 Td (二行目) Tj /F1 10 Tf 0 -20 Td (本文) Tj ET", 1,
                     "\r\n注記\r\n二行目\r\n本文"}));
