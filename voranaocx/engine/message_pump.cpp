@@ -17,8 +17,10 @@ void SetStopCheck(StopCheck check, void* context) {
   t_stopContext = context;
 }
 
+bool StopAsked() { return t_stopCheck && t_stopCheck(t_stopContext); }
+
 void StopIfAsked() {
-  if (t_stopCheck && t_stopCheck(t_stopContext)) throw ConversionStopped();
+  if (StopAsked()) throw ConversionStopped();
 }
 
 void PumpMessages() {

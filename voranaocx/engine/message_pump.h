@@ -26,7 +26,27 @@ void SetStopCheck(StopCheck check, void* context);
 // Throws ConversionStopped when this thread's stop check says so: asked
 // at steps too small to pump at (a page of a page tree).
 void StopIfAsked();
+// Whether this thread's stop check says so, for a step that must let go of
+// something before it stops.
+bool StopAsked();
 // Runs the installed pump once, if any, then asks StopIfAsked.
 void PumpMessages();
+
+// Asks StopIfAsked at the first step of a loop whose steps are too small
+// to ask at each (tags of a document's XML, records of a workbook), and at
+// every every'th step after it.
+class CStopSteps {
+ public:
+  explicit CStopSteps(unsigned every) : every_(every), steps_(every - 1) {}
+  void Step() {
+    if (++steps_ < every_) return;
+    steps_ = 0;
+    StopIfAsked();
+  }
+
+ private:
+  unsigned every_;
+  unsigned steps_;
+};
 
 }  // namespace voranaocx

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/biff_records.h"
 #include "voranaocx/formats/cell_placement.h"
 #include "voranaocx/formats/allocation_guard.h"
@@ -124,8 +125,11 @@ class CWorkbookText {
 std::string CWorkbookText::Run() {
   return TextKeptOnAllocationFailure("Excel", out_, [this] {
     BiffRecord record;
-    for (size_t pos = 0; out_.size() < limit_ && ReadBiffRecord(stream_, pos, record); pos = record.next)
+    CStopSteps stopSteps(4096);
+    for (size_t pos = 0; out_.size() < limit_ && ReadBiffRecord(stream_, pos, record); pos = record.next) {
+      stopSteps.Step();
       if (!OnRecord(record)) break;
+    }
     if (out_.size() > limit_) out_.resize(limit_);
   });
 }

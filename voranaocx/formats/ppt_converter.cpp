@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/latin_fold.h"
 #include "voranaocx/storage/compound_file.h"
 #include "voranaocx/storage/little_endian.h"
@@ -41,7 +42,9 @@ std::string CPptConverter::TextAtoms(std::string_view stream) {
   std::string out;
   out.reserve(stream.size());
   size_t pos = 0;
+  CStopSteps stopSteps(4096);
   while (stream.size() - pos >= kRecordHeaderSize && out.size() < stream.size()) {
+    stopSteps.Step();
     const uint16_t version = ReadLe16(stream, pos) & 0xF;
     const uint16_t type = ReadLe16(stream, pos + 2);
     const uint32_t length = ReadLe32(stream, pos + 4);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/codepage.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/text/code_conversion.h"
 
 namespace voranaocx {
@@ -45,7 +46,9 @@ std::string CRtfConverter::Convert(std::string_view rtf) {
   *this = CRtfConverter();
   in_ = rtf;
   out_.reserve(rtf.size() / 2);
+  CStopSteps stopSteps(16384);
   while (pos_ < in_.size()) {
+    stopSteps.Step();
     const char c = in_[pos_];
     if (c == '{') {
       OpenGroup();

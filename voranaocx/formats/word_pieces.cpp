@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/latin_fold.h"
 #include "voranaocx/storage/little_endian.h"
 #include "voranaocx/text/code_conversion.h"
@@ -42,6 +43,7 @@ std::optional<std::string> PieceTableText(std::string_view document, std::string
   std::string out;
   out.reserve(document.size());
   for (size_t k = 0; k < pieces; ++k) {
+    StopIfAsked();
     const uint32_t count = ReadLe32(list, 4 * (k + 1)) - ReadLe32(list, 4 * k);
     const uint32_t fc = ReadLe32(descriptors, kPieceDescriptorSize * k + 2);
     const bool compressed = fc & kCompressedBit;

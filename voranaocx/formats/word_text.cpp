@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "voranaocx/engine/message_pump.h"
+
 namespace voranaocx {
 
 namespace {
@@ -114,7 +116,9 @@ std::string PostProcessWordText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   size_t k = 0;
+  CStopSteps stopSteps(16384);
   while (k < text.size()) {
+    stopSteps.Step();
     // Ordinary characters go over as one run, up to the next control character.
     const size_t run = k;
     while (k < text.size() && static_cast<unsigned char>(text[k]) >= 0x20) ++k;

@@ -25,6 +25,7 @@ bool CTagScanner::OpensTag(size_t at) const {
 }
 
 bool CTagScanner::Next(MarkupToken& token) {
+  stopSteps_.Step();
   while (pos_ < markup_.size()) {
     if (markup_[pos_] == '<' && OpensTag(pos_)) {
       if (markup_.compare(pos_, 4, "<!--") == 0) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "voranaocx/engine/message_pump.h"
+
 namespace voranaocx {
 
 struct MarkupAttribute {
@@ -53,6 +55,8 @@ class CTagScanner {
   std::string_view markup_;
   WhiteSpace whiteSpace_;
   size_t pos_ = 0;
+  // A stopped dive need not wait for the rest of a large document.
+  CStopSteps stopSteps_{1024};
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "voranaocx/engine/message_pump.h"
+
 namespace voranaocx {
 
 namespace {
@@ -45,6 +47,10 @@ std::string CZipArchive::Read(size_t limit) {
     const int got = unzReadCurrentFile(zip_, content.data() + have, static_cast<unsigned>(piece));
     content.resize(have + static_cast<size_t>(std::max(got, 0)));
     if (got <= 0) break;  // the end, or damage: keep what was read
+    if (StopAsked()) {
+      unzCloseCurrentFile(zip_);
+      throw ConversionStopped();
+    }
   }
   unzCloseCurrentFile(zip_);
   return content;
