@@ -50,15 +50,23 @@ int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
   }
   if (!why.empty()) Say(why);
   Clock::time_point lastEnd = Clock::now(), lastWhole = lastEnd;
-  bool whole = true;
+  bool whole = true, watching = false;
   for (;;) {
     kindex::CChangeJournal::CTaken taken = journal.Take(whole);
     if (taken.whole) lastWhole = Clock::now();
     int status = BuildIndex(app, request, folder, taken.whole ? nullptr : &taken.paths);
-    if (status != 0) return status;
-    journal.Settled(taken);
+    // Once watching, a refresh that failed (a dive's own refresh holding
+    // the index, a full disk) is tried again rather than ending the watch.
+    if (status == 130 || (status != 0 && !watching)) return status;
     lastEnd = Clock::now();
-    if (taken.whole) Say("watching for changes (Ctrl+C ends)");
+    if (status != 0) {
+      journal.Unsettled(taken);
+      Say("the refresh will be tried again");
+    } else {
+      journal.Settled(taken);
+      watching = true;
+      if (taken.whole) Say("watching for changes (Ctrl+C ends)");
+    }
     for (;;) {
       if (hooks.Interrupted()) return 0;
       kindex::CNextRefresh next = kindex::NextRefresh(schedule, journal.Pending(), lastEnd, lastWhole);

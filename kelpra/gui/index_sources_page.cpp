@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "kelpra/gui/text_codec.h"
+#include "kelpra/gui/watch_schedule_box.h"
 #include "kelpra/index/sources/source_settings.h"
 
 namespace {
@@ -69,6 +70,8 @@ CIndexSourcesOptionPage::CIndexSourcesOptionPage(COptionWork& work, QWidget* par
   mapButtons->addStretch();
   mapLayout->addLayout(mapButtons);
   layout->addWidget(mapGroup);
+  watchSchedule_ = new CWatchScheduleBox(this);
+  layout->addWidget(watchSchedule_);
 
   connect(add, &QPushButton::clicked, this, &CIndexSourcesOptionPage::AddSource);
   connect(change, &QPushButton::clicked, this, &CIndexSourcesOptionPage::ChangeSource);
@@ -91,6 +94,7 @@ void CIndexSourcesOptionPage::Load() {
     mappings_->setItem(row, 0, new QTableWidgetItem(FromName(mapping.from)));
     mappings_->setItem(row, 1, new QTableWidgetItem(FromName(mapping.to)));
   }
+  watchSchedule_->Show(work_.watchSchedule);
 }
 
 bool CIndexSourcesOptionPage::Save() {
@@ -103,7 +107,10 @@ bool CIndexSourcesOptionPage::Save() {
     settings.mappings.push_back({ToName(from), ToName(to)});
   }
   if (!Accepted(kindex::SettingsRefusal(settings), mappings_)) return false;
+  kindex::CWatchSchedule schedule = watchSchedule_->Shown();
+  if (!Accepted(kindex::ScheduleRefusal(schedule), watchSchedule_)) return false;
   work_.indexSources = std::move(settings);
+  work_.watchSchedule = schedule;
   return true;
 }
 

@@ -1,12 +1,14 @@
 // The options page of the index sources: the indexes an indexed dive
 // searches (a folder here, ssh:HOST:PATH, tcp:HOST:PORT) and where the
-// servers' shares are mounted here. A line is checked as it is added, by
+// servers' shares are mounted here, and when a watch of this machine's
+// index refreshes it. A line is checked as it is added, by
 // the parser kelpra-cli uses, so that a source it would refuse never gets
 // into kelpra.ini.
 #pragma once
 
 #include "kelpra/gui/option_page_widgets.h"
 
+class CWatchScheduleBox;
 class QListWidget;
 class QTableWidget;
 
@@ -32,4 +34,5 @@ class CIndexSourcesOptionPage : public COptionPage {
   QListWidget* sources_;
   QLineEdit* sourceText_;
   QTableWidget* mappings_;
+  CWatchScheduleBox* watchSchedule_;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "kelpra/index/sources/source_settings.h"
+#include "kelpra/index/watch/watch_schedule.h"
 #include "kelpra/keywords/metachars.h"
 
 class COptionRecord;
@@ -26,6 +27,7 @@ struct COptionWork {
   std::string& excluded;  // the exclusion specification
   CFileTransArray& workArea;
   kindex::CSourceSettings& indexSources;
+  kindex::CWatchSchedule& watchSchedule;
   std::function<void(const QString&)> showMessage;
 };
 

@@ -10,6 +10,7 @@
 #include "kelpra/gui/dialog_buttons.h"
 #include "kelpra/gui/index_sources_page.h"
 #include "kelpra/gui/text_codec.h"
+#include "kelpra/index/watch/watch_settings.h"
 #include "kelpra/shell/kelpra_app.h"
 
 COptionsDialog::COptionsDialog(CKelpraApp& app, CMetaChars& metaChars, QWidget* parent)
@@ -19,11 +20,12 @@ COptionsDialog::COptionsDialog(CKelpraApp& app, CMetaChars& metaChars, QWidget* 
       record_(app.Options()),
       metaWork_(metaChars),
       excluded_(ExcludedFiles().Text()),
-      indexSources_(kindex::LoadSourceSettings(app.Settings())) {
+      indexSources_(kindex::LoadSourceSettings(app.Settings())),
+      watchSchedule_(kindex::LoadWatchSchedule(app.Settings())) {
   setWindowTitle(QStringLiteral("オプション設定"));
   showMessage = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("Kelpra"), text); };
   work_ = std::make_unique<COptionWork>(
-      COptionWork{record_, metaWork_, excluded_, app.WorkArea(), indexSources_, [this](const QString& text) { showMessage(text); }});
+      COptionWork{record_, metaWork_, excluded_, app.WorkArea(), indexSources_, watchSchedule_, [this](const QString& text) { showMessage(text); }});
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
   pages_ = {new CDiveOptionPage(*work_, tabs_), new CListOptionPage(*work_, tabs_),
@@ -53,9 +55,10 @@ void COptionsDialog::TabChosen(int index) {
 
 void COptionsDialog::accept() {
   if (!pages_[static_cast<size_t>(shown_)]->Save()) return;
-  // kelpra-cli reads the sources from kelpra.ini, so they are written now,
-  // not when the window closes.
-  if (!kindex::SaveSourceSettings(app_.Settings(), indexSources_)) {
+  // kelpra-cli reads the sources and the watch's schedule from kelpra.ini,
+  // so they are written now, not when the window closes.
+  if (!kindex::SaveSourceSettings(app_.Settings(), indexSources_) ||
+      !kindex::SaveWatchSchedule(app_.Settings(), watchSchedule_)) {
     showMessage(FromName(app_.Settings().Path()) + QStringLiteral(": ｲﾝﾃﾞｯｸｽの設定を書き込めません"));
     return;
   }

@@ -36,6 +36,7 @@ class COptionsDialog : public QDialog {
   CMetaChars metaWork_;
   std::string excluded_;
   kindex::CSourceSettings indexSources_;
+  kindex::CWatchSchedule watchSchedule_;
   std::unique_ptr<COptionWork> work_;
   QTabWidget* tabs_;
   std::vector<COptionPage*> pages_;

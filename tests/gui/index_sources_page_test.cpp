@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
 
 #include "kelpra/index/sources/source_settings.h"
+#include "kelpra/index/watch/watch_settings.h"
 #include "platform/xdg.h"
 #include "tests/gui/options_dialog_fixture.h"
 #include "tests/support/run_command.h"
@@ -103,6 +105,32 @@ TEST_F(IndexSourcesPageTest, ABadPathMapKeepsThePageAndCancelWritesNothing) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(messages[0].startsWith("fs1:/srv/share: a path map leads to an absolute folder")) << messages[0].toStdString();
   EXPECT_TRUE(Stored().sources.empty());
+}
+
+TEST_F(IndexSourcesPageTest, ShowsAndWritesTheWatchsScheduleAndRefusesOneThatCannotBeKept) {
+  std::filesystem::create_directories(env.SettingsFolder());
+  platform::Profile settings(env.SettingsFolder() + "/kelpra.ini");
+  ASSERT_TRUE(settings.WriteInt("Index", "iWatchSettle", 7));
+  Start();
+  WorkPage([&](COptionsDialog& dialog) {
+    EXPECT_EQ(Find<QSpinBox>(dialog, "watchSettle")->value(), 7);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "watchLongest")->value(), 60) << "a key not written shows its default";
+    EXPECT_EQ(Find<QSpinBox>(dialog, "watchWhole")->value(), 900);
+    Find<QSpinBox>(dialog, "watchLongest")->setValue(5);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "a quiet time longer than a change may wait";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].indexOf("longer than it lets a change wait"), -1) << messages[0].toStdString();
+    Find<QSpinBox>(dialog, "watchLongest")->setValue(120);
+    Find<QSpinBox>(dialog, "watchWhole")->setValue(0);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  });
+  kindex::CWatchSchedule stored = kindex::LoadWatchSchedule(settings);
+  EXPECT_EQ(stored.settle.count(), 7);
+  EXPECT_EQ(stored.longest.count(), 120);
+  EXPECT_EQ(stored.gap.count(), 5);
+  EXPECT_EQ(stored.whole.count(), 0);
 }
 
 TEST_F(IndexSourcesPageTest, WritesWhatKelpraCliThenDivesThrough) {

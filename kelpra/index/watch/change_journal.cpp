@@ -75,6 +75,18 @@ void CChangeJournal::Settled(const CTaken& taken) {
   vouching_ = !lost_ && !lostForGood_;
 }
 
+void CChangeJournal::Unsettled(const CTaken& taken) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Clock::time_point now = Clock::now();
+    if (!pending_.any) pending_.first = now;
+    pending_.any = true;
+    pending_.whole = pending_.whole || taken.whole;
+    pending_.last = now;
+  }
+  news_.notify_all();
+}
+
 CChangeJournal::CPending CChangeJournal::Pending() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return pending_;

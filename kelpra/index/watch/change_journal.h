@@ -46,6 +46,8 @@ class CChangeJournal {
   CTaken Take(bool whole);
   // The refresh of taken has been committed: what it looked at is fresh.
   void Settled(const CTaken& taken);
+  // The refresh of taken failed: what it was to look at waits for the next.
+  void Unsettled(const CTaken& taken);
 
   // Changes waiting for a refresh: since when, the latest, and whether the
   // next refresh must be whole.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -58,7 +59,9 @@ class CliInBackground {
   CliInBackground(const CliInBackground&) = delete;
   CliInBackground& operator=(const CliInBackground&) = delete;
 
-  bool Start(const std::vector<std::string>& arguments, const testing_support::TempTree& home) {
+  // errors: a file its standard error goes to (empty: the test's own).
+  bool Start(const std::vector<std::string>& arguments, const testing_support::TempTree& home,
+             const std::string& errors = {}) {
     Stop();
     std::vector<std::string> words{"env",
                                    "XDG_CONFIG_HOME=" + home.Path("config"),
@@ -75,8 +78,13 @@ class CliInBackground {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (!errors.empty())
+      posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    int started = posix_spawnp(&pid, "env", nullptr, &attributes, argv.data(), environ);
+    int started = posix_spawnp(&pid, "env", &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (started == 0) group_ = pid;
     return started == 0;

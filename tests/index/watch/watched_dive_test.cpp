@@ -6,8 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include <xapian.h>
+
+#include "platform/file.h"
 #include "tests/cli/cli_run.h"
 #include "tests/index/sources/served_index.h"
 
@@ -103,6 +107,36 @@ TEST_F(WatchedDive, RefreshesByItselfAsKelpraIniAndItsSwitchesSay) {
     if (!refreshed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(refreshed) << status();
+}
+
+// A refresh of the watch's that cannot write the index (a dive's own
+// refresh holds it) is tried again, and the watch goes on.
+TEST_F(WatchedDive, GoesOnWhenARefreshCannotWriteTheIndex) {
+  std::string errors = tree_.Path("watch.err");
+  auto said = [&](const std::string& part) {
+    std::string text;
+    platform::ReadWholeFile(errors, text);
+    return Holds(text, part);
+  };
+  auto waitFor = [&](const std::function<bool()>& done) {
+    for (int wait = 0; wait < 600; ++wait) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(watch_.Start({"--index", "--watch", "--index-db", Database(), "--watch-settle", "0", "--watch-longest", "0",
+                            "--watch-gap", "0", Area()},
+                           tree_, errors));
+  ASSERT_TRUE(waitFor([&] { return said("watching for changes"); }));
+  {
+    Xapian::WritableDatabase holder(Database(), Xapian::DB_OPEN);
+    tree_.Write("area/notes/later.txt", "後から来た検索語\n");
+    ASSERT_TRUE(waitFor([&] { return said("the refresh will be tried again"); })) << "the watch never met the lock";
+  }
+  auto status = [&] { return cli_test::RunCli("--index-status --index-db " + Quoted(Database()), false, tree_).out; };
+  EXPECT_TRUE(waitFor([&] { return Holds(status(), "\t4 files\t"); })) << status();
+  EXPECT_FALSE(watch_.Ended()) << "the watch ended";
 }
 
 TEST(WatchSwitches, AreRefusedWithoutAWatchOrOutOfBounds) {
