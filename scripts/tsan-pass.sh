@@ -19,4 +19,4 @@ cd "$dir/bin"
 ./cli_tests --gtest_brief=1 --gtest_filter='CliWorkers.EveryFixtureOnEightWorkersGivesTheResultOfOne:BackgroundWriter.*'
 ./index_sources_tests --gtest_brief=1 --gtest_filter='ServedDive.*:WatchedDive.*'
 ./index_watch_tests --gtest_brief=1
-./index_tests --gtest_brief=1 --gtest_filter='IndexedFilter.*:CandidateQuery.*:IndexedDive.ReadsUnchanged*:IndexedDive.FollowsFiles*'
+./index_tests --gtest_brief=1 --gtest_filter='IndexedFilter.*:CandidateQuery.*:IndexedDive.ReadsUnchanged*:IndexedDive.FollowsFiles*:IndexedArchives.GiveThePlainDives*'

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace kindex {
@@ -30,12 +32,14 @@ bool ExpandText(std::string_view stored, std::string& text) {
   std::memcpy(&length, stored.data(), kLengthBytes);
   // A length no compressed text of this size can give is damage.
   if (length > (stored.size() - kLengthBytes) * 1100 + 64) return false;
-  text.assign(length, '\0');
-  auto room = static_cast<uLongf>(length);
-  if (uncompress(reinterpret_cast<Bytef*>(text.data()), &room,
-                 reinterpret_cast<const Bytef*>(stored.data() + kLengthBytes),
-                 static_cast<uLong>(stored.size() - kLengthBytes)) != Z_OK ||
-      room != length) {
+  // The whole text at once, its length known: libdeflate reads zlib's
+  // format several times as fast as zlib does, and the dive waits on it.
+  thread_local std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+      libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+  if (!decompressor) return false;
+  text.resize(length);
+  if (libdeflate_zlib_decompress(decompressor.get(), stored.data() + kLengthBytes, stored.size() - kLengthBytes,
+                                 text.data(), length, nullptr) != LIBDEFLATE_SUCCESS) {
     text.clear();
     return false;
   }
