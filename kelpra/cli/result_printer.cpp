@@ -32,7 +32,10 @@ bool CResultPrinter::Take(const CFindList& list) {
       binary_ = entry.binary;
       bool hasHitLines = next_ + 1 < entries.Count() && entries[next_ + 1].IsHitLine();
       if (hasHitLines && !binary_) continue;
-      waiting_.AppendLine(binary_ ? file_ + ": binary file matches" : file_);
+      if (binary_)
+        waiting_.AppendLine(file_ + ": binary file matches");
+      else
+        waiting_.AppendLine(file_);
     }
     ++printed_;
   }

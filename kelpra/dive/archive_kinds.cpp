@@ -1,5 +1,7 @@
 #include "kelpra/dive/archive_kinds.h"
 
+#include <cstdint>
+
 #include "kelpra/common/ascii_case.h"
 
 namespace {
@@ -18,6 +20,37 @@ constexpr ExtensionOfKind kArchiveExtensions[] = {
     {"tlz", 3},  {"lz", 3},   {"zst", 3}, {"tzst", 3}, {"lz4", 3}, {"cab", 4}, {"rar", 5},
 };
 
+// Every listed extension has at most four bytes: one packed in an integer,
+// folded, is looked up in a small hash table (every listed file asks).
+constexpr size_t kLongestExtension = 4;
+
+constexpr uint32_t PackedFolded(std::string_view extension) {
+  uint32_t packed = 0;
+  for (char c : extension) packed = packed << 8 | static_cast<unsigned char>(LowerAscii(c));
+  return packed;
+}
+
+constexpr int kSlotBits = 6;
+constexpr size_t SlotOf(uint32_t packed) { return (packed * 0x9E3779B1u) >> (32 - kSlotBits); }
+
+struct PackedSlot {
+  uint32_t packed = 0;  // 0: empty (no extension packs to 0)
+  int kind = -1;
+};
+
+constexpr auto kSlots = [] {
+  std::array<PackedSlot, size_t{1} << kSlotBits> slots{};
+  for (const ExtensionOfKind& listed : kArchiveExtensions) {
+    // A longer one would not fit: the list fails to compile.
+    if (listed.extension.size() > kLongestExtension) throw "an archive extension longer than four bytes";
+    const uint32_t packed = PackedFolded(listed.extension);
+    size_t slot = SlotOf(packed);
+    while (slots[slot].packed != 0) slot = (slot + 1) % slots.size();
+    slots[slot] = {packed, listed.kind};
+  }
+  return slots;
+}();
+
 }  // namespace
 
 const std::vector<std::string_view>& ArchiveExtensions(int kind) {
@@ -31,10 +64,14 @@ const std::vector<std::string_view>& ArchiveExtensions(int kind) {
 }
 
 int ArchiveKindOfExtension(std::string_view extension) {
-  if (extension.empty()) return -1;
-  for (const ExtensionOfKind& listed : kArchiveExtensions)
-    if (EqualsFoldingAscii(extension, listed.extension)) return listed.kind;
-  return -1;
+  // No listed extension holds a NUL, so packing keeps them apart.
+  if (extension.empty() || extension.size() > kLongestExtension || extension.find('\0') != std::string_view::npos)
+    return -1;
+  const uint32_t packed = PackedFolded(extension);
+  for (size_t slot = SlotOf(packed);; slot = (slot + 1) % kSlots.size()) {
+    if (kSlots[slot].packed == packed) return kSlots[slot].kind;
+    if (kSlots[slot].packed == 0) return -1;
+  }
 }
 
 bool IsArchiveExtension(std::string_view extension) { return ArchiveKindOfExtension(extension) >= 0; }

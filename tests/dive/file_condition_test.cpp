@@ -68,8 +68,11 @@ TEST(ArchiveKinds, KindOfAnExtensionInAnyCase) {
   } cases[] = {{"lzh", 0}, {"ZIP", 1}, {"Arj", 2}, {"bz2", 3}, {"Z", 3}, {"cab", 4}, {"rAr", 5},
                {"xz", 3},  {"TXZ", 3},  {"zst", 3}, {"tzst", 3}, {"lz4", 3}, {"lzma", 3}, {"lz", 3},
                {"tlz", 3}, {"tbz2", 3}, {"",  -1},  {"txt", -1}, {"zi", -1}, {"zipx", -1}, {"tar.gz", -1},
-               {"lz5", -1}};
+               {"lz5", -1}, {"TBZ2", 3}, {"tbz22", -1}, {"gzz", -1}};
   for (const Case& c : cases) EXPECT_EQ(ArchiveKindOfExtension(c.extension), c.kind) << c.extension;
+  // A NUL byte is no padding: "\0gz" is not "gz".
+  EXPECT_EQ(ArchiveKindOfExtension(std::string_view("\0gz", 3)), -1);
+  EXPECT_EQ(ArchiveKindOfExtension(std::string_view("gz\0", 3)), -1);
 }
 
 }  // namespace
