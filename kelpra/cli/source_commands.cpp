@@ -21,6 +21,8 @@ namespace {
 
 // How often a watch that waits asks whether Ctrl+C was pressed.
 constexpr auto kStopCheck = std::chrono::milliseconds(200);
+// The least wait before a failed refresh is tried again.
+constexpr auto kRetry = std::chrono::seconds(1);
 
 void Say(const std::string& text) { std::fprintf(stderr, "kelpra-cli: %s\n", text.c_str()); }
 
@@ -59,9 +61,12 @@ int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
     // the index, a full disk) is tried again rather than ending the watch.
     if (status == 130 || (status != 0 && !watching)) return status;
     lastEnd = Clock::now();
+    kindex::CWatchSchedule next = schedule;
     if (status != 0) {
       journal.Unsettled(taken);
-      Say("the refresh will be tried again");
+      // Not at once, even with no gap: the cause may last.
+      next.gap = std::max(next.gap, kRetry);
+      Say("the refresh will be tried again in " + std::to_string(next.gap.count()) + " s");
     } else {
       journal.Settled(taken);
       watching = true;
@@ -69,13 +74,13 @@ int WatchIndex(CKelpraApp& app, const CTerminalHooks& hooks, const CDiveRequest&
     }
     for (;;) {
       if (hooks.Interrupted()) return 0;
-      kindex::CNextRefresh next = kindex::NextRefresh(schedule, journal.Pending(), lastEnd, lastWhole);
+      kindex::CNextRefresh due = kindex::NextRefresh(next, journal.Pending(), lastEnd, lastWhole);
       Clock::time_point now = Clock::now();
-      if (now >= next.at) {
-        whole = next.whole;
+      if (now >= due.at) {
+        whole = due.whole;
         break;
       }
-      journal.WaitForNews(std::min<Clock::duration>(next.at - now, kStopCheck));
+      journal.WaitForNews(std::min<Clock::duration>(due.at - now, kStopCheck));
     }
   }
 }

@@ -64,6 +64,9 @@ bool CTreeWatch::WatchOne(const std::string& folder, std::string& why) {
     return false;
   }
   int wd = fd_ < 0 ? -1 : inotify_add_watch(fd_, folder.c_str(), kWatched);
+  // A folder this user cannot read holds nothing a dive reads; when that
+  // changes, its parent tells (IN_ATTRIB) and it is watched then.
+  if (wd < 0 && errno == EACCES) return true;
   if (wd < 0) {
     int error = fd_ < 0 ? EMFILE : errno;
     why = folder + ": cannot be watched (" + std::strerror(error) +
@@ -163,6 +166,10 @@ void CTreeWatch::Take(const inotify_event& event) {
       journal_.NoteLink(path);
   }
   if (event.mask & kContent) journal_.Note(isFolder ? path + "/" : path);
+  if (isFolder && (event.mask & IN_ATTRIB)) {
+    std::string why;
+    WatchFolder(path, why);
+  }
 }
 
 void CTreeWatch::TakeEvents() {

@@ -132,7 +132,7 @@ TEST_F(WatchedDive, GoesOnWhenARefreshCannotWriteTheIndex) {
   {
     Xapian::WritableDatabase holder(Database(), Xapian::DB_OPEN);
     tree_.Write("area/notes/later.txt", "後から来た検索語\n");
-    ASSERT_TRUE(waitFor([&] { return said("the refresh will be tried again"); })) << "the watch never met the lock";
+    ASSERT_TRUE(waitFor([&] { return said("the refresh will be tried again in 1 s"); })) << "the watch never met the lock";
   }
   auto status = [&] { return cli_test::RunCli("--index-status --index-db " + Quoted(Database()), false, tree_).out; };
   EXPECT_TRUE(waitFor([&] { return Holds(status(), "\t4 files\t"); })) << status();
