@@ -8,7 +8,10 @@
 #  3. a file listing of those 100,000 files: peak memory of the window;
 #  4. a keyword dive with -C1 over 20,000 small .gz files (make_gz_tree.py)
 #     against kelpra-cli: at most 20 % more, and the longest gap between two
-#     turns of the event loop during it.
+#     turns of the event loop during it;
+#  5. a keyword dive with -C1 over /usr/share, a real tree of archives large
+#     and small: the longest gap between two turns of the event loop (goal
+#     under 50 ms).
 #   bench/window/run.sh   (output also in build/bench-window.txt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,4 +59,6 @@ compare() {  # the window against kelpra-cli on one dive's switches
   "$bench" -K:稟議書 -S1 -C0 "-P:$tree" -D
   echo "== 100,000 files listed"
   "$bench" -S1 -C0 "-P:$tree" -D
+  echo "== /usr/share, keyword 稟議書, archives searched"
+  "$bench" -K:稟議書 -S1 -C1 -P:/usr/share -D
 } | tee "$out"

@@ -57,7 +57,7 @@ struct CTargetCopy {
 
 CFileTransArray::~CFileTransArray() {
   // Streams and records first, then the plug-ins they use.
-  walk_.reset();
+  feed_.reset();
   byPath_.clear();
   archives_.clear();
 }
@@ -77,6 +77,7 @@ void CFileTransArray::ApplySettings(const CPluginSettings& settings) {
   plugins_.SetSwitches(settings.switches);
   expandLimit_ = settings.expandLimit;
   memberMemory_ = settings.memberMemory;
+  readingThreadSize_ = settings.readingThreadSize;
   editorText_ = settings.editorText;
 }
 
@@ -116,7 +117,8 @@ void CFileTransArray::SetupExpansion(CExpansion& expansion, int namesOnly, int a
     archive->ResetMembers();
     archive->damageReported = false;
   }
-  walk_.reset();
+  feed_.reset();
+  streamLibrariesKnown_ = false;
   namesOnly_ = namesOnly;
   archiveMode_ = archiveMode;
 }
@@ -147,10 +149,12 @@ int CFileTransArray::TargetResult(int expanded, CExpansion& expansion) {
 int CFileTransArray::FirstTarget(CExpansion& expansion) {
   expansion.archive = nullptr;
   expansion.ClearTarget();
-  walk_.reset();
+  feed_.reset();
   expandedBytes_ = 0;
   limitReached_ = false;
-  if (WalkStreams(expansion)) return TargetResult(walk_->Next(expansion) ? 1 : -1, expansion);
+  if (WalkStreams(expansion)) return TargetResult(feed_->Next(expansion) ? 1 : -1, expansion);
+  // Stopped while the archive was opened: nothing of it is searched.
+  if (!IsDiveRunning()) return TargetResult(-1, expansion);
   CFileTransArc* found = nullptr;
   return TargetResult(Expand(expansion, 0, &found), expansion);
 }
@@ -158,25 +162,36 @@ int CFileTransArray::FirstTarget(CExpansion& expansion) {
 int CFileTransArray::NextTarget(CExpansion& expansion) {
   if (!expansion.archive) return 0;
   expansion.ClearTarget();
-  if (walk_) return TargetResult(walk_->Next(expansion) ? 1 : -1, expansion);
+  if (feed_) return TargetResult(feed_->Next(expansion) ? 1 : -1, expansion);
   return TargetResult(Expand(expansion, 0, nullptr), expansion);
 }
 
 bool CFileTransArray::WalkStreams(CExpansion& expansion) {
   if (!archiveMode_) return false;
-  int kind = AvailableArchiveKind(expansion.currentFile.Extension());
-  const CDLLArc* library = kind >= 0 ? plugins_.Archiver(kind) : nullptr;
+  if (!streamLibrariesKnown_) {
+    // Bound here: the reading threads only look them up.
+    for (int kind = 0; kind < kArchiveKindCount; ++kind)
+      streamLibraries_[static_cast<size_t>(kind)] = IsAvailable(kind) ? plugins_.Archiver(kind) : nullptr;
+    streamLibrariesKnown_ = true;
+  }
+  int kind = ArchiveKindOfExtension(expansion.currentFile.Extension());
+  const CDLLArc* library = kind >= 0 ? streamLibraries_[static_cast<size_t>(kind)] : nullptr;
   if (!library || !library->Streams()) return false;
   const std::string path = expansion.currentFile.Path();
   UiHooks().SetPaneName(0, expansion.currentFile.NamePart() + " Scan....");
   CMemberWalk::Limits limits{expandLimit_, memberMemory_, kMaxNesting};
-  walk_ = std::make_unique<CMemberWalk>(*this, *library, path, limits, runFolder_.Path(), namesOnly_ != 0);
+  platform::FindData found;
+  bool large = platform::StatPath(path, found) &&
+               (uint64_t{found.sizeHigh} << 32 | found.sizeLow) >= readingThreadSize_;
+  feed_ = std::make_unique<CMemberFeed>(
+      std::make_unique<CMemberWalk>(*this, streamLibraries_, *library, path, limits, runFolder_.Path(), namesOnly_ != 0),
+      large);
   // A file that does not open as its kind is searched as a file.
-  if (!walk_->Opened()) {
-    walk_.reset();
+  if (!feed_->Open()) {
+    feed_.reset();
     return false;
   }
-  expansion.archive = walk_.get();
+  expansion.archive = feed_.get();
   expansion.folder.SetPath(expansion.currentFile.FolderView());
   return true;
 }

@@ -15,6 +15,7 @@
 #include "kelpra/plugins/dll_array.h"
 #include "kelpra/plugins/editor_text.h"
 #include "kelpra/plugins/file_trans.h"
+#include "kelpra/plugins/member_feed.h"
 #include "kelpra/plugins/member_walk.h"
 #include "platform/run_folder.h"
 
@@ -25,6 +26,10 @@ struct CPluginSettings {
   std::array<bool, kPluginKindCount> switches{};
   uint64_t expandLimit = uint64_t{4} << 30;  // bytes a found archive, nested ones included, may expand to
   uint64_t memberMemory = uint64_t{64} << 20;  // a member larger than this is searched from a file
+  // A found archive of at least this size is opened and decoded on a
+  // reading thread; a smaller one is read in less time than the hand-over
+  // to another thread costs.
+  uint64_t readingThreadSize = uint64_t{64} << 10;
   CEditorTextForm editorText;                  // how converted text reaches an editor
 };
 
@@ -114,8 +119,12 @@ class CFileTransArray : public CWorkArea {
   int archiveMode_ = 0;
   uint64_t expandLimit_ = uint64_t{4} << 30;
   uint64_t memberMemory_ = uint64_t{64} << 20;
+  uint64_t readingThreadSize_ = uint64_t{64} << 10;
+  // The stream libraries by kind, settled at a dive's first archive.
+  CMemberWalk::Libraries streamLibraries_{};
+  bool streamLibrariesKnown_ = false;
   // The found archive being walked through its member stream.
-  std::unique_ptr<CMemberWalk> walk_;
+  std::unique_ptr<CMemberFeed> feed_;
   CEditorTextForm editorText_;
   // What the found archive being expanded has spent of the limit, all its
   // nested archives together, and where it ran out.

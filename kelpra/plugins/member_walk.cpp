@@ -53,21 +53,47 @@ struct CMemberWalk::Level {
   bool outerFailed = false;  // the outer member's bytes are damaged
 };
 
-CMemberWalk::CMemberWalk(CFileTransArray& area, const CDLLArc& library, const std::string& path, Limits limits,
-                         std::string spillFolder, bool namesOnly)
-    : area_(area), limits_(limits), spillFolder_(std::move(spillFolder)), namesOnly_(namesOnly) {
-  CDFile found(path);
+CMemberWalk::CMemberWalk(CFileTransArray& area, const Libraries& libraries, const CDLLArc& library, std::string path,
+                         Limits limits, std::string spillFolder, bool namesOnly)
+    : area_(area),
+      libraries_(libraries),
+      library_(library),
+      limits_(limits),
+      spillFolder_(std::move(spillFolder)),
+      namesOnly_(namesOnly),
+      foundPath_(std::move(path)) {
+  CDFile found(foundPath_);
   folder_ = std::string(found.FolderView());
-  foundPath_ = path;
   foundName_ = found.NamePart();
+}
+
+bool CMemberWalk::Open() {
   auto level = std::make_unique<Level>();
-  level->library = &library;
-  level->api = library.Streams();
-  level->stream = level->api ? level->api->open(path.c_str()) : nullptr;
-  if (!level->stream) return;
+  level->library = &library_;
+  level->api = library_.Streams();
+  level->stream = level->api ? level->api->open(foundPath_.c_str()) : nullptr;
+  if (!level->stream) return false;
   level->chain = foundName_;
-  level->shown = path;
+  level->shown = foundPath_;
   levels_.push_back(std::move(level));
+  return true;
+}
+
+void CMemberWalk::MoveOffThread(const std::atomic<bool>& stop, Messages& said) {
+  stop_ = &stop;
+  said_ = &said;
+}
+
+void CMemberWalk::Say(std::function<void()> message) {
+  if (said_)
+    said_->push_back(std::move(message));
+  else
+    message();
+}
+
+const CDLLArc* CMemberWalk::LibraryOf(std::string_view extension) const {
+  int kind = ArchiveKindOfExtension(extension);
+  return kind >= 0 ? libraries_[static_cast<size_t>(kind)] : nullptr;
 }
 
 CMemberWalk::~CMemberWalk() {
@@ -79,7 +105,7 @@ CMemberWalk::~CMemberWalk() {
 }
 
 bool CMemberWalk::Next(CExpansion& expansion) {
-  while (!levels_.empty() && !limitReached_ && IsDiveRunning()) {
+  while (!levels_.empty() && !limitReached_ && !Stopped()) {
     Level& top = *levels_.back();
     ArchiverStreamMember member{};
     int result = top.api->next(top.stream, &member);
@@ -104,18 +130,16 @@ bool CMemberWalk::Next(CExpansion& expansion) {
     if (namesOnly_ && !IsArchiveExtension(extension)) return true;
     if (member.sizeDeclared && member.size > limits_.expansion - std::min(expanded_, limits_.expansion)) {
       limitReached_ = true;
-      area_.ReportBudgetSpent(foundPath_, where);
+      Say([&area = area_, found = foundPath_, where] { area.ReportBudgetSpent(found, where); });
       return false;
     }
     std::string taken;
-    int kind = area_.AvailableArchiveKind(extension);
-    if (kind >= 0) {
+    if (const CDLLArc* nested = LibraryOf(extension)) {
       if (static_cast<int>(levels_.size()) >= limits_.maxNesting) {
-        area_.LogArchive(folder_ + chain, "arc nesting too deep:");
+        Say([&area = area_, shown = folder_ + chain] { area.LogArchive(shown, "arc nesting too deep:"); });
         continue;
       }
-      const CDLLArc* nested = area_.Plugins().Archiver(kind);
-      if (nested && nested->Streams()) {
+      if (nested->Streams()) {
         if (OpenNested(*nested, data.name, chain)) continue;
         // No archive after all: searched as a file, from what the try took on.
         taken = std::move(levels_.back()->taken);
@@ -155,7 +179,7 @@ long CMemberWalk::ReadOuter(void* context, void* buffer, size_t size) {
   Level& inner = *static_cast<Level*>(context);
   Level& outer = *inner.outer;
   CMemberWalk& walk = *inner.walk;
-  if (walk.limitReached_ || !IsDiveRunning()) return -1;
+  if (walk.limitReached_ || walk.Stopped()) return -1;
   long count = outer.api->read(outer.stream, buffer, size);
   if (count < 0) {
     // What could be read of the damaged member is the nested archive.
@@ -172,7 +196,7 @@ bool CMemberWalk::ReadMember(CExpansion& expansion, const std::string& where, st
   auto bytes = std::make_shared<CMemberBytes>(limits_.memory, spillFolder_, SpillSuffix(expansion.memberData.name));
   bytes->Reserve(declared);
   auto cannotKeep = [&] {
-    area_.ReportMemberUnkept(foundPath_ + ">" + where);
+    Say([&area = area_, chain = foundPath_ + ">" + where] { area.ReportMemberUnkept(chain); });
     return false;
   };
   if (!bytes->Append(taken.data(), taken.size())) return cannotKeep();
@@ -188,8 +212,9 @@ bool CMemberWalk::ReadMember(CExpansion& expansion, const std::string& where, st
     }
     if (!Spend(static_cast<uint64_t>(count), where)) return false;
     if (!bytes->Append(piece_.data(), static_cast<size_t>(count))) return cannotKeep();
-    // A stop or Esc during a long member ends it at once.
-    if (pieces % kPiecesPerPump == 0 && CDLLArc::PumpWhileExtracting(this)) return false;
+    // A stop or Esc during a long member ends it at once; a reading thread
+    // leaves the window's events to the dive's thread.
+    if (stop_ ? Stopped() : pieces % kPiecesPerPump == 0 && CDLLArc::PumpWhileExtracting(this)) return false;
   }
   if (!bytes->Finish()) return cannotKeep();
   if (damaged) {
@@ -204,7 +229,7 @@ bool CMemberWalk::ReadMember(CExpansion& expansion, const std::string& where, st
 bool CMemberWalk::Spend(uint64_t bytes, const std::string& where) {
   expanded_ += bytes;
   if (expanded_ <= limits_.expansion) return true;
-  if (!limitReached_) area_.ReportBudgetSpent(foundPath_, where);
+  if (!limitReached_) Say([&area = area_, found = foundPath_, where] { area.ReportBudgetSpent(found, where); });
   limitReached_ = true;
   return false;
 }
@@ -218,8 +243,12 @@ void CMemberWalk::CloseTop() {
 }
 
 void CMemberWalk::ReportDamage(Level& level) {
-  if (limitReached_ || !IsDiveRunning()) return;
+  if (limitReached_ || Stopped() || level.damageReported) return;
+  level.damageReported = true;
   char reason[520] = {};
   level.api->damage(level.stream, reason, sizeof reason);
-  area_.ReportDamage(level.damageReported, level.shown, reason);
+  Say([&area = area_, shown = level.shown, why = std::string(reason)] {
+    bool reported = false;
+    area.ReportDamage(reported, shown, why);
+  });
 }

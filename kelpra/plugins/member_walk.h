@@ -6,40 +6,54 @@
 // which is spilled to a file of the run's folder while it is searched.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kelpra/common/dive_state.h"
+#include "kelpra/dive/archive_kinds.h"
 #include "kelpra/dive/work_area.h"
 #include "kelpra/plugins/dll_arc.h"
+#include "kelpra/plugins/member_feed.h"
 
 class CFileTransArray;
 
-class CMemberWalk {
+class CMemberWalk : public CMemberSource {
  public:
   struct Limits {
     uint64_t expansion = 0;    // bytes the found archive, nested ones included, may expand to
     uint64_t memory = 0;       // a member larger than this is spilled to a file
     int maxNesting = 0;        // archives nest at most this deep
   };
+  // The archive libraries of the kinds available, by kind (none: not
+  // available): settled on the dive's thread, which binds them.
+  using Libraries = std::array<const CDLLArc*, kArchiveKindCount>;
 
-  // Opens the archive at path of kind (whose library has streams); messages
+  // Walks the archive at path of kind (whose library has streams); messages
   // go through area.
-  CMemberWalk(CFileTransArray& area, const CDLLArc& library, const std::string& path, Limits limits,
-              std::string spillFolder, bool namesOnly);
-  ~CMemberWalk();
+  CMemberWalk(CFileTransArray& area, const Libraries& libraries, const CDLLArc& library, std::string path,
+              Limits limits, std::string spillFolder, bool namesOnly);
+  ~CMemberWalk() override;
   CMemberWalk(const CMemberWalk&) = delete;
   CMemberWalk& operator=(const CMemberWalk&) = delete;
 
-  // Whether the file opened as an archive of its kind.
-  bool Opened() const { return !levels_.empty(); }
+  bool Open() override;
   // Puts the next member to search into expansion: false at the end, when
   // the budget is spent or the dive stops.
-  bool Next(CExpansion& expansion);
+  bool Next(CExpansion& expansion) override;
+  void MoveOffThread(const std::atomic<bool>& stop, Messages& said) override;
 
  private:
   struct Level;
+
+  // Said at once on the dive's thread, kept for it on a reading thread.
+  void Say(std::function<void()> message);
+  bool Stopped() const { return stop_ ? stop_->load(std::memory_order_relaxed) : !IsDiveRunning(); }
+  // The available library of an archive extension, or none.
+  const CDLLArc* LibraryOf(std::string_view extension) const;
 
   bool OpenNested(const CDLLArc& library, const std::string& name, const std::string& chain);
   // Reads the top level's current member into expansion, after the bytes
@@ -53,6 +67,8 @@ class CMemberWalk {
   static long ReadOuter(void* context, void* buffer, size_t size);
 
   CFileTransArray& area_;
+  Libraries libraries_;
+  const CDLLArc& library_;
   Limits limits_;
   std::string spillFolder_;
   bool namesOnly_;
@@ -63,4 +79,6 @@ class CMemberWalk {
   uint64_t expanded_ = 0;
   bool limitReached_ = false;
   std::vector<char> piece_;
+  const std::atomic<bool>* stop_ = nullptr;  // on a reading thread
+  Messages* said_ = nullptr;
 };

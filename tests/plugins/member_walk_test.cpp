@@ -142,4 +142,26 @@ TEST_F(MembersInMemory, AMemberOverTheBoundIsSearchedFromAFileThatGoesAfterwards
   EXPECT_EQ(RunFolderFiles(), std::vector<std::string>{});
 }
 
+// A found archive at least as large as the bound is opened and decoded on
+// a reading thread: nested, damaged, compressed and budget-limited
+// archives give the result, log and messages of a walk on the dive's thread.
+TEST_F(MembersInMemory, OnAReadingThreadArchivesGiveWhatTheyGiveOnTheDiveThread) {
+  std::string fixtures = std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/";
+  for (const char* name : {"truncated.tar.gz", "note.txt.bz2", "truncated.zip", "gzip.tgz"})
+    std::filesystem::copy_file(fixtures + name, area + "/" + name);
+  for (uint64_t budget : {settings.expandLimit, uint64_t{2000}}) {
+    settings.expandLimit = budget;
+    settings.readingThreadSize = UINT64_MAX;
+    std::vector<std::string> here = Dive();
+    std::string hereLog = dive.Log();
+    std::vector<std::string> hereErrors = std::exchange(dive.hooks.pathErrors, {});
+    settings.readingThreadSize = 0;
+    EXPECT_EQ(Dive(), here) << budget;
+    EXPECT_EQ(dive.Log(), hereLog) << budget;
+    EXPECT_EQ(std::exchange(dive.hooks.pathErrors, {}), hereErrors) << budget;
+    EXPECT_GT(here.size(), 10u);
+    EXPECT_FALSE(hereErrors.empty()) << "the damaged archives say so";
+  }
+}
+
 }  // namespace
