@@ -60,7 +60,8 @@ class IndexedArchives : public ::testing::Test {
   // in one member of many and in none.
   static constexpr const char* kRequests[] = {
       "-K:mark",   "-K:line",         "-K:検索",  "-K:hello", "-K:'of the'", "-F:'*.txt' -K:line",
-      "-j 1 -K:line", "-j 1 -K:mark", "-K:xyzzyq", "-M1 -K:'!xyzzyq'", "-T1 -K:'検 索'",
+      "-j 1 -K:line", "-j 1 -K:mark", "-K:xyzzyq", "-M1 -K:'!xyzzyq'", "-T1 -K:'検 索'", "-F:'*.zip' -K:line",
+      "-F:'*.tar;*.txt' -K:mark", "-F:'*.lzh' -j 1 -K:line",
   };
 
   testing_support::TempTree tree_;
