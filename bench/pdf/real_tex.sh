@@ -4,8 +4,8 @@
 # pLaTeX/dvipdfmx, upLaTeX, LuaTeX-ja and XeTeX output), in the same run:
 #  - the time of each tool over every file, one process a file (wall clock
 #    and CPU seconds, since the machine is shared), and the speed ratio;
-#  - the share of pdftotext's Japanese character pairs vorana's text holds
-#    (bigrams.py);
+#  - the share of pdftotext's Japanese character pairs vorana's text holds,
+#    as they are and NFKC-folded (bigrams.py);
 #  - the share of words sampled from pdftotext's lines (sample_words.py)
 #    that a kelpra-cli search of their file finds.
 #   bench/pdf/real_tex.sh [BUILD_DIR] [WORDS_PER_FILE]
@@ -49,7 +49,7 @@ measure pdftotext "pdftotext -enc UTF-8 \"\$pdf\" \"$out/\$name.pdftotext.txt\" 
   echo "files: $(ls "$cache"/files/*.pdf | wc -l), $(du -cb "$cache"/files/*.pdf | tail -1 | awk '{ printf "%.1f MB", $1 / 1048576 }')"
   awk '{ printf "%-10s wall %6.2f s  cpu %6.2f s\n", $1, $2, $3 + $4; wall[NR] = $2; cpu[NR] = $3 + $4 }
        END { printf "pdftotext / vorana: wall %.2f, cpu %.2f\n", wall[2] / wall[1], cpu[2] / cpu[1] }' "$out/times.txt"
-  python3 "$here/bigrams.py" "$out" | tail -1
+  python3 "$here/bigrams.py" "$out" | tail -2
 
   # Each sampled word searched in its own file by kelpra-cli.
   home=$out/home
