@@ -70,7 +70,7 @@ CidCMap::CidCMap(std::string_view cmap) {
 }
 
 int CidCMap::Length(std::string_view codes, size_t k) const {
-  if (codespace_.empty()) return k + 1 < codes.size() ? 2 : 1;
+  if (codespace_.empty()) return base_ ? base_->Length(codes, k) : k + 1 < codes.size() ? 2 : 1;
   uint32_t value = 0;
   for (int bytes = 1; bytes <= kMaxCodeBytes && k + bytes <= codes.size(); ++bytes) {
     value = value << 8 | static_cast<unsigned char>(codes[k + bytes - 1]);
@@ -106,7 +106,7 @@ CidCMap::Code CidCMap::Next(std::string_view codes, size_t k) const {
       break;
     }
   }
-  return code;
+  return code.cid == 0 && base_ ? base_->Next(codes, k) : code;
 }
 
 }  // namespace voranaocx::pdf

@@ -1,10 +1,12 @@
 // An embedded CMap: how a composite font's codes (one to four bytes, as
 // its codespace ranges tell) become CIDs, from its cidrange and cidchar
-// sections; and the predefined CMap it builds on (usecmap), if any.
+// sections, and from the embedded CMap it builds on for the codes it does
+// not map; and the predefined CMap it or that one builds on (usecmap), if any.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,13 @@ class CidCMap {
 
   explicit CidCMap(std::string_view cmap);
 
-  // Whether the CMap maps codes itself (it has cidrange or cidchar entries).
-  bool MapsCodes() const { return !ranges_.empty(); }
-  // The predefined CMap named by usecmap, or empty.
-  const std::string& BaseName() const { return baseName_; }
+  // Takes the embedded CMap this one builds on (a /UseCMap stream).
+  void BuildOn(std::unique_ptr<const CidCMap> base) { base_ = std::move(base); }
+  // Whether the CMap, or the one it builds on, maps codes itself (it has
+  // cidrange or cidchar entries).
+  bool MapsCodes() const { return !ranges_.empty() || (base_ && base_->MapsCodes()); }
+  // The predefined CMap named by usecmap, here or in the CMap built on, or empty.
+  const std::string& BaseName() const { return baseName_.empty() && base_ ? base_->BaseName() : baseName_; }
 
   struct Code {
     uint32_t value = 0;
@@ -44,6 +49,7 @@ class CidCMap {
   std::vector<Range> codespace_;
   std::vector<Range> ranges_;  // sorted by byte count, then low
   std::string baseName_;
+  std::unique_ptr<const CidCMap> base_;
 };
 
 }  // namespace voranaocx::pdf

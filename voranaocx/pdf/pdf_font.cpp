@@ -10,6 +10,7 @@ namespace voranaocx::pdf {
 namespace {
 // A hostile /W array cannot make the table larger than this.
 constexpr size_t kMaxWidthRanges = 65536;
+constexpr int kMaxCMapChain = 4;
 
 bool IsName(const Value* value) { return value && value->Is(Value::Kind::kName); }
 bool IsNumber(const Value* value) { return value && value->Is(Value::Kind::kNumber); }
@@ -83,11 +84,7 @@ CPdfFont::CPdfFont(Document& document, const Value& dict, std::shared_ptr<const 
 void CPdfFont::ReadEmbeddedCMap(Document& document, const Value& entry, const Value& cmap) {
   hasBaseEncoding_ = true;
   writesVertically_ = cmap.NumberOr("WMode", 0) == 1;
-  std::unique_ptr<CidCMap> parsed;
-  if (PdfObject* stream = entry.Is(Value::Kind::kRef) ? document.Load(entry.ref) : nullptr; stream && stream->isStream) {
-    parsed = std::make_unique<CidCMap>(document.StreamData(*stream));
-    document.Release(*stream);
-  }
+  std::unique_ptr<CidCMap> parsed = ReadCMapStream(document, entry, 0);
   std::string base = parsed ? parsed->BaseName() : std::string();
   const Value* useCMap = document.Resolve(cmap.Get("UseCMap"));
   if (base.empty() && IsName(useCMap)) base = useCMap->text;
@@ -101,6 +98,21 @@ void CPdfFont::ReadEmbeddedCMap(Document& document, const Value& entry, const Va
   }
   if (base.empty() && IsName(name)) base = name->text;
   UseCMapName(base);
+}
+
+// The CMap of a stream, built on the CMap stream its /UseCMap refers to; a
+// chain of them (which may loop) is followed this deep.
+std::unique_ptr<CidCMap> CPdfFont::ReadCMapStream(Document& document, const Value& entry, int depth) {
+  PdfObject* stream = entry.Is(Value::Kind::kRef) ? document.Load(entry.ref) : nullptr;
+  if (!stream || !stream->isStream) return nullptr;
+  auto parsed = std::make_unique<CidCMap>(document.StreamData(*stream));
+  document.Release(*stream);
+  const Value* useCMap = stream->value.Get("UseCMap");
+  if (useCMap && useCMap->Is(Value::Kind::kRef) && depth + 1 < kMaxCMapChain) {
+    const Value next = *useCMap;
+    if (auto base = ReadCMapStream(document, next, depth + 1)) parsed->BuildOn(std::move(base));
+  }
+  return parsed;
 }
 
 void CPdfFont::UseCMapName(std::string_view name) {

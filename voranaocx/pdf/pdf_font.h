@@ -88,6 +88,7 @@ class CPdfFont {
   void UseCMapName(std::string_view name);
   void ReadDifferences(Document& document, const Value& encoding);
   void ReadEmbeddedCMap(Document& document, const Value& entry, const Value& cmap);
+  static std::unique_ptr<CidCMap> ReadCMapStream(Document& document, const Value& entry, int depth);
   void ReadDescendant(Document& document, const Value& descendant);
   void ReadCidWidths(Document& document, const Value& widths);
   void ReadBuiltInEncoding(Document& document, const Value& dictionary);

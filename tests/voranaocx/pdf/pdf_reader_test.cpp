@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"embedded_cmap.pdf", "AB日本語"}, EncodingCase{"embedded_usecmap.pdf", "外字なし"},
                       // One mapping a code itself and leaving the others to 90ms-RKSJ-H.
                       EncodingCase{"embedded_partial_cmap.pdf", "\r\n外字髙ありA\n"},
+                      // One building on another embedded one, which builds on 90ms-RKSJ-H.
+                      EncodingCase{"embedded_cmap_chain.pdf", "\r\n外字髙﨑あり\n"},
+                      EncodingCase{"embedded_cmap_loop.pdf", "\r\n外字髙あり\n"},
                       // The 7-bit ISO-2022 CMaps of GB 2312, KS X 1001, CNS 11643 and JIS X 0212.
                       EncodingCase{"gb_h.pdf", "中文"}, EncodingCase{"ksc_h.pdf", "韓國"},
                       EncodingCase{"cns1_v.pdf", "臺灣"}, EncodingCase{"hojo_h.pdf", "鄧"},
