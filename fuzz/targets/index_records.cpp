@@ -1,7 +1,8 @@
 // What the index reads back from its documents, which a damaged database or
 // another machine's server may give: an archive's kept steps, a stamp, how
-// a text was read, a compressed text. Beyond not crashing: an archive
-// record that decodes encodes to a record that decodes to the same steps.
+// a text was read, a compressed text, a kept record. Beyond not crashing:
+// an archive record that decodes encodes to a record that decodes to the
+// same steps, and a kept record that decodes encodes to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "kelpra/index/archive_record.h"
 #include "kelpra/index/index_schema.h"
+#include "kelpra/index/kept_record.h"
 #include "kelpra/index/stored_text.h"
 
 namespace {
@@ -40,5 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kindex::DecodeReadAs(input, readAs);
   std::string text;
   kindex::ExpandText(input, text);
+  kindex::CKeptRecord record;
+  if (kindex::DecodeKeptRecord(input, record) && kindex::EncodeKeptRecord(record) != input) std::abort();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "kelpra/index/index_fold.h"
 #include "kelpra/index/index_terms.h"
+#include "kelpra/index/kept_record.h"
 #include "kelpra/index/stored_text.h"
 
 namespace kindex {
@@ -20,8 +21,13 @@ void FillDocument(Xapian::Document& document, std::string_view text, const CRead
     return;
   }
   AddTextTerms(document, FoldText(text));
-  document.set_data(CompressText(text));
+  std::string compressed = CompressText(text);
   document.add_value(kSlotReadAs, EncodeReadAs(readAs));
+  // Twice: the dive of this machine reads the data, one over a server the value.
+  document.add_value(kSlotKeptRecord,
+                     EncodeKeptRecord({document.get_value(kSlotFoundFile), document.get_value(kSlotChain),
+                                       document.get_value(kSlotReadAs), document.get_value(kSlotStamp), compressed}));
+  document.set_data(std::move(compressed));
 }
 
 CDocumentBuilder::CDocumentBuilder(int threads) {

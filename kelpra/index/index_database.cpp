@@ -135,6 +135,7 @@ void CIndexWriter::MarkAlwaysRead(const std::string& path) {
   Xapian::Document document = writable_.get_document(*it);
   document.add_boolean_term(std::string(kAlwaysCandidate));
   if (!document.get_value(kSlotReadAs).empty()) document.remove_value(kSlotReadAs);
+  if (!document.get_value(kSlotKeptRecord).empty()) document.remove_value(kSlotKeptRecord);
   writable_.replace_document(*it, document);
 }
 

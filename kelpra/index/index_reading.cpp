@@ -59,9 +59,13 @@ CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQ
 }
 
 std::shared_ptr<const CStoredText> StoredTextOf(const Xapian::Document& document) {
+  return StoredTextOf(document.get_value(kSlotReadAs), document.get_data());
+}
+
+std::shared_ptr<const CStoredText> StoredTextOf(const std::string& readAsValue, std::string compressed) {
   CReadAs readAs;
-  if (!DecodeReadAs(document.get_value(kSlotReadAs), readAs)) return nullptr;
-  return std::make_shared<CCompressedText>(readAs, document.get_data());
+  if (!DecodeReadAs(readAsValue, readAs)) return nullptr;
+  return std::make_shared<CCompressedText>(readAs, std::move(compressed));
 }
 
 bool StoredArchiveOf(const Xapian::Database& database, const std::string& path, const CMatchedMembers& matched,

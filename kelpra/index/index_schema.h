@@ -17,6 +17,7 @@ enum : unsigned {
   kSlotChain = 2,      // an archive member's display chain
   kSlotReadAs = 3,     // how a kept text was read: on texts kept whole
   kSlotArchive = 4,    // on a found archive's own document: what reading it gave
+  kSlotKeptRecord = 5, // on a kept text: the text with what a dive needs (kept_record.h)
 };
 
 // Term prefixes: Q the document's own name (a path, or a path with its

@@ -277,7 +277,7 @@ TEST_F(LauncherTest, AFileListedFromAServersIndexOpensAsItsStoredTextWhereItsSha
   ASSERT_EQ(::stat(copy.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0222, 0u) << "the copy is read-only";
   QString pane = window->PaneText(0);
-  EXPECT_TRUE(pane.contains(QString::fromStdString(listed)) && pane.contains(QStringLiteral("opens as a read-only copy")))
+  EXPECT_TRUE(pane.contains(QString::fromStdString(listed)) && pane.contains(QStringLiteral("Opened a read-only copy")))
       << pane.toStdString();
 
   // Without a source of that server nothing opens, and the window says why.

@@ -104,11 +104,6 @@ void CSourceDive::OpenSource(Source& source) const {
   try {
     source.database = OpenIndexSource(source.spec, setup_.timeoutMs);
     source.trees = CIndexDatabase(source.database).Trees();
-    if (source.spec.kind != CIndexSource::Kind::kLocal) {
-      auto start = std::chrono::steady_clock::now();
-      source.database.keep_alive();
-      source.roundTrip = std::chrono::steady_clock::now() - start;
-    }
     source.answering = true;
   } catch (const Xapian::Error& error) {
     source.openError = error.get_description();
@@ -164,7 +159,8 @@ std::vector<CSourceDive::Slice> CSourceDive::Matches(const Xapian::Database& sha
   Xapian::Enquire enquire(sharded);
   enquire.set_query(AskedQuery(setup_.query));
   enquire.set_weighting_scheme(Xapian::BoolWeight());
-  enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+  // Every match's kept record comes with the answer, as its sort key.
+  enquire.set_sort_by_value(kSlotKeptRecord, false);
   Xapian::MSet matches = enquire.get_mset(0, sharded.get_doccount());
   // Only a query that takes every document meets the found archives' own
   // documents, which keep no text and are no loss: the texts that are one
@@ -178,35 +174,50 @@ std::vector<CSourceDive::Slice> CSourceDive::Matches(const Xapian::Database& sha
     Xapian::MSet marked = always.get_mset(0, sharded.get_doccount());
     for (auto it = marked.begin(); it != marked.end(); ++it) unstored.insert(*it);
   }
-  // Each source's documents (by its own numbers) in slices, each fetched on
-  // a connection of its own: a remote document costs one exchange, and a
-  // distant source many at once.
+  // A document with its kept record is taken at once. The others (no kept
+  // text, or kept by an index made before records were) are fetched, each
+  // source's (by its own numbers) in slices, each on a connection of its
+  // own: a remote document costs one exchange, and a distant source many at once.
   size_t shardCount = shards_.size();
+  std::vector<Slice> answered(shardCount);
   std::vector<std::vector<std::pair<Xapian::docid, bool>>> perShard(shardCount);
+  CKeptRecord record;
   for (auto it = matches.begin(); it != matches.end(); ++it) {
     Xapian::docid combined = *it;
-    perShard[(combined - 1) % shardCount].emplace_back((combined - 1) / shardCount + 1,
-                                                      !setup_.query.everything || unstored.count(combined));
+    size_t shard = (combined - 1) % shardCount;
+    Xapian::docid own = (combined - 1) / shardCount + 1;
+    bool mayBeUnstored = !setup_.query.everything || unstored.count(combined);
+    answered[shard].source = shards_[shard];
+    if (DecodeKeptRecord(it.get_sort_key(), record))
+      Take(answered[shard], std::move(record), own, mayBeUnstored);
+    else
+      perShard[shard].emplace_back(own, mayBeUnstored);
   }
   std::vector<Slice> slices;
   for (size_t shard = 0; shard < shardCount; ++shard) {
     const auto& documents = perShard[shard];
-    if (documents.empty()) continue;
     size_t count = ConnectionsFor(sources_[shards_[shard]], documents.size());
     size_t first = slices.size();
-    for (size_t n = 0; n < count; ++n) slices.push_back({shards_[shard], n == 0});
+    slices.push_back(std::move(answered[shard]));
+    slices.back().source = shards_[shard];
+    slices.back().ownConnection = true;
+    for (size_t n = 1; n < count; ++n) slices.push_back({shards_[shard], false});
     for (size_t n = 0; n < documents.size(); ++n) slices[first + n % count].documents.push_back(documents[n]);
   }
   return slices;
 }
 
-size_t CSourceDive::ConnectionsFor(const Source& source, size_t documents) {
+size_t CSourceDive::ConnectionsFor(const Source& source, size_t documents) const {
   // A program source's further connections would fork while the fetching threads run.
   if (source.spec.kind == CIndexSource::Kind::kLocal || StartsAProgram(source) || documents < 2) return 1;
   // A document costs a round trip; another connection costs about two and
   // the server's start of it, opened kOpeningAtOnce at a time. The count
-  // that takes the least time, by the round trip measured at the opening.
-  double trip = std::chrono::duration<double>(source.roundTrip).count();
+  // that takes the least time, by a round trip measured now (only a dive
+  // that fetches documents pays for it).
+  Xapian::Database connection = source.database;  // the same connection
+  auto start = std::chrono::steady_clock::now();
+  connection.keep_alive();
+  double trip = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   double opening = 2 * trip + kServerStart;
   size_t best = 1;
   double bestTime = static_cast<double>(documents) * trip;
@@ -300,12 +311,19 @@ bool CSourceDive::Wanted(const std::string& shown, const std::string& chain) con
 }
 
 void CSourceDive::Take(Slice& slice, const Xapian::Document& document, bool mayBeUnstored) const {
+  Take(slice,
+       {document.get_value(kSlotFoundFile), document.get_value(kSlotChain), document.get_value(kSlotReadAs),
+        document.get_value(kSlotStamp), document.get_data()},
+       document.get_docid(), mayBeUnstored);
+}
+
+void CSourceDive::Take(Slice& slice, CKeptRecord record, Xapian::docid order, bool mayBeUnstored) const {
   const Source& source = sources_[slice.source];
   Candidate candidate;
-  candidate.shown = source.spec.PathPrefix() + document.get_value(kSlotFoundFile);
-  candidate.chain = document.get_value(kSlotChain);
+  candidate.shown = source.spec.PathPrefix() + record.foundFile;
+  candidate.chain = std::move(record.chain);
   if (!Wanted(candidate.shown, candidate.chain)) return;
-  candidate.stored = StoredTextOf(document);
+  candidate.stored = StoredTextOf(record.readAs, std::move(record.compressed));
   if (!candidate.stored) {
     // A text the server could not read whole, or too long to index, is
     // named, as a plain dive there would name it.
@@ -315,10 +333,10 @@ void CSourceDive::Take(Slice& slice, const Xapian::Document& document, bool mayB
     return;
   }
   candidate.source = slice.source;
-  candidate.order = document.get_docid();
+  candidate.order = order;
   CFileStamp stamp;
   std::string stampedPath;
-  if (candidate.chain.empty() && DecodeStamp(document.get_value(kSlotStamp), stamp, stampedPath)) {
+  if (candidate.chain.empty() && DecodeStamp(record.stamp, stamp, stampedPath)) {
     candidate.found.writeTime = platform::ToLocalSeconds(static_cast<std::time_t>(stamp.mtime / 1000000000));
     candidate.found.sizeHigh = static_cast<uint32_t>(static_cast<uint64_t>(stamp.size) >> 32);
     candidate.found.sizeLow = static_cast<uint32_t>(stamp.size);

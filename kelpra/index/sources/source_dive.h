@@ -5,7 +5,6 @@
 // is named and passed over; the others still give their files.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <semaphore>
 #include <string>
@@ -18,6 +17,7 @@
 #include "kelpra/dive/stored_files.h"
 #include "kelpra/index/candidate_query.h"
 #include "kelpra/index/index_database.h"
+#include "kelpra/index/kept_record.h"
 #include "kelpra/index/sources/index_source.h"
 
 namespace kindex {
@@ -51,7 +51,6 @@ class CSourceDive : public CStoredFiles {
     bool answering = false;
     std::string openError;  // why it did not answer
     std::vector<CTreeRecord> trees;
-    std::chrono::steady_clock::duration roundTrip{};  // of one exchange, when remote
   };
   struct Candidate {
     std::string shown;  // the found file as the source names it
@@ -65,7 +64,7 @@ class CSourceDive : public CStoredFiles {
   // Opens source and reads what it says of its trees; on a thread of its own.
   void OpenSource(Source& source) const;
   // How many connections fetch this many of source's documents soonest.
-  static size_t ConnectionsFor(const Source& source, size_t documents);
+  size_t ConnectionsFor(const Source& source, size_t documents) const;
   static bool StartsAProgram(const Source& source) { return source.spec.kind == CIndexSource::Kind::kSsh; }
   void FindCandidates(const SayFn& say);
   // After an error of the sharded database: opens every source again and
@@ -90,6 +89,8 @@ class CSourceDive : public CStoredFiles {
   Xapian::Database SliceConnection(const Slice& slice, std::counting_semaphore<kOpeningAtOnce>& opening) const;
   void FetchSlice(Slice& slice, std::counting_semaphore<kOpeningAtOnce>& opening) const;
   void Take(Slice& slice, const Xapian::Document& document, bool mayBeUnstored) const;
+  // The same from a document's kept record, or from its own values and data.
+  void Take(Slice& slice, CKeptRecord record, Xapian::docid order, bool mayBeUnstored) const;
   bool Wanted(const std::string& foundFile, const std::string& chain) const;
   Xapian::Database Sharded();
 

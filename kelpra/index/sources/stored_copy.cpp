@@ -124,8 +124,8 @@ CStoredCopy WriteStoredCopy(const CStoredCopyRequest& request) {
   std::string path = folder + "/" + CopyName(request.listed, toUtf8);
   if (!WriteReadOnly(path, text, copy.note)) return copy;
   copy.path = path;
-  copy.note = request.listed + " opens as a read-only copy of the text " + copy.source +
-              " stored (changes to it are lost)";
+  copy.note = "Opened a read-only copy of the text " + copy.source + " stored for " + request.listed +
+              " (its share is not mounted here; changes to the copy are lost)";
   return copy;
 }
 

@@ -14,6 +14,7 @@
 #include <xapian.h>
 
 #include "kelpra/index/candidate_query.h"
+#include "kelpra/index/index_database.h"
 #include "kelpra/index/sources/source_dive.h"
 #include "tests/cli/cli_run.h"
 #include "tests/index/sources/served_index.h"
@@ -163,6 +164,60 @@ TEST_F(ServedDive, NamesAServerThatStopsDuringTheDiveAndListsTheRest) {
   EXPECT_GT(from("archives"), 0);
   EXPECT_EQ(from("office"), 0);
   EXPECT_EQ(dive.Answered(), 2);
+}
+
+TEST_F(ServedDive, TakesTheTextsWithTheAnswerAndFetchesTheDocumentsOfIndexesMadeBefore) {
+  // A served source and a local one; one document in three without its
+  // kept record, as an index made before records were kept holds them.
+  const int counts[] = {2 * 1024 + 77, 1024 - 1};
+  std::vector<std::string> folders, expected;
+  std::filesystem::create_directories(tree_->Path("records"));
+  for (int part = 0; part < 2; ++part) {
+    folders.push_back(tree_->Path("records/db" + std::to_string(part)));
+    {
+      kindex::CIndexWriter writer(folders.back());
+      for (int n = 0; n < counts[part]; ++n) {
+        std::string path = "/srv/p" + std::to_string(part) + "/f" + std::to_string(100000 + n) + ".txt";
+        writer.BeginFoundFile(path, {1, 1, static_cast<uint64_t>(n + 1)});
+        writer.AddText("", "text " + std::to_string(n) + "\n", {0, ""});
+        writer.EndFoundFile({}, false);
+        expected.push_back((part == 0 ? "127.0.0.1:" : "") + path);
+      }
+      writer.Commit();
+    }
+    Xapian::WritableDatabase older(folders.back());
+    for (Xapian::docid id = 1; id <= older.get_lastdocid(); id += 3) {
+      Xapian::Document document = older.get_document(id);
+      ASSERT_FALSE(document.get_value(kindex::kSlotKeptRecord).empty());
+      document.remove_value(kindex::kSlotKeptRecord);
+      older.replace_document(id, document);
+    }
+    older.commit();
+  }
+  sources_test::ServedIndex server(folders[0], *tree_);
+  ASSERT_TRUE(server.Serving());
+  std::vector<kindex::CIndexSource> sources(2);
+  std::string why;
+  ASSERT_TRUE(kindex::ParseIndexSource(server.Source(), sources[0], why)) << why;
+  ASSERT_TRUE(kindex::ParseIndexSource(folders[1], sources[1], why)) << why;
+  kindex::CSourceDive dive({.sources = sources, .query = {}, .areas = {}});
+  std::vector<std::string> said, listed;
+  auto say = [&](std::string_view name, std::string_view text, bool error) {
+    if (error) said.push_back(std::string(name) + ": " + std::string(text));
+  };
+  CStoredFile file;
+  while (dive.Next(file, say)) {
+    std::string text;
+    ASSERT_TRUE(file.stored && file.stored->Text(text)) << file.path;
+    // Each path with its own text: "/f100123.txt" holds "text 123".
+    int n = std::stoi(file.path.substr(file.path.rfind("/f") + 2, 6)) - 100000;
+    EXPECT_EQ(text, "text " + std::to_string(n) + "\n") << file.path;
+    listed.push_back(file.path);
+  }
+  EXPECT_TRUE(said.empty()) << testing::PrintToString(said);
+  std::sort(expected.begin(), expected.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
 }
 
 TEST_F(ServedDive, RefusesWrites) {

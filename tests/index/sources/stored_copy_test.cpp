@@ -95,7 +95,7 @@ TEST_F(StoredCopy, OpensEachKindOfStoredTextInTheEditorsFormReadOnly) {
     ASSERT_EQ(::stat(copy.path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0400u) << c.listed;
     EXPECT_NE(copy.note.find(c.listed), std::string::npos) << copy.note;
-    EXPECT_NE(copy.note.find("opens as a read-only copy"), std::string::npos) << copy.note;
+    EXPECT_NE(copy.note.find("Opened a read-only copy"), std::string::npos) << copy.note;
   }
   // The same file again gets a copy of its own: the first may be open.
   EXPECT_NE(Copy(cases[0].listed, {server.Source()}).path, Copy(cases[0].listed, {server.Source()}).path);
