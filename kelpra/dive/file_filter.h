@@ -1,5 +1,6 @@
 // What a dive may be told before it reads a found file: whether to read it
-// at all, and a text to read instead of the file. An index says no to a file it knows holds nothing sought, and its
+// at all, and a text (or an archive's kept reading) to take instead of the
+// file. An index says no to a file it knows holds nothing sought, and its
 // refresh to a file unchanged since it was read.
 #pragma once
 
@@ -23,10 +24,12 @@ class CFileFilter {
     (void)path;
     return nullptr;
   }
-  // Asked of a wanted found archive before its members are read: true with
-  // the steps a reading of it gave, which the dive takes instead (only the
-  // members that can hold what it seeks), when the archive is unchanged and
-  // members filters as the dive filters them would give what was kept.
+  // Asked of a wanted found file, when the dive reads archives' members,
+  // before its members are read: true with the steps a reading of it gave,
+  // which the dive takes instead of opening it (only the members that can
+  // hold what it seeks, and all that was said), when the archive is
+  // unchanged and the members that pass the scan members would meet what
+  // the kept reading met.
   virtual bool StoredArchive(const std::string& path, const CFileScan& members, CStoredArchive& steps) {
     (void)path, (void)members, (void)steps;
     return false;
