@@ -146,9 +146,9 @@ if [ "$small_only" != 1 ]; then
       "$(grep -c '^file://' "$out/recollq/$word.out" || true)" "$diff_lines" "$word")"
   done
   read -r p_med i_med r_med < <(python3 -c '
-  import statistics, sys
-  rows = [list(map(float, l.split())) for l in open(sys.argv[1])]
-  print(*("%.3f" % statistics.median(c) for c in zip(*rows)))' "$out/dive-times")
+import statistics, sys
+rows = [list(map(float, l.split())) for l in open(sys.argv[1])]
+print(*("%.3f" % statistics.median(c) for c in zip(*rows)))' "$out/dive-times")
   say "median: plain dive $p_med s, indexed dive $i_med s, recollq $r_med s;" \
       "indexed/plain $(ratio "$i_med" "$p_med"), indexed/recollq $(ratio "$i_med" "$r_med")"
   say "words whose indexed dive printed other lines than the plain dive: $differing of ${#words[@]}"
