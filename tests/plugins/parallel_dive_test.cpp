@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ struct Outcome {
   CDiveOutcome outcome;
 };
 
+// before, when given, sets the harness up further just before the dive.
 Outcome Dive(testing_support::SettingsEnvironment& env, const std::string& area, const std::string& keywordUtf8,
-             bool expression, int workers) {
+             bool expression, int workers, const std::function<void(Harness&)>& before = {}) {
   Harness dive;
   dive.workArea.CreateAll(env.tree.Folder("work"));
   CPluginSettings settings;
@@ -39,6 +41,7 @@ Outcome Dive(testing_support::SettingsEnvironment& env, const std::string& area,
   EXPECT_TRUE(dive.Prepare(platform::Utf8ToCp932(keywordUtf8), "*.*", area));
   dive.request.expressionMode = expression;
   dive.request.conditions.documentSwitches[static_cast<size_t>(DocumentKindRow("html"))] = 1;
+  if (before) before(dive);
   SetDiveRunning(true);
   dive.driver.PrepareDive(dive.request);
   CSearchMethodList methods;
@@ -112,6 +115,27 @@ TEST(ParallelDive, ArchiveMembersOnManyWorkersGiveTheResultOfOne) {
   EXPECT_EQ(many.outcome, one.outcome);
   EXPECT_EQ(many.lines, one.lines);
   EXPECT_EQ(many.log, one.log);
+}
+
+// A file of very many hit lines is handed over part by part, faster than
+// the dive's thread waits between its events: Esc, pressed once some of
+// its lines are in the result, stops it at the next part.
+TEST(ParallelDive, EscStopsAFileWhoseWorkerHandsItsHitLinesOverPartByPart) {
+  testing_support::SettingsEnvironment env;
+  constexpr int kLines = 40000;  // a record of many parts
+  std::string text;
+  for (int k = 0; k < kLines; ++k) text += "日本語の検索テキスト " + std::to_string(k) + "\n";
+  env.tree.Write("area/big.txt", text);
+  uint32_t lines = 0;
+  Outcome stopped = Dive(env, env.tree.Path("area"), "検索", false, 4, [&lines](Harness& dive) {
+    dive.hooks.onPump = [&dive, &lines] {
+      lines = dive.list.Counters().hitLines;
+      if (lines > 0) SetDiveRunning(false);  // what Esc does
+    };
+  });
+  EXPECT_EQ(stopped.outcome, CDiveOutcome::kStopped);
+  EXPECT_GT(lines, 0u);
+  EXPECT_LT(lines, static_cast<uint32_t>(kLines)) << "the whole file was read after Esc";
 }
 
 }  // namespace

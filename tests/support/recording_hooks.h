@@ -32,6 +32,10 @@ class RecordingHooks : public CUiHooks {
     if (onSettled) onSettled();
   }
   bool ForgetsSettledEntries() const override { return forgetsSettled; }
+  bool PumpOneEvent() override {
+    if (onPump) onPump();
+    return true;
+  }
   bool ShowsProgress() const override { return showsProgress; }
   static std::string Utf8(const CDString& text) { return platform::Cp932ToUtf8(text.view()); }
 
@@ -42,6 +46,7 @@ class RecordingHooks : public CUiHooks {
   std::vector<CBoxAnswer> answers;  // given to message boxes in order
   bool ctrlHeld = false;
   std::function<void()> onSettled;  // runs when the list's entries are final
+  std::function<void()> onPump;     // runs when the dive keeps its events going
   bool forgetsSettled = false;      // onSettled takes them out of the list
   bool showsProgress = true;        // the counts and names as the dive goes are shown
 

@@ -1,5 +1,7 @@
 #include "voranaocx/client/vorana_client.h"
 
+#include <algorithm>
+
 #include "platform/fs.h"
 #include "platform/large_buffer.h"
 #include "platform/xdg.h"
@@ -43,6 +45,20 @@ std::string CVoranaClient::Convert(const std::string& inPath) {
   return text;
 }
 
+void CVoranaClient::CopyText(const VoVariant& result, std::string& text) const {
+  // Fresh memory for a text of hundreds of megabytes takes a while to come:
+  // a stopped dive need not wait for all of it.
+  constexpr size_t kPiece = size_t{8} << 20;
+  platform::ReserveLarge(text, result.length);
+  for (size_t at = 0; at < result.length; at += kPiece) {
+    if (stopCheck_ && at > 0 && stopCheck_(stopContext_)) {
+      std::string().swap(text);
+      return;
+    }
+    text.append(result.str + at, std::min(kPiece, result.length - at));
+  }
+}
+
 void CVoranaClient::Convert(const std::string& inPath, std::string& text) {
   text.clear();
   if (!control_) return;
@@ -53,10 +69,7 @@ void CVoranaClient::Convert(const std::string& inPath, std::string& text) {
   if (stoppable) setStopCheck_(stopCheck_, stopContext_);
   VoResult invoked = control_->vtbl->Invoke(control_, VO_DISPID_CONVERT, VO_DISPATCH_METHOD, &argument, 1, &result);
   if (stoppable) setStopCheck_(nullptr, nullptr);
-  if (invoked == VO_S_OK && result.type == VO_VT_STR) {
-    platform::ReserveLarge(text, result.length);
-    text.assign(result.str, result.length);
-  }
+  if (invoked == VO_S_OK && result.type == VO_VT_STR) CopyText(result, text);
   clear_(&result);
 }
 

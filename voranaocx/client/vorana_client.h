@@ -41,6 +41,10 @@ class CVoranaClient {
   }
 
  private:
+  // The converted text into text, given up (empty) when the check says so
+  // between its pieces.
+  void CopyText(const VoVariant& result, std::string& text) const;
+
   platform::Library library_;
   VoDispatch* control_ = nullptr;
   VoVariantClearFn clear_ = nullptr;

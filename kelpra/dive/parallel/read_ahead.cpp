@@ -142,12 +142,18 @@ CReadAheadFile* CReadAhead::WaitForFirst(const std::function<int()>& checkCancel
     return first.state == CReadAheadFile::State::kDelivered || first.state == CReadAheadFile::State::kFinished;
   };
   for (;;) {
+    bool isReady;
+    bool part;
     {
       std::unique_lock<std::mutex> guard(lock_);
-      if (delivered_.wait_for(guard, kPumpInterval, ready)) return &first;
+      isReady = delivered_.wait_for(guard, kPumpInterval, ready);
+      part = first.state == CReadAheadFile::State::kDelivered;
     }
-    // The window's thread keeps its events going while it waits.
-    if (checkCancel()) return nullptr;
+    // The window's thread keeps its events going while it waits, and at
+    // each part of a file handed over part by part: a worker delivers those
+    // faster than a wait times out, and Esc must stop that file too.
+    if ((!isReady || part) && checkCancel()) return nullptr;
+    if (isReady) return &first;
   }
 }
 

@@ -80,8 +80,9 @@ class CReadAhead {
   CReadAheadFile& Add();
   void Start(CReadAheadFile& file);
   // The window's first file once it has a delivery to take, or none when
-  // checkCancel (called between waits, which last at most kPumpInterval)
-  // says the dive stops.
+  // checkCancel (called between waits, which last at most kPumpInterval,
+  // and before each part of a file delivered part by part) says the dive
+  // stops.
   CReadAheadFile* WaitForFirst(const std::function<int()>& checkCancel);
   // The driver took a delivery made before the file's end: answer 1 go on,
   // 0 the dive stops.
