@@ -60,8 +60,10 @@ measure pdftotext "pdftotext -enc UTF-8 \"\$pdf\" \"$out/\$name.pdftotext.txt\" 
   : > "$out/missed.txt"
   while IFS=$'\t' read -r name word; do
     total=$((total + 1))
-    if XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
-         "$build/bin/kelpra-cli" "-K:$word" "$cache/files/$name.pdf" 2>/dev/null | grep -q .; then
+    # Not a pipe: under pipefail, kelpra-cli stopped by SIGPIPE once grep has
+    # its line would count as a miss.
+    if grep -q . < <(XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache \
+         "$build/bin/kelpra-cli" "-K:$word" "$cache/files/$name.pdf" 2>/dev/null); then
       found=$((found + 1))
     else
       printf '%s\t%s\n' "$name" "$word" >> "$out/missed.txt"
