@@ -23,11 +23,12 @@ void FillDocument(Xapian::Document& document, std::string_view text, const CRead
   AddTextTerms(document, FoldText(text));
   std::string compressed = CompressText(text);
   document.add_value(kSlotReadAs, EncodeReadAs(readAs));
-  // Twice: the dive of this machine reads the data, one over a server the value.
+  // Once, in the value a dive over a server asks for with its query; the
+  // dive of this machine reads it there too (CompressedTextOf).
   document.add_value(kSlotKeptRecord,
                      EncodeKeptRecord({document.get_value(kSlotFoundFile), document.get_value(kSlotChain),
-                                       document.get_value(kSlotReadAs), document.get_value(kSlotStamp), compressed}));
-  document.set_data(std::move(compressed));
+                                       document.get_value(kSlotReadAs), document.get_value(kSlotStamp),
+                                       std::move(compressed)}));
 }
 
 CDocumentBuilder::CDocumentBuilder(int threads) {

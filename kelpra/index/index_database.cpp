@@ -53,7 +53,7 @@ bool CIndexDatabase::StoredText(const std::string& name, std::string& text) cons
   std::string id = PathTerm(kIdPrefix, name);
   Xapian::PostingIterator it = db.postlist_begin(id);
   if (it == db.postlist_end(id)) return false;
-  return ExpandText(db.get_document(*it).get_data(), text);
+  return ExpandText(CompressedTextOf(db.get_document(*it)), text);
 }
 
 CIndexWriter::CIndexWriter(const std::string& folder)

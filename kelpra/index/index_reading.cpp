@@ -5,6 +5,7 @@
 #include "kelpra/common/dfile.h"
 #include "kelpra/dive/file_scan.h"
 #include "kelpra/index/archive_record.h"
+#include "kelpra/index/kept_record.h"
 #include "kelpra/index/stored_text.h"
 
 namespace kindex {
@@ -59,7 +60,14 @@ CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQ
 }
 
 std::shared_ptr<const CStoredText> StoredTextOf(const Xapian::Document& document) {
-  return StoredTextOf(document.get_value(kSlotReadAs), document.get_data());
+  return StoredTextOf(document.get_value(kSlotReadAs), CompressedTextOf(document));
+}
+
+std::string CompressedTextOf(const Xapian::Document& document) {
+  std::string data = document.get_data();
+  if (!data.empty()) return data;
+  CKeptRecord record;
+  return DecodeKeptRecord(document.get_value(kSlotKeptRecord), record) ? std::move(record.compressed) : std::string();
 }
 
 std::shared_ptr<const CStoredText> StoredTextOf(const std::string& readAsValue, std::string compressed) {

@@ -37,6 +37,9 @@ CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQ
 // The text a document keeps, as the dive reads it; none when it keeps none
 // (too long to index, or its reading met an error).
 std::shared_ptr<const CStoredText> StoredTextOf(const Xapian::Document& document);
+// A document's compressed text: its data, where indexes made before kept
+// it, else its kept record's.
+std::string CompressedTextOf(const Xapian::Document& document);
 // The same from a kept record's fields: how it was read and the stored bytes.
 std::shared_ptr<const CStoredText> StoredTextOf(const std::string& readAsValue, std::string compressed);
 // The steps reading the found archive at path gave, for a dive that filters

@@ -15,6 +15,7 @@
 
 #include "kelpra/index/candidate_query.h"
 #include "kelpra/index/index_database.h"
+#include "kelpra/index/kept_record.h"
 #include "kelpra/index/sources/source_dive.h"
 #include "tests/cli/cli_run.h"
 #include "tests/index/sources/served_index.h"
@@ -188,7 +189,10 @@ TEST_F(ServedDive, TakesTheTextsWithTheAnswerAndFetchesTheDocumentsOfIndexesMade
     Xapian::WritableDatabase older(folders.back());
     for (Xapian::docid id = 1; id <= older.get_lastdocid(); id += 3) {
       Xapian::Document document = older.get_document(id);
-      ASSERT_FALSE(document.get_value(kindex::kSlotKeptRecord).empty());
+      // Such an index kept the text as the document's data.
+      kindex::CKeptRecord record;
+      ASSERT_TRUE(kindex::DecodeKeptRecord(document.get_value(kindex::kSlotKeptRecord), record));
+      document.set_data(record.compressed);
       document.remove_value(kindex::kSlotKeptRecord);
       older.replace_document(id, document);
     }
