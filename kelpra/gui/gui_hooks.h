@@ -5,7 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <array>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "kelpra/common/ui_hooks.h"
 
@@ -39,9 +42,26 @@ class CGuiHooks : public CUiHooks {
   double LongestPumpGap() const { return longestGapMs_; }
   // Starts the gap measurement afresh, at the start of a dive.
   void StartPumpClock();
+  // Shows what a dive set for the panes, and the rows it added out of
+  // sight, since they were last shown: at the end of a dive, before a box.
+  void ShowPending();
 
  private:
+  // A text a dive set, not shown yet.
+  struct Pending {
+    bool set = false;
+    bool sjis = false;  // text, else a name
+    std::string text;
+  };
+  // Keeps a dive's text for later; false when no dive runs and it is to be
+  // shown now (what was kept for it is dropped).
+  bool Keep(Pending& pending, std::string_view text, bool sjis);
+  static QString Shown(const Pending& pending);
+
   CMainWindow& window_;
   QElapsedTimer sincePump_;
   double longestGapMs_ = 0;
+  QElapsedTimer sinceShown_;
+  std::array<Pending, 6> panes_;
+  bool rowsPending_ = false;
 };

@@ -542,6 +542,7 @@ void CMainWindow::StartDive() {
     if (indexed_->Stopped()) {
       indexed_.reset();
       app_.EndDive();
+      hooks_->ShowPending();
       UpdateCommands();
       emit DiveEnded();
       return;
@@ -560,6 +561,7 @@ void CMainWindow::RunDive() {
   CFindDlgState& dialog = app_.FindDialog();
   RunPreparedDive(app_.Driver(), DiveRequest(), dialog.methods, keywords_.Language(), app_.DiveOptions().readSize);
   app_.EndDive();
+  hooks_->ShowPending();
   indexed_.reset();
   overSources_.reset();
   if (app_.Result().LimitReached()) SetPane(0, PaneText(0) + FromUtf8(MessageUtf8(msg::kMaxLinesWhereToRaise)));

@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdint>
 
 #include "kelpra/common/dive_state.h"
 #include "kelpra/dive/find_list.h"
@@ -116,9 +117,23 @@ void CResultList::RelayoutHeader() {
 }
 
 bool CResultList::ShowEntry(int entry) {
-  view_.ShowEntry(entry);
-  model_->AnnounceAppended();
+  AddEntry(entry);
+  AnnounceAppended();
   return true;
+}
+
+bool CResultList::AddEntry(int entry) {
+  view_.ShowEntry(entry);
+  return true;
+}
+
+void CResultList::AnnounceAppended() { model_->AnnounceAppended(); }
+
+bool CResultList::ViewFull() const {
+  int rows = model_->rowCount();
+  // Rows have one height.
+  int rowHeight = rows > 0 ? listView_->sizeHintForRow(0) : 0;
+  return rowHeight > 0 && static_cast<int64_t>(rows) * rowHeight >= listView_->viewport()->height();
 }
 
 void CResultList::Rebuild(bool keepSelection) {

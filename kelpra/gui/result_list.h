@@ -51,6 +51,13 @@ class CResultList : public QWidget {
 
   // The display calls of a dive.
   bool ShowEntry(int entry);
+  // ShowEntry in two steps: the entry joins the view, and the rows the
+  // view gained since the last announcement are shown.
+  bool AddEntry(int entry);
+  void AnnounceAppended();
+  // Whether the rows shown fill the list's height, so that a row added
+  // after them is out of sight.
+  bool ViewFull() const;
   void Rebuild(bool keepSelection);
   void ScrollToEnd();
 

@@ -210,6 +210,39 @@ TEST_F(WindowTest, ASearchDialogOpenedByACommandLineWithoutTypesShowsTheDefaultT
   EXPECT_FALSE(IsDiveRunning());
 }
 
+// A dive's panes are shown ten times a second, not at every file; what
+// is shown at last is what was set last, during the dive or after it.
+TEST_F(WindowTest, ADivesPaneTextsAreShownTogetherAndTheLastOneSetStays) {
+  Start();
+  window->SetPane(0, "before");
+  SetDiveRunning(true);
+  window->Hooks().SetPaneName(0, "a.txt");
+  window->Hooks().SetPaneText(4, CDString("12"));
+  EXPECT_EQ(window->PaneText(0), "before");
+  window->Hooks().ShowPending();
+  EXPECT_EQ(window->PaneText(0), "a.txt");
+  EXPECT_EQ(window->PaneText(4), "12");
+  window->Hooks().SetPaneName(0, "b.txt");
+  SetDiveRunning(false);
+  window->Hooks().SetPaneName(0, "after");
+  EXPECT_EQ(window->PaneText(0), "after");
+  window->Hooks().ShowPending();
+  EXPECT_EQ(window->PaneText(0), "after");
+}
+
+// Rows added out of sight during a dive join the list at its end: the list
+// shows every row the result has.
+TEST_F(WindowTest, AfterADiveTheListShowsEveryRowAlsoThoseAddedOutOfSight) {
+  std::string lines;
+  for (int i = 0; i < 300; ++i) lines += "検索\n";
+  env.tree.Write("docs/many.txt", platform::Utf8ToCp932(lines));
+  Start(DiveArguments());
+  ASSERT_TRUE(DiveEnds());
+  ASSERT_GT(List().View().ItemCount(), 300);
+  EXPECT_EQ(List().ListView().model()->rowCount(), List().View().ItemCount());
+  EXPECT_TRUE(window->PaneText(0).contains("303 lines Found")) << window->PaneText(0).toStdString();
+}
+
 TEST_F(WindowTest, TheHeaderFollowsTheSelectionAndStoresDraggedWidths) {
   Start(DiveArguments());
   ASSERT_TRUE(DiveEnds());
