@@ -201,9 +201,12 @@ PY
   watch_pid=$!
   for wait in $(seq 1 600); do grep -q 'watching for changes' "$out/small-watch.err" && break; sleep 0.5; done
   watch_times=()
-  for run in 1 2 3 4 5; do watch_times+=("$(timed "$out/small-watched" "${small_dive[@]}")"); done
+  watch_told=0  # the runs the watch told what changed (else they looked at the stamps)
+  for run in 1 2 3 4 5; do
+    watch_times+=("$(timed "$out/small-watched" "${small_dive[@]}")")
+    if grep -q 'its watch told' "$out/small-watched.err"; then watch_told=$((watch_told + 1)); fi
+  done
   s_watched=$(median_of "${watch_times[@]}")
-  watch_told=$(grep -c 'its watch told' "$out/small-watched.err" || true)
   kill -INT "$watch_pid"
   wait "$watch_pid" || true
   s_plain=$(timed "$out/small-plain" "$cli" -C1 -K:第12345号 "$small")
@@ -213,7 +216,7 @@ PY
   say "$small_files small files: kelpra-cli --index ${s_build} s (peak $(peak_mb "$out/small-index") MB, index $(bytes_mb "$small_db") MB)"
   say "  nothing changed: kelpra-cli --index ${s_refresh} s ($(tail -n 1 "$out/small-refresh.err"))"
   say "                   indexed dive, every stamp looked at: median ${s_indexed} s of ${stat_times[*]} (peak $(peak_mb "$out/small-indexed") MB)"
-  say "                   indexed dive, told by a running watch: median ${s_watched} s of ${watch_times[*]} (peak $(peak_mb "$out/small-watched") MB; watch told it: $watch_told)"
+  say "                   indexed dive, told by a running watch: median ${s_watched} s of ${watch_times[*]} (peak $(peak_mb "$out/small-watched") MB; told by the watch in $watch_told of 5)"
   say "                   plain dive ${s_plain} s; watched/stamps $(ratio "$s_watched" "$s_indexed"), watched/plain $(ratio "$s_watched" "$s_plain");" \
       "differing lines: stamps $s_diff, watched $w_diff"
 fi
