@@ -161,7 +161,6 @@ std::vector<CSourceDive::Slice> CSourceDive::Matches(const Xapian::Database& sha
   enquire.set_weighting_scheme(Xapian::BoolWeight());
   // Every match's kept record comes with the answer, as its sort key.
   enquire.set_sort_by_value(kSlotKeptRecord, false);
-  Xapian::MSet matches = enquire.get_mset(0, sharded.get_doccount());
   // Only a query that takes every document meets the found archives' own
   // documents, which keep no text and are no loss: the texts that are one
   // are asked for apart. Otherwise a document without text matched for
@@ -182,16 +181,22 @@ std::vector<CSourceDive::Slice> CSourceDive::Matches(const Xapian::Database& sha
   std::vector<Slice> answered(shardCount);
   std::vector<std::vector<std::pair<Xapian::docid, bool>>> perShard(shardCount);
   CKeptRecord record;
-  for (auto it = matches.begin(); it != matches.end(); ++it) {
-    Xapian::docid combined = *it;
-    size_t shard = (combined - 1) % shardCount;
-    Xapian::docid own = (combined - 1) / shardCount + 1;
-    bool mayBeUnstored = !setup_.query.everything || unstored.count(combined);
-    answered[shard].source = shards_[shard];
-    if (DecodeKeptRecord(it.get_sort_key(), record))
-      Take(answered[shard], std::move(record), own, mayBeUnstored);
-    else
-      perShard[shard].emplace_back(own, mayBeUnstored);
+  // A page of the answer at a time, so that neither a server nor this
+  // machine holds the texts of every document of a broad query at once.
+  for (Xapian::doccount first = 0;; first += setup_.answerPage) {
+    Xapian::MSet matches = enquire.get_mset(first, setup_.answerPage);
+    for (auto it = matches.begin(); it != matches.end(); ++it) {
+      Xapian::docid combined = *it;
+      size_t shard = (combined - 1) % shardCount;
+      Xapian::docid own = (combined - 1) / shardCount + 1;
+      bool mayBeUnstored = !setup_.query.everything || unstored.count(combined);
+      answered[shard].source = shards_[shard];
+      if (DecodeKeptRecord(it.get_sort_key(), record))
+        Take(answered[shard], std::move(record), own, mayBeUnstored);
+      else
+        perShard[shard].emplace_back(own, mayBeUnstored);
+    }
+    if (matches.size() < setup_.answerPage) break;
   }
   std::vector<Slice> slices;
   for (size_t shard = 0; shard < shardCount; ++shard) {

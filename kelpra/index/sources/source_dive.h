@@ -30,6 +30,8 @@ struct CSourceDiveSetup {
   std::string fileTypes = "*.*";  // ';' list of the found files' (and members') names
   bool archives = true;           // archive members are searched
   unsigned timeoutMs = 10000;
+  // Matches the sources answer with at once: a page of their kept texts.
+  unsigned answerPage = 32768;
 };
 
 class CSourceDive : public CStoredFiles {

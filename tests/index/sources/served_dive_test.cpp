@@ -168,9 +168,11 @@ TEST_F(ServedDive, NamesAServerThatStopsDuringTheDiveAndListsTheRest) {
 }
 
 TEST_F(ServedDive, TakesTheTextsWithTheAnswerAndFetchesTheDocumentsOfIndexesMadeBefore) {
-  // A served source and a local one; one document in three without its
-  // kept record, as an index made before records were kept holds them.
-  const int counts[] = {2 * 1024 + 77, 1024 - 1};
+  // A served source and a local one holding more than a page of the
+  // answer each way it is split, not a multiple of one; one document in three
+  // without its kept record, as an index made before records holds them.
+  constexpr unsigned kPage = 1000;
+  const int counts[] = {2 * kPage + 77, kPage - 1};
   std::vector<std::string> folders, expected;
   std::filesystem::create_directories(tree_->Path("records"));
   for (int part = 0; part < 2; ++part) {
@@ -204,7 +206,7 @@ TEST_F(ServedDive, TakesTheTextsWithTheAnswerAndFetchesTheDocumentsOfIndexesMade
   std::string why;
   ASSERT_TRUE(kindex::ParseIndexSource(server.Source(), sources[0], why)) << why;
   ASSERT_TRUE(kindex::ParseIndexSource(folders[1], sources[1], why)) << why;
-  kindex::CSourceDive dive({.sources = sources, .query = {}, .areas = {}});
+  kindex::CSourceDive dive({.sources = sources, .query = {}, .areas = {}, .answerPage = kPage});
   std::vector<std::string> said, listed;
   auto say = [&](std::string_view name, std::string_view text, bool error) {
     if (error) said.push_back(std::string(name) + ": " + std::string(text));
