@@ -108,6 +108,9 @@ TEST_F(MemberFeedTest, OnAReadingThreadTheMembersAndMessagesComeAsOnTheDiveThrea
   CMemberFeed inline_(std::make_unique<ScriptedSource>(here, count), false);
   ASSERT_TRUE(inline_.Open());
   std::vector<std::string> expected = Feed(inline_, here);
+  // The window's events go on between members: an archive of many small
+  // ones is read in one go.
+  EXPECT_GE(hooks.pumps, count);
   ASSERT_EQ(expected.size(), static_cast<size_t>(2 * count + 1));
   EXPECT_EQ(expected.front(), "said before m0");
   EXPECT_EQ(expected[1], "member a.gz>m0");
