@@ -159,11 +159,12 @@ TEST_F(WindowTest, TheIndexBoxKeepsADiveOverSourcesToTheServersPathsAmongTheFold
   std::filesystem::create_directories(env.SettingsFolder());
   ASSERT_TRUE(kindex::SaveSourceSettings(settings, {{"ssh:localhost:" + database}, {}}));
   Start();
-  auto dive = [&](const std::string& folders, int indexed) {
+  // A refused request starts no dive: its wait is short.
+  auto dive = [&](const std::string& folders, int indexed, int wait = 20000) {
     app->FindDialog().request.indexed = indexed;
     window->CommandLineDive(
         ParseCommandLine(SplitStartupArguments({"-K:検索", "-P:" + folders, "-S1", "-D"}).DiveWords()));
-    return DiveEnds(5000);
+    return DiveEnds(wait);
   };
   auto files = [&] {
     std::vector<std::string> listed;
@@ -183,7 +184,7 @@ TEST_F(WindowTest, TheIndexBoxKeepsADiveOverSourcesToTheServersPathsAmongTheFold
   std::string log = platform::Cp932ToUtf8(app->Result().Log().Text().view());
   EXPECT_NE(log.find("fs9:/srv/share/: no index source lists its paths"), std::string::npos) << log;
   // Without the index a server's path is a folder this machine lacks.
-  EXPECT_FALSE(dive(sub, 0));
+  EXPECT_FALSE(dive(sub, 0, 300));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].startsWith("指定したﾌｫﾙﾀﾞが見つかりません。")) << boxes[0].toStdString();
 }

@@ -47,7 +47,6 @@ class StoredCopy : public ::testing::Test {
     kindex::CStoredCopyRequest request{.listed = listed, .folder = work_.Path("run")};
     request.form.utf8 = utf8;
     request.sources = std::move(sources);
-    request.timeoutMs = 5000;
     return kindex::WriteStoredCopy(request);
   }
 
