@@ -280,13 +280,20 @@ TEST_F(LauncherTest, AFileListedFromAServersIndexOpensAsItsStoredTextWhereItsSha
   EXPECT_TRUE(pane.contains(QString::fromStdString(listed)) && pane.contains(QStringLiteral("Opened a read-only copy")))
       << pane.toStdString();
 
+  // The file's own application wants the file itself, which is not here.
+  window->Launcher().OpenEntry(List().View().EntryAt(item), false);
+  EXPECT_EQ(started.size(), 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith(QString::fromStdString(listed)) && boxes[0].contains(QStringLiteral("not mounted here")))
+      << boxes[0].toStdString();
+
   // Without a source of that server nothing opens, and the window says why.
   settings.WriteString("Index", "strSource0", "");
   DoubleClick(item);
   EXPECT_EQ(started.size(), 1u);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].startsWith(QString::fromStdString(listed)) && boxes[0].contains(QStringLiteral("no index source")))
-      << boxes[0].toStdString();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[1].startsWith(QString::fromStdString(listed)) && boxes[1].contains(QStringLiteral("no index source")))
+      << boxes[1].toStdString();
 }
 
 }  // namespace
