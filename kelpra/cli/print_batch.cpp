@@ -24,6 +24,8 @@ void CPrintBatch::AppendHitLine(std::string_view path, CHitPosition position, st
   }
   hitLines_.push_back({static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(sjis.size()), position,
                        static_cast<uint32_t>(pathAt), static_cast<uint32_t>(path.size())});
+  // A line's text grows by half in UTF-8, on average a little less.
+  kept_ += path.size() + sjis.size() / 2 + 8;
   bytes_ += sjis;
 }
 
@@ -54,4 +56,5 @@ void CPrintBatch::Clear() {
   bytes_.clear();
   hitLines_.clear();
   paths_.clear();
+  kept_ = 0;
 }

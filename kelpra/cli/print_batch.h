@@ -23,8 +23,8 @@ class CPrintBatch {
   // Appends the hit line "<path><position's head><text in UTF-8>" and its
   // line end; text is Shift_JIS.
   void AppendHitLine(std::string_view path, CHitPosition position, std::string_view sjis);
-  // The bytes taken in so far, a measure of the batch's size.
-  size_t Size() const { return bytes_.size(); }
+  // About the bytes the batch renders to, which bound its writes' size.
+  size_t Size() const { return bytes_.size() + kept_; }
   bool Empty() const { return bytes_.empty(); }
   // The batch as UTF-8, written to out (which it replaces); empties the batch.
   void Render(std::string& out);
@@ -43,4 +43,5 @@ class CPrintBatch {
   std::string bytes_;
   std::vector<HitLine> hitLines_;
   std::string paths_;  // the paths of the hit lines, each once
+  size_t kept_ = 0;    // what the hit lines add when rendered, their heads counted by their paths
 };

@@ -42,6 +42,13 @@ TEST(PrintBatch, HitLinesBecomePathHeadAndTextInUtf8WhetherPutTogetherAtOnceOrLa
     batch.Render(rendered);
     EXPECT_EQ(rendered, expected) << (atOnce ? "at once" : "later");
     EXPECT_TRUE(batch.Empty());
+    // Its size, which bounds a write, counts what the lines render to:
+    // a path kept once still comes out on every line.
+    EXPECT_EQ(batch.Size(), 0u);
+    for (int line = 0; line < 100; ++line) batch.AppendHitLine(std::string(200, 'p'), {1, false}, "x");
+    EXPECT_GE(batch.Size(), 100u * 200);
+    batch.Render(rendered);
+    EXPECT_EQ(batch.Size(), 0u);
     // An emptied batch keeps nothing of the lines before.
     batch.AppendHitLine("/d", {0xBEEF, true}, "y");
     batch.Render(rendered);
