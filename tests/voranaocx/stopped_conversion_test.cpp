@@ -1,7 +1,8 @@
-// Office documents, pages and RTF as the engine converts them with the
-// host's stop check installed: asked within the conversion, not only
-// before it, and a conversion stopped at any of its questions gives no
-// text, so that a stopped dive need not wait for a large document.
+// Office documents, pages, RTF, worksheets and Japanese word processors'
+// documents as the engine converts them with the host's stop check
+// installed: asked within the conversion, not only before it, and a
+// conversion stopped at any of its questions gives no text, so that a
+// stopped dive need not wait for a large document.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,9 +27,9 @@ struct StopAt {
   }
 };
 
-std::string ZipFixture(const std::string& name) {
+std::string FixtureIn(const std::string& folder, const std::string& name) {
   std::string content;
-  if (!platform::ReadWholeFile(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/zipdoc/" + name, content))
+  if (!platform::ReadWholeFile(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/" + folder + "/" + name, content))
     return "<missing fixture " + name + ">";
   return content;
 }
@@ -70,10 +71,18 @@ TEST_F(StoppedConversionTest, EveryOfficeFormatAsksWithinItsConversionAndGivesNo
       {"sample.ppt", voranaocx_test::ReadFixture("sample.ppt")},
       {"long.rtf", LongRtf()},
       {"long.html", LongPage()},
-      {"text.docx", ZipFixture("text.docx")},
-      {"sheets.xlsx", ZipFixture("sheets.xlsx")},
-      {"slides.pptx", ZipFixture("slides.pptx")},
-      {"text.odt", ZipFixture("text.odt")},
+      {"text.docx", FixtureIn("zipdoc", "text.docx")},
+      {"sheets.xlsx", FixtureIn("zipdoc", "sheets.xlsx")},
+      {"slides.pptx", FixtureIn("zipdoc", "slides.pptx")},
+      {"text.odt", FixtureIn("zipdoc", "text.odt")},
+      {"sample.wk1", FixtureIn("lotus", "sample.wk1")},
+      {"sample.wk3", FixtureIn("lotus", "sample.wk3")},
+      {"sample.jtd", FixtureIn("jwp", "sample.jtd")},
+      {"older.jaw", FixtureIn("jwp", "older.jaw")},
+      {"sample.oas", FixtureIn("jwp", "sample.oas")},
+      {"sample.oa2", FixtureIn("jwp", "sample.oa2")},
+      {"sample.oa3", FixtureIn("jwp", "sample.oa3")},
+      {"sample.bun", FixtureIn("jwp", "sample.bun")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

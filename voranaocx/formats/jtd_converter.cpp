@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/storage/big_endian.h"
@@ -53,6 +54,7 @@ class CBlockDecoder {
   void Decode(std::string_view units) {
     const size_t count = units.size() / 2;
     for (size_t k = 0; k < count; ++k) {
+      stopSteps_.Step();
       const char16_t unit = ReadBe16(units, 2 * k);
       if (unit > 0x00FF) {
         pending_ += static_cast<char>(unit & 0xFF);
@@ -103,6 +105,8 @@ class CBlockDecoder {
   std::string& out_;
   std::string pending_;  // UTF-16LE bytes not yet converted
   size_t rubyOpenedAt_ = std::string::npos;  // the text's size right after a ruby's "["
+  // Over all the blocks: one block may hold the whole text, or each a few units.
+  CStopSteps stopSteps_{16384};
 };
 
 // The text stream of the older container: the blocks of the directory's
@@ -158,7 +162,9 @@ bool IsOlderLineEnd(uint8_t code) {
 }
 
 void DecodeOlderText(std::string_view text, std::string& out) {
+  CStopSteps stopSteps(16384);
   for (size_t i = 0; i < text.size();) {
+    stopSteps.Step();
     const auto c = static_cast<unsigned char>(text[i]);
     const uint8_t next = ReadByte(text, i + 1);
     switch (c) {

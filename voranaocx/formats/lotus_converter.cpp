@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/cell_placement.h"
 #include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
@@ -73,7 +74,9 @@ std::string CLotusConverter::WorksheetText(std::string_view content) {
   return TextKeptOnAllocationFailure("Lotus 1-2-3", out, [&] {
     CCellPlacement placement;
     size_t pos = 0;
+    CStopSteps stopSteps(4096);
     while (content.size() - pos >= kRecordHeaderSize && out.size() < limit) {
+      stopSteps.Step();
       const uint16_t type = ReadLe16(content, pos);
       const uint16_t length = ReadLe16(content, pos + 2);
       const std::string_view data = SubBytes(content, pos + kRecordHeaderSize, length);

@@ -1,6 +1,7 @@
 #include "voranaocx/formats/matsu_converter.h"
 
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/storage/little_endian.h"
@@ -75,7 +76,9 @@ std::string CMatsuConverter::DocumentText(std::string_view content) {
     CWrappedWriter writer(out, layout.lineWidth);
     const std::string_view text = SubBytes(content, layout.textOffset);
     const size_t units = text.size() / 2;
+    CStopSteps stopSteps(16384);
     for (size_t k = 0; k < units; ++k) {
+      stopSteps.Step();
       const auto low = static_cast<uint8_t>(text[2 * k]);
       const auto high = static_cast<uint8_t>(text[2 * k + 1]);
       if (high == 0x84) break;

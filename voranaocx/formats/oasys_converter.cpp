@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "voranaocx/engine/converter.h"
+#include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/allocation_guard.h"
 #include "voranaocx/formats/file_bytes.h"
 #include "voranaocx/storage/big_endian.h"
@@ -107,7 +108,9 @@ std::string COasysConverter::OasText(std::string_view content) {
   return TextKeptOnAllocationFailure("Oasys", out, [&] {
     CLineWriter writer(out);
     const std::string_view text = SubBytes(content, kOasTextOffset);
+    CStopSteps stopSteps(16384);
     for (size_t i = 0; i < text.size();) {
+      stopSteps.Step();
       const auto b1 = static_cast<unsigned char>(text[i]);
       if (b1 < 0x20) {
         ++i;
@@ -145,7 +148,9 @@ std::string COasysConverter::Oa2TextRecord(std::string_view content) {
   std::optional<uint32_t> length;
   bool inText = false;
   bool collected = false;
+  CStopSteps stopSteps(4096);
   for (size_t pos = 0; content.size() - pos >= kOa2HeaderSize;) {
+    stopSteps.Step();
     const auto type = static_cast<uint8_t>(content[pos]);
     const auto subType = static_cast<uint8_t>(content[pos + 1]);
     const std::string_view data = SubBytes(content, pos + kOa2HeaderSize, ReadBe16(content, pos + 2));
@@ -169,7 +174,9 @@ std::string COasysConverter::UnitText(std::string_view text) {
   std::string out;
   return TextKeptOnAllocationFailure("Oasys", out, [&] {
     CLineWriter writer(out);
+    CStopSteps stopSteps(16384);
     for (size_t i = 0; i < text.size();) {
+      stopSteps.Step();
       const auto b1 = static_cast<unsigned char>(text[i]);
       const uint16_t unit = ReadBe16(text, i);
       if (b1 == 0x1A || (i + 1 < text.size() && unit == 0x0000)) break;
