@@ -47,6 +47,52 @@ std::string LongPage() {
   return page + "</body></html>";
 }
 
+void AppendLe16(std::string& out, unsigned value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+// Label records, one a row: far more than one question covers.
+std::string LongWorksheet() {
+  std::string sheet;
+  for (unsigned row = 0; row < 20000; ++row) {
+    const std::string label = "'cell";
+    AppendLe16(sheet, 15);
+    AppendLe16(sheet, static_cast<unsigned>(5 + label.size() + 1));
+    sheet += '\0';           // format
+    AppendLe16(sheet, 0);    // column
+    AppendLe16(sheet, row);  // row
+    sheet += label;
+    sheet += '\0';
+  }
+  return sheet;
+}
+
+// A text stream without its compound file: one block of 40,000 units.
+std::string LongIchitaroText() {
+  std::string stream = "SsmgV.01TextV.01";
+  const unsigned units = 40000;
+  for (int shift : {24, 16, 8, 0}) stream += static_cast<char>((units >> shift) & 0xFF);
+  for (unsigned k = 0; k < units; ++k) stream += k % 64 == 63 ? std::string("\0\n", 2) : std::string("\0a", 2);
+  return stream;
+}
+
+// JIS pairs after the 768-byte header, a line end every 32.
+std::string LongOasysText() {
+  std::string text(768, '\0');
+  for (int k = 0; k < 40000; ++k) text += k % 32 == 31 ? "/\"" : "\x30\x21";
+  return text;
+}
+
+// Identifier 0x4D1A, text units from 266, no wrapping.
+std::string LongMatsuText() {
+  std::string text(266, '\0');
+  text[0] = '\x1A';
+  text[1] = '\x4D';
+  for (int k = 0; k < 40000; ++k) text += k % 64 == 63 ? std::string("\0\x80", 2) : std::string("a\0", 2);
+  return text;
+}
+
 class StoppedConversionTest : public voranaocx_test::EngineFixture {
  protected:
   void SetUp() override { converters_ = voranaocx::DefaultConverters(); }
@@ -100,6 +146,34 @@ TEST_F(StoppedConversionTest, EveryOfficeFormatAsksWithinItsConversionAndGivesNo
     }
     // Nothing of a stopped conversion stays behind for the next one.
     EXPECT_EQ(Run(path), whole);
+  }
+}
+
+// A long worksheet or document is asked again as it goes, not only at its
+// start, and a question in its middle stops it.
+TEST_F(StoppedConversionTest, LongWorksheetsAndJapaneseDocumentsAreAskedAgainAsTheyGo) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"long.wk1", LongWorksheet()},
+      {"long.jtd", LongIchitaroText()},
+      {"long.oas", LongOasysText()},
+      {"long.bun", LongMatsuText()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tree_.Path(c.name);
+    ASSERT_TRUE(platform::WriteWholeFile(path, c.bytes));
+    const std::string whole = Run(path);
+    ASSERT_GT(whole.size(), 20000u);
+    StopAt never{1 << 30};
+    EXPECT_EQ(RunStopping(path, never), whole);
+    EXPECT_GE(never.asked, 3) << "asked only at the start";
+    StopAt midway{2};
+    EXPECT_EQ(RunStopping(path, midway), "");
+    EXPECT_EQ(midway.asked, 2);
   }
 }
 
