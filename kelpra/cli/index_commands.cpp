@@ -50,7 +50,7 @@ int BuildIndex(CKelpraApp& app, const CDiveRequest& request, const std::string& 
     kindex::CIndexRefresh refresh(writer, app.Driver());
     CDiveRequest walked = request;
     if (told) {
-      walked.areaPaths = kindex::ToldChangedPaths(*told, writer.Stamps(), writer.FolderStamps());
+      walked.areaPaths = kindex::ToldChangedPaths(*told, writer.KnownFiles(), writer.FolderStamps());
       if (walked.areaPaths.empty()) return 0;
     }
     bool finished = refresh.Run(walked, app.DiveOptions().readSize, counts);

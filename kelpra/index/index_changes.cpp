@@ -13,16 +13,16 @@ namespace {
 
 bool IsFolder(const std::string& path) { return !path.empty() && path.back() == '/'; }
 
-size_t NameStart(const std::string& path) { return path.rfind('/') + 1; }
+size_t NameStart(std::string_view path) { return path.rfind('/') + 1; }
 
 // Whether path lies in one of the folders: sorted, none inside another, so
 // only the nearest one before path can hold it.
-bool Under(const std::vector<std::string>& folders, const std::string& path) {
+bool Under(const std::vector<std::string>& folders, std::string_view path) {
   auto after = std::upper_bound(folders.begin(), folders.end(), path);
   return after != folders.begin() && path.starts_with(*std::prev(after));
 }
 
-bool InArea(const std::vector<std::string>& area, const std::string& path) {
+bool InArea(const std::vector<std::string>& area, std::string_view path) {
   return std::any_of(area.begin(), area.end(), [&path](const std::string& a) {
     return IsFolder(a) ? path.starts_with(a) : path == a;
   });
@@ -52,7 +52,7 @@ class COpenFolder {
 
 }  // namespace
 
-std::vector<std::string> ChangedPaths(const std::vector<std::string>& area, const CStampMap& files,
+std::vector<std::string> ChangedPaths(const std::vector<std::string>& area, const CKnownFiles& files,
                                       const CFolderStamps& folders) {
   std::vector<std::string> changed;
   for (const std::string& path : area)
@@ -66,27 +66,28 @@ std::vector<std::string> ChangedPaths(const std::vector<std::string>& area, cons
     if (!Under(walked, folder)) walked.push_back(std::move(folder));
 
   // The known files to look at, folder by folder.
-  std::vector<CStampMap::const_iterator> looked;
-  for (auto it = files.begin(); it != files.end(); ++it)
-    if (InArea(area, it->first) && !Under(walked, it->first)) looked.push_back(it);
-  std::sort(looked.begin(), looked.end(), [](auto a, auto b) { return a->first < b->first; });
+  std::vector<size_t> looked;
+  for (size_t i = 0; i < files.Size(); ++i)
+    if (InArea(area, files.Path(i)) && !Under(walked, files.Path(i))) looked.push_back(i);
+  std::sort(looked.begin(), looked.end(), [&files](size_t a, size_t b) { return files.Path(a) < files.Path(b); });
   std::vector<std::string> paths = walked;
   COpenFolder open;
   std::string_view openFolder;
-  for (auto it : looked) {
-    const std::string& path = it->first;
-    std::string_view folder(path.data(), NameStart(path));
+  for (size_t i : looked) {
+    std::string_view known = files.Path(i);
+    std::string_view folder = known.substr(0, NameStart(known));
     if (folder != openFolder) open.Open(openFolder = folder);
+    std::string path(known);
     CFileStamp now;
     if (!open.Stamp(path, now)) {
       // Gone, though its folder kept its time: that folder is walked.
       paths.emplace_back(folder);
-    } else if (!(now == it->second)) {
+    } else if (!(now == files.Stamp(i))) {
       paths.push_back(path);
     }
   }
   for (const std::string& path : area)
-    if (!IsFolder(path) && !files.count(path) && !Under(walked, path)) paths.push_back(path);
+    if (!IsFolder(path) && !files.Holds(path) && !Under(walked, path)) paths.push_back(path);
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
   return paths;

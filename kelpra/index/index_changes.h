@@ -14,7 +14,7 @@
 namespace kindex {
 
 // area: folders (trailing '/') and files. Empty when nothing changed.
-std::vector<std::string> ChangedPaths(const std::vector<std::string>& area, const CStampMap& files,
+std::vector<std::string> ChangedPaths(const std::vector<std::string>& area, const CKnownFiles& files,
                                       const CFolderStamps& folders);
 
 }  // namespace kindex

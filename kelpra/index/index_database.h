@@ -38,6 +38,7 @@ class CIndexDatabase {
 
   // Every found file with the stamp it was read at.
   CStampMap Stamps() const { return ReadStamps(database()); }
+  CKnownFiles KnownFiles() const { return ReadKnownFiles(database()); }
   // The found files whose text, or one of whose members' texts, the query
   // matches.
   CCandidateMap Candidates(const CCandidateQuery& query, CMatchedMembers* members = nullptr) const {

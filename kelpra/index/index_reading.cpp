@@ -39,6 +39,18 @@ CStampMap ReadStamps(const Xapian::Database& database) {
   return stamps;
 }
 
+CKnownFiles ReadKnownFiles(const Xapian::Database& database) {
+  CKnownFiles files;
+  files.Reserve(database.get_doccount());
+  CFileStamp stamp;
+  std::string_view path;
+  for (auto it = database.valuestream_begin(kSlotStamp); it != database.valuestream_end(kSlotStamp); ++it) {
+    std::string value = *it;
+    if (DecodeStamp(value, stamp, path)) files.Add(path, stamp);
+  }
+  return files;
+}
+
 CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query,
                              CMatchedMembers* members) {
   CCandidateMap found;

@@ -15,12 +15,12 @@
 #include "kelpra/dive/stored_text.h"
 #include "kelpra/index/candidate_query.h"
 #include "kelpra/index/index_schema.h"
+#include "kelpra/index/known_files.h"
 
 class CFileScan;
 
 namespace kindex {
 
-using CStampMap = std::unordered_map<std::string, CFileStamp>;
 // The found files a query may find something in, each with its own text's
 // document when that one matched and keeps its text (else 0).
 using CCandidateMap = std::unordered_map<std::string, Xapian::docid>;
@@ -32,6 +32,8 @@ using CMatchedMembers = std::unordered_set<Xapian::docid>;
 Xapian::Query AskedQuery(const CCandidateQuery& query);
 // Every found file with the stamp it was read at.
 CStampMap ReadStamps(const Xapian::Database& database);
+// The same, for looking up.
+CKnownFiles ReadKnownFiles(const Xapian::Database& database);
 CCandidateMap FindCandidates(const Xapian::Database& database, const CCandidateQuery& query,
                              CMatchedMembers* members = nullptr);
 // The text a document keeps, as the dive reads it; none when it keeps none

@@ -35,6 +35,13 @@ std::string EncodeStamp(const CFileStamp& stamp, std::string_view path) {
 }
 
 bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string& path) {
+  std::string_view view;
+  if (!DecodeStamp(text, stamp, view)) return false;
+  path.assign(view);
+  return true;
+}
+
+bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string_view& path) {
   const char* at = text.data();
   const char* end = text.data() + text.size();
   auto number = [&](auto& value) {
@@ -44,7 +51,7 @@ bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string& path) {
     return true;
   };
   if (!number(stamp.size) || !number(stamp.mtime) || !number(stamp.inode) || at == end) return false;
-  path.assign(at, end);
+  path = std::string_view(at, static_cast<size_t>(end - at));
   return true;
 }
 

@@ -47,6 +47,8 @@ struct CFileStamp {
 // of every file come from one value stream.
 std::string EncodeStamp(const CFileStamp& stamp, std::string_view path);
 bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string& path);
+// The same with the path left in text.
+bool DecodeStamp(std::string_view text, CFileStamp& stamp, std::string_view& path);
 
 // The converter a text was read through (its kind, 0 for none) and the
 // label it gave.

@@ -67,10 +67,10 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       why = "the index read documents with other settings: searched without it (kelpra-cli --index refreshes it)";
       return false;
     }
-    CStampMap stamps = index_->Stamps();
+    CKnownFiles known = index_->KnownFiles();
     watched_ = told.has_value();
-    std::vector<std::string> changed = told ? ToldChangedPaths(*told, stamps, index_->FolderStamps())
-                                            : ChangedPaths(area, stamps, index_->FolderStamps());
+    std::vector<std::string> changed = told ? ToldChangedPaths(*told, known, index_->FolderStamps())
+                                            : ChangedPaths(area, known, index_->FolderStamps());
     if (!changed.empty()) {
       CIndexWriter writer(folder);
       CDiveRequest refresh = request;
@@ -79,12 +79,12 @@ bool CIndexedDive::Begin(const CDiveRequest& request, const CGrepRequest& grep, 
       run.LeaveErrorsToTheDive();
       stopped_ = !run.Run(refresh, readSize, refreshed_);
       if (stopped_) return false;
-      stamps = run.TakeStamps();
+      known = CKnownFiles(run.TakeStamps());
       index_->Reopen();
     }
     CMatchedMembers members;
     CCandidateMap candidates = index_->Candidates(CandidateQuery(grep), &members);
-    filter_ = std::make_unique<CIndexedFilter>(std::move(stamps), std::move(candidates), std::move(members),
+    filter_ = std::make_unique<CIndexedFilter>(std::move(known), std::move(candidates), std::move(members),
                                                request.archives != 0, index_->database());
     driver_.SetFileFilter(filter_.get());
     return true;

@@ -9,7 +9,7 @@ namespace kindex {
 
 bool CIndexedFilter::Wanted(const std::string& path) {
   if (candidates_.count(path)) return true;
-  if (!stamps_.count(path)) return true;
+  if (!known_.Holds(path)) return true;
   if (!archivesExpanded_ && IsArchiveExtension(CDFile(path).Extension())) return true;
   ++passed_;
   return false;
@@ -19,7 +19,7 @@ std::shared_ptr<const CStoredText> CIndexedFilter::StoredText(const std::string&
   auto candidate = candidates_.find(path);
   // An archive's own document keeps no text of its members.
   if (candidate == candidates_.end() || candidate->second == 0 || IsArchiveExtension(CDFile(path).Extension()) ||
-      !stamps_.count(path))
+      !known_.Holds(path))
     return nullptr;
   std::shared_ptr<const CStoredText> stored;
   try {
@@ -34,7 +34,7 @@ std::shared_ptr<const CStoredText> CIndexedFilter::StoredText(const std::string&
 }
 
 bool CIndexedFilter::StoredArchive(const std::string& path, const CFileScan& members, CStoredArchive& steps) {
-  if (!archivesExpanded_ || !stamps_.count(path)) return false;
+  if (!archivesExpanded_ || !known_.Holds(path)) return false;
   try {
     if (!StoredArchiveOf(database_, path, members_, members, steps)) return false;
   } catch (const Xapian::Error&) {

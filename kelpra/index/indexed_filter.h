@@ -15,13 +15,13 @@ namespace kindex {
 
 class CIndexedFilter : public CFileFilter {
  public:
-  // stamps: the found files the index holds as they are now. archivesExpanded:
+  // known: the found files the index holds as they are now. archivesExpanded:
   // the dive reads archives' members (else it reads an archive's own bytes,
   // which the index does not hold). database: what the candidates' texts
   // are read from, while the dive runs.
-  CIndexedFilter(CStampMap stamps, CCandidateMap candidates, CMatchedMembers members, bool archivesExpanded,
+  CIndexedFilter(CKnownFiles known, CCandidateMap candidates, CMatchedMembers members, bool archivesExpanded,
                  const Xapian::Database& database)
-      : stamps_(std::move(stamps)),
+      : known_(std::move(known)),
         candidates_(std::move(candidates)),
         members_(std::move(members)),
         archivesExpanded_(archivesExpanded),
@@ -34,7 +34,7 @@ class CIndexedFilter : public CFileFilter {
   int64_t ReadFromIndex() const { return fromIndex_; }
 
  private:
-  CStampMap stamps_;
+  CKnownFiles known_;
   CCandidateMap candidates_;
   CMatchedMembers members_;
   bool archivesExpanded_;

@@ -11,7 +11,7 @@
 
 namespace kindex {
 
-std::vector<std::string> ToldChangedPaths(const std::vector<std::string>& told, const CStampMap& files,
+std::vector<std::string> ToldChangedPaths(const std::vector<std::string>& told, const CKnownFiles& files,
                                           const CFolderStamps& folders);
 
 }  // namespace kindex

@@ -73,7 +73,7 @@ TEST(IndexChanges, NamesWhatAWalkWouldFindChanged) {
 
     std::vector<std::string> expected;
     for (const std::string& path : c.change(tree)) expected.push_back(root + path);
-    EXPECT_EQ(kindex::ChangedPaths({root + "a/"}, files, folders), expected) << c.what;
+    EXPECT_EQ(kindex::ChangedPaths({root + "a/"}, kindex::CKnownFiles(files), folders), expected) << c.what;
   }
 }
 
@@ -91,7 +91,7 @@ TEST(IndexChanges, NamesAnAreaFileTheIndexDoesNotHold) {
   std::string fresh = tree.Write("fresh.txt", "f");
   kindex::CStampMap files;
   ASSERT_TRUE(kindex::StampOf(known, files[known]));
-  EXPECT_EQ(kindex::ChangedPaths({known, fresh}, files, {}), std::vector<std::string>{fresh});
+  EXPECT_EQ(kindex::ChangedPaths({known, fresh}, kindex::CKnownFiles(files), {}), std::vector<std::string>{fresh});
 }
 
 }  // namespace

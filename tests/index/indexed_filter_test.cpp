@@ -31,7 +31,7 @@ TEST(IndexedFilter, ReadsTheFileWhenARefreshTookTheStoredTextAway) {
   write(0);
   kindex::CIndexDatabase index(folder);
   kindex::CCandidateQuery everything;
-  kindex::CIndexedFilter filter(index.Stamps(), index.Candidates(everything), {}, true, index.database());
+  kindex::CIndexedFilter filter(index.KnownFiles(), index.Candidates(everything), {}, true, index.database());
   ASSERT_NE(filter.StoredText("/t/a.txt"), nullptr);
   // Commits after the dive opened the index reuse the blocks it read from:
   // the text is then either still the one it opened or none, never an error.
