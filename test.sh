@@ -16,7 +16,10 @@ scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$(nproc)")
 if [ "${KELPRA_QUICK:-0}" != 1 ]; then
   scripts/build.sh build-asan -DKELPRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
+  # A sanitizer's report ends a program with a status of its own: with its
+  # default of 1 a console dive would seem to have listed nothing.
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1:exitcode=86 LSAN_OPTIONS=exitcode=86 \
+    UBSAN_OPTIONS=print_stacktrace=1:exitcode=86 ctest --output-on-failure -j "$(nproc)")
   scripts/replay-corpora.sh build-asan
   scripts/tsan-pass.sh
 fi
