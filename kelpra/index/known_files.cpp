@@ -5,6 +5,11 @@
 #include <functional>
 
 namespace kindex {
+namespace {
+
+constexpr size_t kBlockBytes = 256 * 1024;
+
+}  // namespace
 
 CKnownFiles::CKnownFiles(const CStampMap& stamps) {
   Reserve(stamps.size());
@@ -22,8 +27,9 @@ void CKnownFiles::Add(std::string_view path, const CFileStamp& stamp) {
   size_t hash = std::hash<std::string_view>{}(path);
   size_t slot = SlotOf(path, hash);
   if (slots_[slot]) return;
-  entries_.push_back({hash, paths_.size(), static_cast<uint32_t>(path.size()), stamp});
-  paths_.append(path);
+  char* room = RoomFor(path.size());
+  std::copy(path.begin(), path.end(), room);
+  entries_.push_back({hash, room, static_cast<uint32_t>(path.size()), stamp});
   slots_[slot] = static_cast<uint32_t>(entries_.size());
 }
 
@@ -41,6 +47,21 @@ size_t CKnownFiles::SlotOf(std::string_view path, size_t hash) const {
     const CEntry& entry = entries_[held - 1];
     if (entry.hash == hash && Path(held - 1) == path) return slot;
   }
+}
+
+char* CKnownFiles::RoomFor(size_t length) {
+  // A path longer than a block has one of its own; a table moved from has
+  // no block left.
+  if (blocks_.empty() || length > blockLeft_) {
+    size_t size = std::max(length, kBlockBytes);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    blockNext_ = blocks_.back().get();
+    blockLeft_ = size;
+  }
+  char* room = blockNext_;
+  blockNext_ += length;
+  blockLeft_ -= length;
+  return room;
 }
 
 void CKnownFiles::Rehash(size_t slots) {

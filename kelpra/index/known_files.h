@@ -1,12 +1,13 @@
 // The found files an index holds, with the stamps they were read at, as a
-// dive looks them up: once for every file its walk finds. One buffer holds
-// every path and one open-addressed table finds them, so that loading a
-// hundred thousand stamps allocates nothing per file and a look-up touches
-// little memory.
+// dive looks them up: once for every file its walk finds. Large blocks hold
+// the paths, never moved once written, and one open-addressed table finds
+// them, so that loading a hundred thousand stamps allocates nothing per
+// file and a look-up touches little memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,11 @@ class CKnownFiles {
  public:
   CKnownFiles() = default;
   explicit CKnownFiles(const CStampMap& stamps);
+  // The entries point into the blocks.
+  CKnownFiles(const CKnownFiles&) = delete;
+  CKnownFiles& operator=(const CKnownFiles&) = delete;
+  CKnownFiles(CKnownFiles&&) = default;
+  CKnownFiles& operator=(CKnownFiles&&) = default;
 
   // Room for count files without growing.
   void Reserve(size_t count);
@@ -34,21 +40,27 @@ class CKnownFiles {
 
   // In no particular order.
   size_t Size() const { return entries_.size(); }
-  std::string_view Path(size_t i) const { return {paths_.data() + entries_[i].offset, entries_[i].length}; }
+  std::string_view Path(size_t i) const { return {entries_[i].path, entries_[i].length}; }
   const CFileStamp& Stamp(size_t i) const { return entries_[i].stamp; }
 
  private:
   struct CEntry {
     size_t hash;
-    size_t offset;
+    const char* path;
     uint32_t length;
     CFileStamp stamp;
   };
   // The slot that holds path's entry, or the empty slot where it would go.
   size_t SlotOf(std::string_view path, size_t hash) const;
   void Rehash(size_t slots);
+  // Where the next path of length bytes goes.
+  char* RoomFor(size_t length);
 
-  std::string paths_;
+  // Filled in turn: a string that grew would leave its old buffers behind
+  // as free heap while the dive runs.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* blockNext_ = nullptr;
+  size_t blockLeft_ = 0;
   std::vector<CEntry> entries_;
   std::vector<uint32_t> slots_;  // an entry's index + 1, 0 for none; a power of two long
 };

@@ -18,7 +18,10 @@ TEST(KnownFiles, FindsEveryPathItHoldsAndNoOther) {
   const int count = 5000;
   for (int n = 0; n < count; ++n) files.Add("/tree/f" + std::to_string(n), StampNumbered(n));
   files.Add("/tree/", StampNumbered(-1));
-  ASSERT_EQ(files.Size(), static_cast<size_t>(count) + 1);
+  // Longer than a block of paths.
+  std::string longPath = "/" + std::string(300 * 1024, 'x');
+  files.Add(longPath, StampNumbered(-2));
+  ASSERT_EQ(files.Size(), static_cast<size_t>(count) + 2);
   for (int n = 0; n < count; ++n) {
     const kindex::CFileStamp* stamp = files.Find("/tree/f" + std::to_string(n));
     ASSERT_NE(stamp, nullptr) << n;
@@ -27,6 +30,8 @@ TEST(KnownFiles, FindsEveryPathItHoldsAndNoOther) {
   for (const char* absent : {"/tree/f", "/tree/f5000", "/tree/f00", "/tree", "", "/tree/f1 "})
     EXPECT_FALSE(files.Holds(absent)) << absent;
   EXPECT_EQ(*files.Find("/tree/"), StampNumbered(-1));
+  EXPECT_EQ(*files.Find(longPath), StampNumbered(-2));
+  EXPECT_EQ(*files.Find("/tree/f4999"), StampNumbered(4999));  // the block after the long path's
 }
 
 TEST(KnownFiles, KeepsTheFirstStampOfAPathAddedTwice) {
