@@ -38,8 +38,7 @@ TEST_F(WindowTest, TheTitleCountsTheHitLinesWithoutLeadingBlanks) {
   Start();
   QStringList titles;
   QObject::connect(window.get(), &QWidget::windowTitleChanged, [&](const QString& title) { titles << title; });
-  window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
-  ASSERT_TRUE(DiveEnds());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   EXPECT_TRUE(titles.contains("0 - Kelpra")) << titles.join(" | ").toStdString();
   EXPECT_TRUE(titles.contains("3 - Kelpra")) << titles.join(" | ").toStdString();
   for (const QString& title : titles) EXPECT_FALSE(title.startsWith(' ')) << title.toStdString();
@@ -52,8 +51,7 @@ TEST_F(WindowTest, AFullListSaysTheLimitWasReachedAndWhereToRaiseIt) {
   Start();
   app->Options().iMaxLines = 50;
   app->ApplyOptions();
-  window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
-  ASSERT_TRUE(DiveEnds());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   QString summary = window->PaneText(0);
   EXPECT_TRUE(summary.startsWith("最大表示行数に達しました: ")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("オプション設定の「表示ﾘｽﾄ」")) << summary.toStdString();
@@ -62,16 +60,12 @@ TEST_F(WindowTest, AFullListSaysTheLimitWasReachedAndWhereToRaiseIt) {
 
 TEST_F(WindowTest, TheIndexBoxDivesThroughTheIndexToThePlainDivesResult) {
   Start();
-  auto dive = [&] {
-    window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
-    return DiveEnds();
-  };
-  ASSERT_TRUE(dive());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   int plainItems = List().View().ItemCount();
   std::string plainLog(app->Result().Log().Text().view());
   app->FindDialog().request.indexed = 1;
   // No index yet: the window dives as ever and says why.
-  ASSERT_TRUE(dive());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   EXPECT_EQ(List().View().ItemCount(), plainItems);
   EXPECT_TRUE(window->PaneText(0).contains("searched without the index")) << window->PaneText(0).toStdString();
   // Indexed by the console program, in the same place.
@@ -79,7 +73,7 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheIndexToThePlainDivesResult) {
                                         "' 2>&1")
                 .status,
             0);
-  ASSERT_TRUE(dive());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   EXPECT_EQ(List().View().ItemCount(), plainItems);
   EXPECT_EQ(std::string(app->Result().Log().Text().view()), plainLog);
   EXPECT_FALSE(window->PaneText(0).contains("index")) << window->PaneText(0).toStdString();
@@ -95,18 +89,14 @@ TEST_F(WindowTest, TheIndexBoxSaysWhatAnArchiveReadByTheWindowsRefreshSaysAsTheP
   std::filesystem::copy_file(std::string(std::getenv("KELPRA_SOURCE")) + "/tests/fixtures/archives/truncated.zip",
                              env.tree.Path("docs/truncated.zip"));
   Start();
-  auto dive = [&] {
-    window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
-    return DiveEnds();
-  };
-  ASSERT_TRUE(dive());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   int plainItems = List().View().ItemCount();
   std::string plainLog(app->Result().Log().Text().view());
   ASSERT_NE(plainLog.find("arc file error"), std::string::npos) << plainLog;
   app->FindDialog().request.indexed = 1;
   // Read by the refresh, then from what the index kept of it.
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(dive());
+    ASSERT_TRUE(DiveAsTheArgumentsSay());
     EXPECT_EQ(List().View().ItemCount(), plainItems) << round;
     EXPECT_EQ(std::string(app->Result().Log().Text().view()), plainLog) << round;
   }
@@ -129,7 +119,7 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) 
         SplitStartupArguments({"-K:検索", "-P:" + env.tree.Path("other"), "-S1", "-D"}).DiveWords()));
     return DiveEnds();
   };
-  ASSERT_TRUE(dive());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   EXPECT_EQ(window->PaneText(3).trimmed(), "3");
   std::vector<std::string> files;
   const auto& entries = app->Result().Entries();
@@ -140,7 +130,7 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) 
   EXPECT_EQ(app->FindDialog().request.area.Path().find("served"), std::string::npos) << "the dialog's area was changed";
   // One the parser refuses: the window dives the area as ever and says why.
   ASSERT_TRUE(kindex::SaveSourceSettings(settings, {{"ssh:fs1:index"}, {}}));
-  ASSERT_TRUE(dive());
+  ASSERT_TRUE(DiveAsTheArgumentsSay());
   EXPECT_EQ(List().View().ItemCount(), 0);
   EXPECT_TRUE(window->PaneText(0).contains("ssh:fs1:index: the server's path must be absolute"))
       << window->PaneText(0).toStdString();

@@ -11,6 +11,7 @@
 #include "kelpra/gui/main_window.h"
 #include "kelpra/gui/result_list.h"
 #include "kelpra/gui/window_startup.h"
+#include "kelpra/shell/startup_arguments.h"
 #include "platform/codepage.h"
 #include "tests/shell/settings_env.h"
 
@@ -58,6 +59,11 @@ class WindowTest : public ::testing::Test {
     return ended.wait(milliseconds);
   }
   std::vector<std::string> DiveArguments() const { return {"-K:検索", "-P:" + env.tree.Path("docs"), "-S1", "-D"}; }
+  // Dives as DiveArguments say, in the window already started, and waits for its end.
+  bool DiveAsTheArgumentsSay() {
+    window->CommandLineDive(ParseCommandLine(SplitStartupArguments(DiveArguments()).DiveWords()));
+    return DiveEnds();
+  }
   CResultList& List() { return window->List(); }
   std::string AutoTagFile() const { return env.ProgramFolder() + "/_auto_.tax"; }
 

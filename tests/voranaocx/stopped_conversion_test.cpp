@@ -12,20 +12,13 @@
 #include "platform/fs.h"
 #include "tests/voranaocx/engine_fixture.h"
 #include "tests/voranaocx/office_fixtures.h"
+#include "tests/voranaocx/stop_at.h"
 #include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/format_table.h"
 
 namespace {
 
-// Stops at the ask'th question.
-struct StopAt {
-  int ask;
-  int asked = 0;
-  static int Check(void* context) {
-    auto* self = static_cast<StopAt*>(context);
-    return ++self->asked >= self->ask ? 1 : 0;
-  }
-};
+using testing_support::StopAt;
 
 std::string FixtureIn(const std::string& folder, const std::string& name) {
   std::string content;

@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "tests/voranaocx/engine_fixture.h"
 #include "tests/voranaocx/pdf/pdf_fixture.h"
+#include "tests/voranaocx/stop_at.h"
 #include "voranaocx/engine/message_pump.h"
 #include "voranaocx/formats/format_table.h"
 
@@ -48,15 +49,7 @@ TEST(PdfMessagePumpTest, RunsOnceBeforeEachContentStream) {
   EXPECT_EQ(g_pumped, 2) << "no pump installed, nothing called";
 }
 
-// Stops at the ask'th question.
-struct StopAt {
-  int ask;
-  int asked = 0;
-  static int Check(void* context) {
-    auto* self = static_cast<StopAt*>(context);
-    return ++self->asked >= self->ask ? 1 : 0;
-  }
-};
+using testing_support::StopAt;
 
 TEST_F(PdfEngineTest, AStoppedConversionGivesNothingAndKeepsNothing) {
   const std::string path = tree_.Path("doc.pdf");
