@@ -119,7 +119,7 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) 
         SplitStartupArguments({"-K:検索", "-P:" + env.tree.Path("other"), "-S1", "-D"}).DiveWords()));
     return DiveEnds();
   };
-  ASSERT_TRUE(DiveAsTheArgumentsSay());
+  ASSERT_TRUE(dive());
   EXPECT_EQ(window->PaneText(3).trimmed(), "3");
   std::vector<std::string> files;
   const auto& entries = app->Result().Entries();
@@ -130,7 +130,7 @@ TEST_F(WindowTest, TheIndexBoxDivesThroughTheListedIndexSourcesWhenThereAreAny) 
   EXPECT_EQ(app->FindDialog().request.area.Path().find("served"), std::string::npos) << "the dialog's area was changed";
   // One the parser refuses: the window dives the area as ever and says why.
   ASSERT_TRUE(kindex::SaveSourceSettings(settings, {{"ssh:fs1:index"}, {}}));
-  ASSERT_TRUE(DiveAsTheArgumentsSay());
+  ASSERT_TRUE(dive());
   EXPECT_EQ(List().View().ItemCount(), 0);
   EXPECT_TRUE(window->PaneText(0).contains("ssh:fs1:index: the server's path must be absolute"))
       << window->PaneText(0).toStdString();
